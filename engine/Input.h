@@ -1,0 +1,36 @@
+#pragma once
+// Input: this frame's touches and the pointer. The platform queues pointer events; at the input
+// phase of each frame the engine turns them into touches with phases (a touch that neither moved
+// nor ended reads as stationary). Positions are screen pixels, origin bottom left.
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, PointerCancel };
+    Type type = Type::PointerDown;
+    int pointerId = 0;
+    Vector2 position;  // screen pixels, origin bottom left
+};
+
+class Input {
+public:
+    static int TouchCount();
+    static Touch GetTouch(int index);  // raises IndexOutOfRange for a bad index
+    static const std::vector<Touch>& Touches();
+    // Where the primary pointer is (the first touch while one is down, else the last position).
+    static Vector2 PointerPosition();
+};
+
+}  // namespace engine

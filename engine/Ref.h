@@ -1,0 +1,72 @@
+#pragma once
+// Ref<T>: a non-owning handle to a scene object or component that reads as absent once its
+// target has been destroyed (at the end of the frame in which Destroy was asked for). Every
+// reference kept across frames is a Ref; a raw pointer never outlives the call it was passed to.
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/Errors.h"
+#include "engine/Fields.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class SceneObject;
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { Reset(target); }
+    Ref(T& target) { Reset(&target); }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) { Reset(other.Get()); }
+
+    // The target, or null when it was never set or has been destroyed.
+    T* Get() const {
+        if (!id_) return nullptr;
+        Object* o = Object::Lookup(slot_, id_);
+        return o ? dynamic_cast<T*>(o) : nullptr;
+    }
+    explicit operator bool() const { return Get() != nullptr; }
+    T* operator->() const {
+        T* t = Get();
+        if (!t) throw InvalidOperationException("reference to a destroyed or missing object");
+        return t;
+    }
+    T& operator*() const { return *operator->(); }
+
+    // Same target (compares identity; two absent references are equal).
+    template <class U>
+    bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    bool operator==(const T* p) const { return Get() == p; }
+
+    void Reset(T* target = nullptr) {
+        if (target) {
+            slot_ = target->HandleSlot();
+            id_ = target->GetInstanceID();
+        } else {
+            slot_ = 0;
+            id_ = 0;
+        }
+    }
+    bool WasSet() const { return id_ != 0; }
+    std::uint64_t InstanceID() const { return id_; }
+
+private:
+    std::uint32_t slot_ = 0;
+    std::uint64_t id_ = 0;
+};
+
+template <>
+struct FieldTraits<Ref<SceneObject>> {
+    static FieldType Type() { return {FieldKind::ObjectRef, typeid(SceneObject)}; }
+};
+template <class C>
+struct FieldTraits<Ref<C>, std::enable_if_t<!std::is_same_v<C, SceneObject>>> {
+    static FieldType Type() { return {FieldKind::ComponentRef, typeid(C)}; }
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// The clock of the current run. Game time is scaled by the time scale (0 stops it); real time is
+// not. The headless platform steps a fixed frame time and a manual real clock; the desktop uses
+// the wall clock.
+namespace engine {
+
+class Time {
+public:
+    static float DeltaTime();            // game seconds of this frame (scaled)
+    static float UnscaledDeltaTime();    // real seconds of this frame
+    static double GameTime();            // game seconds since the run began
+    static double RealtimeSinceStartup();
+    static float TimeScale();
+    static void SetTimeScale(float scale);
+    static int FrameCount();             // frames begun since the run began
+    static int TargetFrameRate();        // -1: as fast as the platform presents
+    static void SetTargetFrameRate(int fps);
+};
+
+}  // namespace engine
