@@ -196,10 +196,13 @@ std::string UpperFirst(std::string_view piece) {
     UBool error = false;
     U8_APPEND(encoded, n, 4, u_toupper(c), error);
     if (error) return std::string(piece);
-    return std::string(encoded, static_cast<std::size_t>(n)) + std::string(piece.substr(static_cast<std::size_t>(i)));
+    return std::string(encoded, static_cast<std::size_t>(n)) +
+           std::string(piece.substr(static_cast<std::size_t>(i)));
 }
 
-bool IsValidKeyFormat(std::string_view key) { return ToLowerText(key) == key; }
+bool IsValidKeyFormat(std::string_view key) {
+    return ToLowerText(key) == key;
+}
 
 std::string ConvertSnakeCaseToCamelCase(std::string_view key, std::size_t column) {
     std::string out;
@@ -238,14 +241,16 @@ struct ColumnTable {
         return it->second;
     }
     std::string_view HeaderCell(std::size_t column) const {
-        return header && column < header->size() ? std::string_view((*header)[column]) : std::string_view();
+        return header && column < header->size() ? std::string_view((*header)[column])
+                                                 : std::string_view();
     }
 };
 
 ColumnTable BuildColumnTable(const CsvRows& rows) {
     if (rows.empty())
         throw engine::ArgumentOutOfRangeException(
-            "Specified argument was out of the range of valid values: the sheet has no rows, not even "
+            "Specified argument was out of the range of valid values: the sheet has no rows, not "
+            "even "
             "a header (Parameter 'index')");
     ColumnTable table;
     table.header = &rows[0];
@@ -270,10 +275,14 @@ std::string TypeNameOf(const engine::FieldType& t) {
     }
     const std::string inner = engine::DemangledName(t.type.name());
     switch (t.kind) {
-        case engine::FieldKind::Asset: return "std::shared_ptr<" + inner + ">";
-        case engine::FieldKind::ComponentRef: return "engine::Ref<" + inner + ">";
-        case engine::FieldKind::ObjectRef: return "engine::Ref<engine::SceneObject>";
-        default: return inner;
+        case engine::FieldKind::Asset:
+            return "std::shared_ptr<" + inner + ">";
+        case engine::FieldKind::ComponentRef:
+            return "engine::Ref<" + inner + ">";
+        case engine::FieldKind::ObjectRef:
+            return "engine::Ref<engine::SceneObject>";
+        default:
+            return inner;
     }
 }
 
@@ -289,9 +298,13 @@ const engine::RecordType& GetType(const engine::FieldType& t) {
 }
 
 // The element type of an array of records.
-const engine::FieldType& GetElementTypeFromFieldInfo(const engine::FieldInfo& f) { return f.type.array->element; }
+const engine::FieldType& GetElementTypeFromFieldInfo(const engine::FieldInfo& f) {
+    return f.type.array->element;
+}
 
-bool IsPrimitive(const engine::FieldType& t) { return t.IsPlain(); }
+bool IsPrimitive(const engine::FieldType& t) {
+    return t.IsPlain();
+}
 
 // The key column of a type: the smallest column that names one of its fields.
 std::size_t GetObjectIndex(const engine::RecordType& type, const ColumnTable& table) {
@@ -301,19 +314,22 @@ std::size_t GetObjectIndex(const engine::RecordType& type, const ColumnTable& ta
     return key;
 }
 
-[[noreturn]] void MissingCell(std::size_t row, std::size_t column, const engine::RecordType& element) {
+[[noreturn]] void MissingCell(std::size_t row, std::size_t column,
+                              const engine::RecordType& element) {
     if (column == kNoKey)
         throw engine::IndexOutOfRangeException(
             "Index was outside the bounds of the array: no header column names a field of " +
             element.fullName + ", so its rows cannot be found");
-    throw engine::IndexOutOfRangeException("Index was outside the bounds of the array: row " + std::to_string(row) +
-                                           " has no cell in column " + std::to_string(column) +
-                                           " (needed to find the rows of " + element.fullName + ")");
+    throw engine::IndexOutOfRangeException(
+        "Index was outside the bounds of the array: row " + std::to_string(row) +
+        " has no cell in column " + std::to_string(column) + " (needed to find the rows of " +
+        element.fullName + ")");
 }
 
 // The rows that hold the elements of an array of records whose owner starts at `rowIndex`.
-std::vector<std::size_t> CountNumberElement(std::size_t rowIndex, std::size_t objectIndex, std::size_t parentIndex,
-                                            const CsvRows& rows, const engine::RecordType& element) {
+std::vector<std::size_t> CountNumberElement(std::size_t rowIndex, std::size_t objectIndex,
+                                            std::size_t parentIndex, const CsvRows& rows,
+                                            const engine::RecordType& element) {
     std::vector<std::size_t> taken;
     for (std::size_t r = rowIndex; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
@@ -328,12 +344,12 @@ std::vector<std::size_t> CountNumberElement(std::size_t rowIndex, std::size_t ob
     return taken;
 }
 
-void Create(const engine::RecordType& type, void* instance, const CsvRows& rows, std::size_t startRow,
-            std::size_t ownerCol, const ColumnTable& table, int depth) {
+void Create(const engine::RecordType& type, void* instance, const CsvRows& rows,
+            std::size_t startRow, std::size_t ownerCol, const ColumnTable& table, int depth) {
     if (depth > kMaxDepth)
-        throw engine::InvalidOperationException("Records nest deeper than " + std::to_string(kMaxDepth) +
-                                                " levels in " + type.fullName +
-                                                " (does the type hold an array of itself?)");
+        throw engine::InvalidOperationException(
+            "Records nest deeper than " + std::to_string(kMaxDepth) + " levels in " +
+            type.fullName + " (does the type hold an array of itself?)");
     const CsvRow& row = rows[startRow];
     for (const engine::FieldInfo& f : type.fields) {
         if (IsPrimitive(f.type) || f.type.IsArrayOfPlain()) {
@@ -346,7 +362,8 @@ void Create(const engine::RecordType& type, void* instance, const CsvRows& rows,
         } else if (f.type.kind == engine::FieldKind::Array) {
             const engine::RecordType& element = GetType(GetElementTypeFromFieldInfo(f));
             const std::size_t keyCol = GetObjectIndex(element, table);
-            const std::vector<std::size_t> elementRows = CountNumberElement(startRow, keyCol, ownerCol, rows, element);
+            const std::vector<std::size_t> elementRows =
+                CountNumberElement(startRow, keyCol, ownerCol, rows, element);
             const engine::ArrayOps& ops = *f.type.array;
             void* vector = f.address(instance);
             ops.resize(vector, 0);  // a new array: every element starts from its defaults
@@ -355,15 +372,16 @@ void Create(const engine::RecordType& type, void* instance, const CsvRows& rows,
                 Create(element, ops.at(vector, i), rows, elementRows[i], keyCol, table, depth + 1);
         } else {
             const engine::RecordType& nested = GetType(f.type);
-            Create(nested, f.address(instance), rows, startRow, GetObjectIndex(nested, table), table, depth + 1);
+            Create(nested, f.address(instance), rows, startRow, GetObjectIndex(nested, table),
+                   table, depth + 1);
         }
     }
 }
 
 }  // namespace
 
-void CsvReader::CreateArray(const engine::RecordType& type, const CsvRows& rows, void* first, std::size_t stride,
-                            std::size_t count) {
+void CsvReader::CreateArray(const engine::RecordType& type, const CsvRows& rows, void* first,
+                            std::size_t stride, std::size_t count) {
     const ColumnTable table = BuildColumnTable(rows);
     auto* base = static_cast<unsigned char*>(first);
     std::size_t index = 0;
@@ -395,20 +413,23 @@ struct ValueContext {
     bool element;  // converting one element of an array
 
     std::string Suffix() const {
-        std::string s = std::string(element ? " in an element of field \"" : " for field \"") + field.name + "\"";
+        std::string s = std::string(element ? " in an element of field \"" : " for field \"") +
+                        field.name + "\"";
         if (location) s += " (" + location->Describe() + ")";
         return s;
     }
 };
 
-[[noreturn]] void FailFormat(std::string_view cell, const engine::FieldType& t, const ValueContext& ctx) {
-    throw engine::FormatException("Input string was not in a correct format: " + Quote(cell) + " is not a " +
-                                  t.Describe() + " value" + ctx.Suffix());
+[[noreturn]] void FailFormat(std::string_view cell, const engine::FieldType& t,
+                             const ValueContext& ctx) {
+    throw engine::FormatException("Input string was not in a correct format: " + Quote(cell) +
+                                  " is not a " + t.Describe() + " value" + ctx.Suffix());
 }
 
-[[noreturn]] void FailOverflow(std::string_view cell, const engine::FieldType& t, const ValueContext& ctx) {
-    throw engine::OverflowException("Value was either too large or too small for " + t.Describe() + ": " +
-                                    Quote(cell) + ctx.Suffix());
+[[noreturn]] void FailOverflow(std::string_view cell, const engine::FieldType& t,
+                               const ValueContext& ctx) {
+    throw engine::OverflowException("Value was either too large or too small for " + t.Describe() +
+                                    ": " + Quote(cell) + ctx.Suffix());
 }
 
 [[noreturn]] void FailCast(const engine::FieldType& t, const ValueContext& ctx) {
@@ -437,23 +458,29 @@ Parsed ParseInteger(std::string_view s, bool& negative, std::uint64_t& magnitude
 }
 
 template <class I>
-void StoreInteger(void* address, std::string_view cell, const engine::FieldType& t, const ValueContext& ctx) {
+void StoreInteger(void* address, std::string_view cell, const engine::FieldType& t,
+                  const ValueContext& ctx) {
     bool negative = false;
     std::uint64_t magnitude = 0;
     switch (ParseInteger(cell, negative, magnitude)) {
-        case Parsed::Format: FailFormat(cell, t, ctx);
-        case Parsed::Overflow: FailOverflow(cell, t, ctx);
-        case Parsed::Ok: break;
+        case Parsed::Format:
+            FailFormat(cell, t, ctx);
+        case Parsed::Overflow:
+            FailOverflow(cell, t, ctx);
+        case Parsed::Ok:
+            break;
     }
     I value = 0;
     if constexpr (std::is_signed_v<I>) {
         const auto limit = negative ? static_cast<std::uint64_t>(std::numeric_limits<I>::max()) + 1
                                     : static_cast<std::uint64_t>(std::numeric_limits<I>::max());
         if (magnitude > limit) FailOverflow(cell, t, ctx);
-        value = negative ? static_cast<I>(-static_cast<std::int64_t>(magnitude - 1) - 1) : static_cast<I>(magnitude);
+        value = negative ? static_cast<I>(-static_cast<std::int64_t>(magnitude - 1) - 1)
+                         : static_cast<I>(magnitude);
         if (negative && magnitude == 0) value = 0;
     } else {
-        if ((negative && magnitude != 0) || magnitude > std::numeric_limits<I>::max()) FailOverflow(cell, t, ctx);
+        if ((negative && magnitude != 0) || magnitude > std::numeric_limits<I>::max())
+            FailOverflow(cell, t, ctx);
         value = static_cast<I>(magnitude);
     }
     *static_cast<I*>(address) = value;
@@ -489,12 +516,16 @@ Parsed ParseFloating(std::string_view s, F& out) {
 }
 
 template <class F>
-void StoreFloating(void* address, std::string_view cell, const engine::FieldType& t, const ValueContext& ctx) {
+void StoreFloating(void* address, std::string_view cell, const engine::FieldType& t,
+                   const ValueContext& ctx) {
     F value{};
     switch (ParseFloating(cell, value)) {
-        case Parsed::Format: FailFormat(cell, t, ctx);
-        case Parsed::Overflow: FailOverflow(cell, t, ctx);
-        case Parsed::Ok: break;
+        case Parsed::Format:
+            FailFormat(cell, t, ctx);
+        case Parsed::Overflow:
+            FailOverflow(cell, t, ctx);
+        case Parsed::Ok:
+            break;
     }
     *static_cast<F*>(address) = value;
 }
@@ -511,39 +542,58 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 // Step 6: the cell in the usual text form of the field's type. Enumerations reach here only as
 // array elements, which are not supported.
-void ConvertPlain(const engine::FieldType& t, void* address, std::string_view cell, const ValueContext& ctx) {
+void ConvertPlain(const engine::FieldType& t, void* address, std::string_view cell,
+                  const ValueContext& ctx) {
     using K = engine::FieldKind;
     switch (t.kind) {
-        case K::String: *static_cast<std::string*>(address) = std::string(cell); return;
+        case K::String:
+            *static_cast<std::string*>(address) = std::string(cell);
+            return;
         case K::Bool:
-            if (EqualsIgnoreCase(cell, "true")) *static_cast<bool*>(address) = true;
-            else if (EqualsIgnoreCase(cell, "false")) *static_cast<bool*>(address) = false;
-            else FailFormat(cell, t, ctx);
+            if (EqualsIgnoreCase(cell, "true"))
+                *static_cast<bool*>(address) = true;
+            else if (EqualsIgnoreCase(cell, "false"))
+                *static_cast<bool*>(address) = false;
+            else
+                FailFormat(cell, t, ctx);
             return;
         case K::Char:
             if (cell.size() != 1)
-                throw engine::FormatException("String must be exactly one character long: " + Quote(cell) +
-                                              ctx.Suffix());
+                throw engine::FormatException(
+                    "String must be exactly one character long: " + Quote(cell) + ctx.Suffix());
             *static_cast<char*>(address) = cell[0];
             return;
-        case K::Int8: return StoreInteger<std::int8_t>(address, cell, t, ctx);
-        case K::UInt8: return StoreInteger<std::uint8_t>(address, cell, t, ctx);
-        case K::Int16: return StoreInteger<std::int16_t>(address, cell, t, ctx);
-        case K::UInt16: return StoreInteger<std::uint16_t>(address, cell, t, ctx);
-        case K::Int32: return StoreInteger<std::int32_t>(address, cell, t, ctx);
-        case K::UInt32: return StoreInteger<std::uint32_t>(address, cell, t, ctx);
-        case K::Int64: return StoreInteger<std::int64_t>(address, cell, t, ctx);
-        case K::UInt64: return StoreInteger<std::uint64_t>(address, cell, t, ctx);
-        case K::Float: return StoreFloating<float>(address, cell, t, ctx);
-        case K::Double: return StoreFloating<double>(address, cell, t, ctx);
-        default: FailCast(t, ctx);
+        case K::Int8:
+            return StoreInteger<std::int8_t>(address, cell, t, ctx);
+        case K::UInt8:
+            return StoreInteger<std::uint8_t>(address, cell, t, ctx);
+        case K::Int16:
+            return StoreInteger<std::int16_t>(address, cell, t, ctx);
+        case K::UInt16:
+            return StoreInteger<std::uint16_t>(address, cell, t, ctx);
+        case K::Int32:
+            return StoreInteger<std::int32_t>(address, cell, t, ctx);
+        case K::UInt32:
+            return StoreInteger<std::uint32_t>(address, cell, t, ctx);
+        case K::Int64:
+            return StoreInteger<std::int64_t>(address, cell, t, ctx);
+        case K::UInt64:
+            return StoreInteger<std::uint64_t>(address, cell, t, ctx);
+        case K::Float:
+            return StoreFloating<float>(address, cell, t, ctx);
+        case K::Double:
+            return StoreFloating<double>(address, cell, t, ctx);
+        default:
+            FailCast(t, ctx);
     }
 }
 
-void SetEnum(const engine::FieldType& t, void* address, std::string_view cell, const ValueContext& ctx) {
+void SetEnum(const engine::FieldType& t, void* address, std::string_view cell,
+             const ValueContext& ctx) {
     const engine::EnumInfo* info = t.Enum();
     if (!info)
-        throw engine::ArgumentException("Requested value " + Quote(cell) + " cannot be read: " + t.Describe() +
+        throw engine::ArgumentException("Requested value " + Quote(cell) +
+                                        " cannot be read: " + t.Describe() +
                                         " has no registered value names" + ctx.Suffix());
     if (auto value = info->ValueOf(cell)) {
         t.writeEnum(address, *value);
@@ -553,14 +603,15 @@ void SetEnum(const engine::FieldType& t, void* address, std::string_view cell, c
     std::uint64_t magnitude = 0;
     if (ParseInteger(cell, negative, magnitude) == Parsed::Ok &&
         magnitude <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        const auto value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+        const auto value =
+            negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
         if (info->NameOf(value)) {
             t.writeEnum(address, value);
             return;
         }
     }
-    throw engine::ArgumentException("Requested value " + Quote(cell) + " was not found in " + t.Describe() +
-                                    ctx.Suffix());
+    throw engine::ArgumentException("Requested value " + Quote(cell) + " was not found in " +
+                                    t.Describe() + ctx.Suffix());
 }
 
 template <class I>
@@ -569,36 +620,52 @@ void StoreRounded(void* address, double rounded) {
 }
 
 // Step 4: "2.5" for an integer field is read as a float and rounded half to even.
-void SetRounded(const engine::FieldType& t, void* address, std::string_view cell, const ValueContext& ctx) {
+void SetRounded(const engine::FieldType& t, void* address, std::string_view cell,
+                const ValueContext& ctx) {
     float f = 0;
     switch (ParseFloating(cell, f)) {
-        case Parsed::Format: FailFormat(cell, t, ctx);
-        case Parsed::Overflow: FailOverflow(cell, t, ctx);
-        case Parsed::Ok: break;
+        case Parsed::Format:
+            FailFormat(cell, t, ctx);
+        case Parsed::Overflow:
+            FailOverflow(cell, t, ctx);
+        case Parsed::Ok:
+            break;
     }
     if (!std::isfinite(f)) FailOverflow(cell, t, ctx);
     const double v = f;
     const double low = std::floor(v);
     const double diff = v - low;
-    const double rounded = diff > 0.5 ? low + 1 : diff < 0.5 ? low : (std::fmod(low, 2.0) == 0 ? low : low + 1);
+    const double rounded = diff > 0.5   ? low + 1
+                           : diff < 0.5 ? low
+                                        : (std::fmod(low, 2.0) == 0 ? low : low + 1);
     using K = engine::FieldKind;
     double min = 0, max = 0;  // the rounded value must lie in [min, max)
     switch (t.kind) {
-        case K::Int16: min = -32768.0, max = 32768.0; break;
-        case K::Int32: min = -2147483648.0, max = 2147483648.0; break;
-        default: min = -9223372036854775808.0, max = 9223372036854775808.0; break;
+        case K::Int16:
+            min = -32768.0, max = 32768.0;
+            break;
+        case K::Int32:
+            min = -2147483648.0, max = 2147483648.0;
+            break;
+        default:
+            min = -9223372036854775808.0, max = 9223372036854775808.0;
+            break;
     }
     if (rounded < min || rounded >= max) FailOverflow(cell, t, ctx);
     switch (t.kind) {
-        case K::Int16: return StoreRounded<std::int16_t>(address, rounded);
-        case K::Int32: return StoreRounded<std::int32_t>(address, rounded);
-        default: return StoreRounded<std::int64_t>(address, rounded);
+        case K::Int16:
+            return StoreRounded<std::int16_t>(address, rounded);
+        case K::Int32:
+            return StoreRounded<std::int32_t>(address, rounded);
+        default:
+            return StoreRounded<std::int64_t>(address, rounded);
     }
 }
 
 }  // namespace
 
-void CsvReader::SetValue(void* instance, const engine::FieldInfo& fieldInfo, const std::optional<std::string_view>& value,
+void CsvReader::SetValue(void* instance, const engine::FieldInfo& fieldInfo,
+                         const std::optional<std::string_view>& value,
                          std::string_view arraySeparators, const CellLocation* location) {
     if (!value || value->empty()) return;
     const std::string_view cell = *value;
@@ -631,7 +698,8 @@ void CsvReader::SetValue(void* instance, const engine::FieldInfo& fieldInfo, con
     }
     const ValueContext ctx{fieldInfo, location, false};
     if (t.kind == K::Enum) return SetEnum(t, address, cell, ctx);
-    if ((t.kind == K::Int16 || t.kind == K::Int32 || t.kind == K::Int64) && cell.find('.') != std::string_view::npos)
+    if ((t.kind == K::Int16 || t.kind == K::Int32 || t.kind == K::Int64) &&
+        cell.find('.') != std::string_view::npos)
         return SetRounded(t, address, cell, ctx);
     if (t.kind == K::String) {
         *static_cast<std::string*>(address) = std::string(cell);
@@ -645,25 +713,27 @@ void CsvReader::SetValue(void* instance, const engine::FieldInfo& fieldInfo, con
 // Column `idCol` names a field, column `valCol` holds its value; row 0 is skipped whatever it
 // holds. A field without a row is logged as "Miss <field>" and keeps its default.
 
-void CsvReader::CreateIdValue(const engine::RecordType& type, void* instance, const CsvRows& rows, int idCol,
-                              int valCol) {
+void CsvReader::CreateIdValue(const engine::RecordType& type, void* instance, const CsvRows& rows,
+                              int idCol, int valCol) {
     if (idCol < 0 || valCol < 0)
-        throw engine::IndexOutOfRangeException("Index was outside the bounds of the array: column " +
-                                               std::to_string(idCol < 0 ? idCol : valCol) + " is negative");
+        throw engine::IndexOutOfRangeException(
+            "Index was outside the bounds of the array: column " +
+            std::to_string(idCol < 0 ? idCol : valCol) + " is negative");
     const auto id = static_cast<std::size_t>(idCol);
     const auto val = static_cast<std::size_t>(valCol);
     std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> keys;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         if (id >= rows[r].size())
-            throw engine::IndexOutOfRangeException("Index was outside the bounds of the array: row " +
-                                                   std::to_string(r) + " has no cell in the id column " +
-                                                   std::to_string(id));
+            throw engine::IndexOutOfRangeException(
+                "Index was outside the bounds of the array: row " + std::to_string(r) +
+                " has no cell in the id column " + std::to_string(id));
         std::string_view key = rows[r][id];
         if (key.empty()) continue;
         while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
         if (!keys.emplace(std::string(key), r).second)
-            throw engine::ArgumentException("An item with the same key has already been added. Key: " +
-                                            std::string(key) + " (row " + std::to_string(r) + ")");
+            throw engine::ArgumentException(
+                "An item with the same key has already been added. Key: " + std::string(key) +
+                " (row " + std::to_string(r) + ")");
     }
     for (const engine::FieldInfo& f : type.fields) {
         auto it = keys.find(f.name);

@@ -39,7 +39,7 @@ struct CellLocation {
 };
 
 class CsvReader {
-public:
+  public:
     CsvReader() = delete;
 
     // Parses `text` with the cell separator `separator`, then reads one T per record.
@@ -81,8 +81,9 @@ public:
     // The column of a type with no field in the header.
     static constexpr int kNoKeyColumn = INT_MAX;
 
-private:
-    // Checks the header and fills `count` consecutive instances of `type` (starting at `first`, `stride` bytes apart).
+  private:
+    // Checks the header and fills `count` consecutive instances of `type` (starting at `first`,
+    // `stride` bytes apart).
     static void CreateArray(const engine::RecordType& type, const CsvRows& rows, void* first,
                             std::size_t stride, std::size_t count);
     template <class T>
@@ -94,7 +95,8 @@ private:
 template <class T>
 const engine::RecordType& CsvReader::RecordOf() {
     const engine::RecordType* type = engine::Fields::Of<T>();
-    if (!type) throw engine::ArgumentException("Type is null: " + std::string(engine::FullTypeName<T>()));
+    if (!type)
+        throw engine::ArgumentException("Type is null: " + std::string(engine::FullTypeName<T>()));
     return *type;
 }
 
