@@ -7,10 +7,7 @@
 // [SECTION] Vertical form CreateIdValue
 #include "data/CsvReader.h"
 
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
+#include "data/CsvText.h"
 
 #include <charconv>
 #include <cmath>
@@ -149,12 +146,6 @@ constexpr std::size_t kNoKey = static_cast<std::size_t>(CsvReader::kNoKeyColumn)
 // Deeper nesting can only come from a record type that holds an array of itself.
 constexpr int kMaxDepth = 64;
 
-bool IsAscii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
 // Cells in messages are cut short: a sheet cell can be megabytes long.
 std::string Quote(std::string_view cell) {
     constexpr std::size_t kMax = 80;
@@ -162,46 +153,8 @@ std::string Quote(std::string_view cell) {
     return "\"" + std::string(cell.substr(0, kMax)) + "...\"";
 }
 
-std::string ToLowerText(std::string_view s) {
-    if (IsAscii(s)) {
-        std::string out(s);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return out;
-    }
-    if (s.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return {};
-    icu::UnicodeString u =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-    u.toLower(icu::Locale::getRoot());
-    std::string out;
-    u.toUTF8String(out);
-    return out;
-}
-
-// Upper-cases the first character (code point) of a piece and keeps the rest as it is.
-std::string UpperFirst(std::string_view piece) {
-    const auto first = static_cast<unsigned char>(piece[0]);
-    if (first < 0x80) {
-        std::string out(piece);
-        if (first >= 'a' && first <= 'z') out[0] = static_cast<char>(first - 'a' + 'A');
-        return out;
-    }
-    int32_t i = 0;
-    UChar32 c = 0;
-    const auto length = static_cast<int32_t>(std::min<std::size_t>(piece.size(), 4));
-    U8_NEXT(piece.data(), i, length, c);
-    if (c < 0) return std::string(piece);  // not UTF-8: leave the bytes alone
-    char encoded[4];
-    int32_t n = 0;
-    UBool error = false;
-    U8_APPEND(encoded, n, 4, u_toupper(c), error);
-    if (error) return std::string(piece);
-    return std::string(encoded, static_cast<std::size_t>(n)) +
-           std::string(piece.substr(static_cast<std::size_t>(i)));
-}
-
 bool IsValidKeyFormat(std::string_view key) {
-    return ToLowerText(key) == key;
+    return CsvText::ToLower(key) == key;
 }
 
 std::string ConvertSnakeCaseToCamelCase(std::string_view key, std::size_t column) {
@@ -213,7 +166,7 @@ std::string ConvertSnakeCaseToCamelCase(std::string_view key, std::size_t column
         if (cut == std::string_view::npos) cut = key.size();
         const std::string_view piece = key.substr(start, cut - start);
         if (!piece.empty()) {
-            out += first ? std::string(piece) : UpperFirst(piece);
+            out += first ? std::string(piece) : CsvText::UpperFirst(piece);
             first = false;
         }
         start = cut + 1;
@@ -436,38 +389,17 @@ struct ValueContext {
     throw engine::InvalidCastException("Invalid cast from text to " + t.Describe() + ctx.Suffix());
 }
 
-enum class Parsed { Ok, Format, Overflow };
-
-// An optional sign and at least one decimal digit, nothing else.
-Parsed ParseInteger(std::string_view s, bool& negative, std::uint64_t& magnitude) {
-    std::size_t i = 0;
-    negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    if (i == s.size()) return Parsed::Format;
-    std::uint64_t m = 0;
-    bool overflow = false;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c < '0' || c > '9') return Parsed::Format;
-        const auto d = static_cast<std::uint64_t>(c - '0');
-        if (!overflow && m > (std::numeric_limits<std::uint64_t>::max() - d) / 10) overflow = true;
-        if (!overflow) m = m * 10 + d;
-    }
-    magnitude = m;
-    return overflow ? Parsed::Overflow : Parsed::Ok;
-}
-
 template <class I>
 void StoreInteger(void* address, std::string_view cell, const engine::FieldType& t,
                   const ValueContext& ctx) {
     bool negative = false;
     std::uint64_t magnitude = 0;
-    switch (ParseInteger(cell, negative, magnitude)) {
-        case Parsed::Format:
+    switch (CsvText::ParseInteger(cell, negative, magnitude)) {
+        case CsvText::Parsed::Format:
             FailFormat(cell, t, ctx);
-        case Parsed::Overflow:
+        case CsvText::Parsed::Overflow:
             FailOverflow(cell, t, ctx);
-        case Parsed::Ok:
+        case CsvText::Parsed::Ok:
             break;
     }
     I value = 0;
@@ -498,21 +430,21 @@ bool LooksTiny(std::string_view number) {
 }
 
 template <class F>
-Parsed ParseFloating(std::string_view s, F& out) {
+CsvText::Parsed ParseFloating(std::string_view s, F& out) {
     std::string_view body = s;
     if (!body.empty() && body[0] == '+') {
         body.remove_prefix(1);
-        if (body.empty() || body[0] == '+' || body[0] == '-') return Parsed::Format;
+        if (body.empty() || body[0] == '+' || body[0] == '-') return CsvText::Parsed::Format;
     }
-    if (body.empty()) return Parsed::Format;
+    if (body.empty()) return CsvText::Parsed::Format;
     const char* end = body.data() + body.size();
     auto [ptr, ec] = std::from_chars(body.data(), end, out, std::chars_format::general);
-    if (ec == std::errc::invalid_argument || ptr != end) return Parsed::Format;
+    if (ec == std::errc::invalid_argument || ptr != end) return CsvText::Parsed::Format;
     if (ec == std::errc::result_out_of_range) {
-        if (!LooksTiny(body)) return Parsed::Overflow;
+        if (!LooksTiny(body)) return CsvText::Parsed::Overflow;
         out = body[0] == '-' ? -F(0) : F(0);
     }
-    return Parsed::Ok;
+    return CsvText::Parsed::Ok;
 }
 
 template <class F>
@@ -520,11 +452,11 @@ void StoreFloating(void* address, std::string_view cell, const engine::FieldType
                    const ValueContext& ctx) {
     F value{};
     switch (ParseFloating(cell, value)) {
-        case Parsed::Format:
+        case CsvText::Parsed::Format:
             FailFormat(cell, t, ctx);
-        case Parsed::Overflow:
+        case CsvText::Parsed::Overflow:
             FailOverflow(cell, t, ctx);
-        case Parsed::Ok:
+        case CsvText::Parsed::Ok:
             break;
     }
     *static_cast<F*>(address) = value;
@@ -601,7 +533,7 @@ void SetEnum(const engine::FieldType& t, void* address, std::string_view cell,
     }
     bool negative = false;
     std::uint64_t magnitude = 0;
-    if (ParseInteger(cell, negative, magnitude) == Parsed::Ok &&
+    if (CsvText::ParseInteger(cell, negative, magnitude) == CsvText::Parsed::Ok &&
         magnitude <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         const auto value =
             negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
@@ -624,11 +556,11 @@ void SetRounded(const engine::FieldType& t, void* address, std::string_view cell
                 const ValueContext& ctx) {
     float f = 0;
     switch (ParseFloating(cell, f)) {
-        case Parsed::Format:
+        case CsvText::Parsed::Format:
             FailFormat(cell, t, ctx);
-        case Parsed::Overflow:
+        case CsvText::Parsed::Overflow:
             FailOverflow(cell, t, ctx);
-        case Parsed::Ok:
+        case CsvText::Parsed::Ok:
             break;
     }
     if (!std::isfinite(f)) FailOverflow(cell, t, ctx);
@@ -714,7 +646,7 @@ void CsvReader::SetValue(void* instance, const engine::FieldInfo& fieldInfo,
 // holds. A field without a row is logged as "Miss <field>" and keeps its default.
 
 void CsvReader::CreateIdValue(const engine::RecordType& type, void* instance, const CsvRows& rows,
-                              int idCol, int valCol) {
+                              int idCol, int valCol, std::string_view arraySeparators) {
     if (idCol < 0 || valCol < 0)
         throw engine::IndexOutOfRangeException(
             "Index was outside the bounds of the array: column " +
@@ -744,7 +676,7 @@ void CsvReader::CreateIdValue(const engine::RecordType& type, void* instance, co
         const CsvRow& row = rows[it->second];
         if (val < row.size()) {
             const CellLocation where{it->second, val, {}};
-            SetValue(instance, f, std::string_view(row[val]), ",~", &where);
+            SetValue(instance, f, std::string_view(row[val]), arraySeparators, &where);
         }
     }
 }

@@ -74,9 +74,14 @@ class CsvReader {
                          std::string_view arraySeparators = ",~",
                          const CellLocation* location = nullptr);
 
-    // Reads the vertical form into `instance`, a default instance of `type`.
+    // Reads the vertical form into `instance`, a default instance of `type`; array cells split at
+    // `arraySeparators`.
     static void CreateIdValue(const engine::RecordType& type, void* instance, const CsvRows& rows,
-                              int idCol, int valCol);
+                              int idCol, int valCol, std::string_view arraySeparators = ",~");
+
+    // The registered record type of T; raises "Type is null: " + T's full name without one.
+    template <class T>
+    static const engine::RecordType& RecordOf();
 
     // The column of a type with no field in the header.
     static constexpr int kNoKeyColumn = INT_MAX;
@@ -86,8 +91,6 @@ class CsvReader {
     // `stride` bytes apart).
     static void CreateArray(const engine::RecordType& type, const CsvRows& rows, void* first,
                             std::size_t stride, std::size_t count);
-    template <class T>
-    static const engine::RecordType& RecordOf();
 };
 
 // ---------------------------------------------------------------- templates
