@@ -376,7 +376,7 @@ struct ValueContext {
 [[noreturn]] void FailFormat(std::string_view cell, const engine::FieldType& t,
                              const ValueContext& ctx) {
     throw engine::FormatException("Input string was not in a correct format: " + Quote(cell) +
-                                  " is not a " + t.Describe() + " value" + ctx.Suffix());
+                                  " is not a valid " + t.Describe() + ctx.Suffix());
 }
 
 [[noreturn]] void FailOverflow(std::string_view cell, const engine::FieldType& t,
