@@ -56,7 +56,7 @@ std::shared_ptr<LanguageData> LanguageData::FromCsv(std::string_view text, std::
     // Editors on some systems save a byte-order mark; it is not part of the header.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
-    const auto rows = Velkor::CsvTools::CsvReader::ParseCsv(std::string(text), ',');
+    const auto rows = Velkor::CsvTools::CsvReader::ParseCsv(text, ',');
     if (rows.empty()) fail("the table is empty; expected the header row key,text");
     if (rows[0].size() != 2 || rows[0][0] != "key" || rows[0][1] != "text")
         fail("row 1: expected the header row key,text, found " + Quote(Join(rows[0])));

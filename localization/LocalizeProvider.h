@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "localization/CultureInfo.h"
 #include "localization/LanguageData.h"
 
 namespace Velkor::Localization {
