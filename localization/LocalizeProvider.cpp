@@ -12,10 +12,13 @@ namespace Velkor::Localization {
 LocalizeProvider::LocalizeProvider(Localization& owner) : localization(owner) {}
 
 std::string LocalizeProvider::Get(const std::string& category, const std::string& key) {
-    auto entry = data.find(category);
-    if (entry == data.end()) entry = data.emplace(category, Load(category)).first;
+    if (!last || last->first != category) {
+        auto entry = data.find(category);
+        if (entry == data.end()) entry = data.emplace(category, Load(category)).first;
+        last = &*entry;
+    }
 
-    const std::shared_ptr<LanguageData>& table = entry->second;
+    const std::shared_ptr<LanguageData>& table = last->second;
     if (table) {
         auto found = table->data.find(key);
         if (found != table->data.end()) return found->second;
@@ -35,7 +38,10 @@ std::string LocalizeProvider::Get(const std::string& category, const std::string
     return std::string();
 }
 
-void LocalizeProvider::ClearData() { data.clear(); }
+void LocalizeProvider::ClearData() {
+    last = nullptr;
+    data.clear();
+}
 
 std::string LocalizeProvider::FolderOf(const CultureInfo& culture) {
     std::string folder;

@@ -43,6 +43,9 @@ private:
     Localization& localization;
     // Category (exact, case-sensitive) to its table; an entry may hold nothing (asset missing).
     std::unordered_map<std::string, std::shared_ptr<LanguageData>, Hash, std::equal_to<>> data;
+    // The entry of the category asked for last: lookups come in runs of one category ("localize"),
+    // and comparing its name is cheaper than hashing it. Map nodes stay put until ClearData.
+    const std::pair<const std::string, std::shared_ptr<LanguageData>>* last = nullptr;
 };
 
 }  // namespace Velkor::Localization

@@ -95,8 +95,10 @@ TEST_F(CatalogueTest, EachCategoryIsReadOncePerLanguage) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(catalogue().Get("localize", "play"), "Play");
         EXPECT_EQ(catalogue().Get("localize", "no_ads"), "No Ads");
+        EXPECT_EQ(catalogue().Get("shop", "buy"), "Buy");
+        EXPECT_EQ(catalogue().Get("shop", "play"), "");  // each category answers from its own table
     }
-    EXPECT_EQ(engine::Assets::DecodeCount(), before + 1);
+    EXPECT_EQ(engine::Assets::DecodeCount(), before + 2);
 }
 
 TEST_F(CatalogueTest, AMissingKeyGivesEmptyTextAndALineEveryTime) {
