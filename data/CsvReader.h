@@ -30,8 +30,16 @@ namespace Velkor::CsvTools {
 using CsvRow = std::vector<std::string>;
 using CsvRows = std::vector<CsvRow>;
 
+// Where a cell sits, for failure messages: rows and columns count from 0, the header is row 0.
+struct CellLocation {
+    std::size_t row = 0;
+    std::size_t column = 0;
+    std::string_view header;  // the header cell of the column, when there is one
+    std::string Describe() const;
+};
+
 class CsvReader {
-public:
+  public:
     CsvReader() = delete;
 
     // Parses `text` with the cell separator `separator`, then reads one T per record.
@@ -60,10 +68,11 @@ public:
 
     // Sets one field of `instance` from a cell, by the field's kind (see CsvReader.cpp). An
     // absent or empty cell leaves the field unchanged. `arraySeparators` are the characters that
-    // split a cell for an array of plain values.
+    // split a cell for an array of plain values; `location`, when given, is named in failures.
     static void SetValue(void* instance, const engine::FieldInfo& fieldInfo,
                          const std::optional<std::string_view>& value,
-                         std::string_view arraySeparators = ",~");
+                         std::string_view arraySeparators = ",~",
+                         const CellLocation* location = nullptr);
 
     // Reads the vertical form into `instance`, a default instance of `type`.
     static void CreateIdValue(const engine::RecordType& type, void* instance, const CsvRows& rows,
@@ -72,10 +81,9 @@ public:
     // The column of a type with no field in the header.
     static constexpr int kNoKeyColumn = INT_MAX;
 
-private:
-    struct ColumnTable;
-
-    // Fills `count` consecutive instances of `type` (starting at `first`, `stride` bytes apart).
+  private:
+    // Checks the header and fills `count` consecutive instances of `type` (starting at `first`,
+    // `stride` bytes apart).
     static void CreateArray(const engine::RecordType& type, const CsvRows& rows, void* first,
                             std::size_t stride, std::size_t count);
     template <class T>
@@ -87,7 +95,8 @@ private:
 template <class T>
 const engine::RecordType& CsvReader::RecordOf() {
     const engine::RecordType* type = engine::Fields::Of<T>();
-    if (!type) throw engine::ArgumentException("Type is null: " + std::string(engine::FullTypeName<T>()));
+    if (!type)
+        throw engine::ArgumentException("Type is null: " + std::string(engine::FullTypeName<T>()));
     return *type;
 }
 

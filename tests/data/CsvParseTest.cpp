@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"RowsMayDifferInLength", "a,b,c\nd\ne,f", {{"a", "b", "c"}, {"d"}, {"e", "f"}}},
         ParseCase{"OtherSeparator", "a;b,c;", {{"a", "b,c"}}, ';'},
         ParseCase{"TabSeparator", "a\tb\n", {{"a", "b"}}, '\t'},
-        ParseCase{"NulBytesAreOrdinary", std::string("a\0b,c", 5), {{std::string("a\0b", 3), "c"}}}),
+        ParseCase{
+            "NulBytesAreOrdinary", std::string("a\0b,c", 5), {{std::string("a\0b", 3), "c"}}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 // Every prefix of a sheet that uses every rule must parse without reading past the text (the
@@ -84,8 +85,9 @@ TEST(ParseCsv, EveryTruncationOfAQuotedSheetIsSafe) {
         const CsvRows rows = CsvReader::ParseCsv(prefix, ',');
         for (auto& row : rows) EXPECT_FALSE(row.empty()) << "prefix length " << n;
     }
-    EXPECT_EQ(Show(CsvReader::ParseCsv(sheet, ',')),
-              Show({{"id", "name", "note"}, {"1", "a,\"b\"", "x\ny\"z"}, {"2", "abcd", "ef", "unterminated\\"}}));
+    EXPECT_EQ(Show(CsvReader::ParseCsv(sheet, ',')), Show({{"id", "name", "note"},
+                                                           {"1", "a,\"b\"", "x\ny\"z"},
+                                                           {"2", "abcd", "ef", "unterminated\\"}}));
 }
 
 }  // namespace
