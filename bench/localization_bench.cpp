@@ -17,24 +17,30 @@ using Velkor::Localization::Localization;
 namespace {
 
 const std::string kCategory = "localize";
-const std::string kShortKey = "play";                  // "Play": fits the string's own buffer
-const std::string kLongKey = "watch_video_to_skip";    // "Watch a video to skip": allocates
+const std::string kShortKey = "play";                // "Play": fits the string's own buffer
+const std::string kLongKey = "watch_video_to_skip";  // "Watch a video to skip": allocates
 
 void GetHit(benchmark::State& state, const std::string& key) {
     engine::HeadlessRun run;
     Localization& catalogue = Localization::Current();
-    if (catalogue.Get(kCategory, key).empty()) state.SkipWithError("the English table lacks the key");
+    if (catalogue.Get(kCategory, key).empty())
+        state.SkipWithError("the English table lacks the key");
     for (auto _ : state) benchmark::DoNotOptimize(catalogue.Get(kCategory, key));
 }
 
-void BM_Get_Hit(benchmark::State& state) { GetHit(state, kShortKey); }
-void BM_Get_HitLongText(benchmark::State& state) { GetHit(state, kLongKey); }
+void BM_Get_Hit(benchmark::State& state) {
+    GetHit(state, kShortKey);
+}
+void BM_Get_HitLongText(benchmark::State& state) {
+    GetHit(state, kLongKey);
+}
 
 // As game code calls it: through Current(), which takes the instance lock.
 void BM_Current_Get_Hit(benchmark::State& state) {
     engine::HeadlessRun run;
     Localization::Current().Get(kCategory, kShortKey);
-    for (auto _ : state) benchmark::DoNotOptimize(Localization::Current().Get(kCategory, kShortKey));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Localization::Current().Get(kCategory, kShortKey));
 }
 
 void BM_R_localize_play(benchmark::State& state) {
@@ -59,7 +65,8 @@ void BM_Get_MissingTable(benchmark::State& state) {
 
 void PeerHit(benchmark::State& state, const std::string& key) {
     std::unordered_map<std::string, std::unordered_map<std::string, std::string>> tables;
-    tables[kCategory] = {{kShortKey, "Play"}, {kLongKey, "Watch a video to skip"}, {"store", "Store"}};
+    tables[kCategory] = {
+        {kShortKey, "Play"}, {kLongKey, "Watch a video to skip"}, {"store", "Store"}};
     for (auto _ : state) {
         auto table = tables.find(kCategory);
         auto text = table->second.find(key);
@@ -67,8 +74,12 @@ void PeerHit(benchmark::State& state, const std::string& key) {
     }
 }
 
-void BM_Peer_TwoMapLookups_Hit(benchmark::State& state) { PeerHit(state, kShortKey); }
-void BM_Peer_TwoMapLookups_HitLongText(benchmark::State& state) { PeerHit(state, kLongKey); }
+void BM_Peer_TwoMapLookups_Hit(benchmark::State& state) {
+    PeerHit(state, kShortKey);
+}
+void BM_Peer_TwoMapLookups_HitLongText(benchmark::State& state) {
+    PeerHit(state, kLongKey);
+}
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/uloc.h>
+#include <unicode/unistr.h>
 
 #include "engine/Errors.h"
 
@@ -18,7 +18,8 @@ std::string ToUtf8(const icu::UnicodeString& text) {
 }
 
 icu::UnicodeString FromUtf8(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    return icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
 [[noreturn]] void Unsupported(std::string_view name, const char* why) {
@@ -30,11 +31,13 @@ icu::UnicodeString FromUtf8(std::string_view text) {
 CultureInfo::CultureInfo(std::string_view name) {
     if (name.empty()) Unsupported(name, "(a culture name such as \"en\" or \"zh-CN\" is needed)");
     // ICU reads "zh_CN" too, but a tag with "_" is not a culture name; keep one spelling.
-    if (name.find('_') != std::string_view::npos) Unsupported(name, "is not a language tag (use \"-\")");
+    if (name.find('_') != std::string_view::npos)
+        Unsupported(name, "is not a language tag (use \"-\")");
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale locale = icu::Locale::forLanguageTag(
         icu::StringPiece(name.data(), static_cast<int32_t>(name.size())), status);
-    if (U_FAILURE(status) || locale.isBogus()) Unsupported(name, "is not a well-formed language tag");
+    if (U_FAILURE(status) || locale.isBogus())
+        Unsupported(name, "is not a well-formed language tag");
     const char* language = locale.getLanguage();
     if (!language || !*language) Unsupported(name, "names no language");
     // A well-formed tag may still name no language ICU knows ("xx").

@@ -13,7 +13,7 @@
 namespace Velkor::Localization {
 
 class CultureInfo {
-public:
+  public:
     // A culture by its name (a language tag such as "en", "zh-CN" or "zh-TW"). Raises
     // engine::ArgumentException naming the value when the name is empty, not a well-formed tag, or
     // its language is not a known one.
@@ -36,7 +36,7 @@ public:
     // The platform's current culture: the process's default ICU locale, read once.
     static const CultureInfo& CurrentCulture();
 
-private:
+  private:
     struct FromIcu {};
     CultureInfo(FromIcu, const icu::Locale& locale);
 

@@ -76,7 +76,8 @@ std::shared_ptr<LanguageData> LanguageData::FromCsv(std::string_view text, std::
         std::string value = row.size() == 2 ? row[1] : std::string();
         if (key.empty()) fail(rowName + ": the key is empty");
         if (!IsUtf8(key)) fail(rowName + ": the key is not valid UTF-8");
-        if (!IsUtf8(value)) fail(rowName + " (key " + Quote(key) + "): the text is not valid UTF-8");
+        if (!IsUtf8(value))
+            fail(rowName + " (key " + Quote(key) + "): the text is not valid UTF-8");
         auto [it, fresh] = firstRow.emplace(key, r + 1);
         if (!fresh)
             engine::Logger::Warning(where + ": " + rowName + ": the key " + Quote(key) +

@@ -89,13 +89,17 @@ const Table& TheTable() {
 
 }  // namespace
 
-std::vector<engine::SystemLanguage> Locale::SupportLanguages() { return TheTable().order; }
+std::vector<engine::SystemLanguage> Locale::SupportLanguages() {
+    return TheTable().order;
+}
 
 bool Locale::IsSupportLanguage(engine::SystemLanguage systemLanguage) {
     return TheTable().Find(systemLanguage) != nullptr;
 }
 
-CultureInfoPtr Locale::GetCultureInfo() { return TheTable().defaultCulture; }
+CultureInfoPtr Locale::GetCultureInfo() {
+    return TheTable().defaultCulture;
+}
 
 CultureInfoPtr Locale::GetCultureInfoByLanguage(engine::SystemLanguage language) {
     return GetCultureInfoByLanguage(language, GetCultureInfo());

@@ -11,7 +11,7 @@
 namespace Velkor::Localization {
 
 class Locale {
-public:
+  public:
     Locale() = delete;
 
     // A new list of the device languages that have an entry, in table order (42 entries).

@@ -18,7 +18,7 @@
 namespace Velkor::Localization {
 
 class Localization {
-public:
+  public:
     using CultureInfoChangedEvent = MulticastEvent<Localization, EmptyEventArgs>;
     using Handler = CultureInfoChangedEvent::Handler;
     using HandlerId = CultureInfoChangedEvent::HandlerId;
@@ -50,7 +50,7 @@ public:
 
     LocalizeProvider& Provider() { return *localizeProvider; }
 
-private:
+  private:
     explicit Localization(CultureInfoPtr cultureInfo = nullptr);
     void RaiseCultureInfoChanged();
     friend class LocalizeProvider;

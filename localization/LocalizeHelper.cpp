@@ -11,7 +11,8 @@ void LocalizeHelper::OnStart() {
     _textComponent = GetComponent<engine::Text>();
     if (!_textComponent && !Key.empty())
         engine::Logger::Warning("LocalizeHelper on '" + Owner().Name() + "' has the key '" + Key +
-                                "' but no Text label to show it in", Owner().Name());
+                                    "' but no Text label to show it in",
+                                Owner().Name());
     _mStarted = true;
     OnLocalize();
 }
@@ -22,7 +23,7 @@ void LocalizeHelper::OnEnable() {
 }
 
 void LocalizeHelper::OnLocalize() {
-    // The key is taken from the label once and kept: later runs must not read back the
+    // The key is taken from the label once and kept: later translations must not read back the
     // translation now shown as if it were a key.
     if (Key.empty() && _textComponent) Key = _textComponent->GetText();
     if (Key.empty()) return;
@@ -41,11 +42,19 @@ void LocalizeHelper::FinalizeText(const std::string& text) {
     // The platform's case rules, not the catalogue's culture: labels follow the device.
     const CultureInfo& rules = CultureInfo::CurrentCulture();
     switch (caseSelect) {
-        case TextCaseComponent::UpperCase: Show(rules.ToUpper(text)); break;
-        case TextCaseComponent::LowerCase: Show(rules.ToLower(text)); break;
-        case TextCaseComponent::CamelCase: Show(rules.ToTitle(text)); break;
+        case TextCaseComponent::UpperCase:
+            Show(rules.ToUpper(text));
+            break;
+        case TextCaseComponent::LowerCase:
+            Show(rules.ToLower(text));
+            break;
+        case TextCaseComponent::CamelCase:
+            Show(rules.ToTitle(text));
+            break;
         case TextCaseComponent::None:
-        default: Show(text); break;
+        default:
+            Show(text);
+            break;
     }
 }
 

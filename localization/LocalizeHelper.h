@@ -12,7 +12,7 @@
 namespace Velkor::Localization {
 
 class LocalizeHelper : public engine::Component {
-public:
+  public:
     TextCaseComponent caseSelect = TextCaseComponent::None;
     std::string Key;
 
@@ -23,7 +23,7 @@ public:
     void OnStart() override;
     void OnEnable() override;
 
-private:
+  private:
     void OnLocalize();
     void FinalizeText(const std::string& text);
     void Show(std::string text);

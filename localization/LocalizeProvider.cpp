@@ -29,7 +29,8 @@ std::string LocalizeProvider::Get(const std::string& category, const std::string
     std::string error;
     if (table) {
         error = engine::DescribeException(engine::KeyNotFoundException(
-            "The given key '" + key + "' was not present in the table " + TablePath(category) + "."));
+            "The given key '" + key + "' was not present in the table " + TablePath(category) +
+            "."));
     } else {
         error = engine::DescribeException(engine::InvalidOperationException(
             "There is no table " + TablePath(category) + " for the category '" + category + "'."));

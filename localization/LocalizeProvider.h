@@ -16,7 +16,7 @@ namespace Velkor::Localization {
 class Localization;
 
 class LocalizeProvider {
-public:
+  public:
     explicit LocalizeProvider(Localization& localization);
 
     // The text stored under the key; "" with the log line "Key is not exist: {0}-{1} {2}" when the
@@ -32,12 +32,14 @@ public:
     // Whether the category has an entry, also one that holds nothing because its asset is missing.
     bool IsContain(const std::string& category) const;
 
-private:
+  private:
     std::shared_ptr<LanguageData> Load(const std::string& category);
 
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
 
     Localization& localization;

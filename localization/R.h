@@ -6,11 +6,11 @@
 namespace Velkor::Localization {
 
 class R {
-public:
+  public:
     R() = delete;
 
     class localize {
-    public:
+      public:
         localize() = delete;
         static std::string play();
         static std::string store();

@@ -34,4 +34,6 @@ HARBOUR_ENUM(engine::TextAnchor, {"UpperLeft", engine::TextAnchor::UpperLeft},
              {"LowerCenter", engine::TextAnchor::LowerCenter},
              {"LowerRight", engine::TextAnchor::LowerRight});
 
-HARBOUR_COMPONENT(engine::Text) { engine::Text::Describe(r); }
+HARBOUR_COMPONENT(engine::Text) {
+    engine::Text::Describe(r);
+}

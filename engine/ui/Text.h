@@ -17,13 +17,19 @@ struct Color {
 
 // Where the text sits inside the label's rectangle.
 enum class TextAnchor : std::int32_t {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
 };
 
 class Text : public Component {
-public:
+  public:
     const std::string& GetText() const { return text_; }
     void SetText(std::string text);
     // Counts the writes of the text, so a front-end lays the label out again only when it changed.
@@ -35,7 +41,7 @@ public:
 
     static void Describe(RecordBuilder<Text>& r);
 
-private:
+  private:
     std::string text_;
     std::uint32_t revision_ = 0;
 };

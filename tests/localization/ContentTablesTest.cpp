@@ -24,18 +24,20 @@ namespace {
 
 // The device languages the game offers the player, in the order of its language list.
 const SystemLanguage kOffered[] = {
-    SystemLanguage::English,           SystemLanguage::French,     SystemLanguage::Japanese,
-    SystemLanguage::Korean,            SystemLanguage::ChineseSimplified,
-    SystemLanguage::ChineseTraditional, SystemLanguage::Russian,   SystemLanguage::Portuguese,
-    SystemLanguage::Indonesian,        SystemLanguage::Spanish,    SystemLanguage::Vietnamese,
-    SystemLanguage::Thai,
+    SystemLanguage::English,           SystemLanguage::French,
+    SystemLanguage::Japanese,          SystemLanguage::Korean,
+    SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional,
+    SystemLanguage::Russian,           SystemLanguage::Portuguese,
+    SystemLanguage::Indonesian,        SystemLanguage::Spanish,
+    SystemLanguage::Vietnamese,        SystemLanguage::Thai,
 };
 
 // Keys that code and screens ask for.
 const char* const kNeededKeys[] = {
-    "play", "store", "no_ads", "battle", "library", "artifact",  // R.localize
-    "level_complete", "next_level", "restart", "skip", "watch_video_to_skip", "try_again",
-    "loading", "level",
+    "play",           "store",      "no_ads",  "battle", "library",
+    "artifact",  // R.localize
+    "level_complete", "next_level", "restart", "skip",   "watch_video_to_skip",
+    "try_again",      "loading",    "level",
 };
 
 std::map<std::string, std::string> Entries(const LanguageData& table) {
@@ -44,7 +46,8 @@ std::map<std::string, std::string> Entries(const LanguageData& table) {
 
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
     return n;
 }
 
@@ -52,7 +55,8 @@ struct ContentTablesTest : ::testing::Test {
     engine::HeadlessRun run;
 
     std::map<std::string, std::string> Table(SystemLanguage language) {
-        const std::string folder = LocalizeProvider::FolderOf(*Locale::GetCultureInfoByLanguage(language));
+        const std::string folder =
+            LocalizeProvider::FolderOf(*Locale::GetCultureInfoByLanguage(language));
         auto table = engine::Assets::Load<LanguageData>("Localization/" + folder + "/localize");
         if (!table) ADD_FAILURE() << "no table for " << folder;
         return table ? Entries(*table) : std::map<std::string, std::string>{};
@@ -78,7 +82,8 @@ TEST_F(ContentTablesTest, EveryOfferedLanguageHasATableWithTheSameKeysAsEnglish)
         }
         EXPECT_EQ(keys, englishKeys);
     }
-    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);  // no repeats, no bad rows
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error),
+              0);  // no repeats, no bad rows
 }
 
 TEST_F(ContentTablesTest, TranslationsKeepThePlaceholdersAndAreNotEnglishCopies) {
@@ -110,7 +115,8 @@ TEST_F(ContentTablesTest, TheCatalogueAndTheAccessorsSpeakEachOfferedLanguage) {
         for (auto text : {R::localize::play(), R::localize::store(), R::localize::no_ads(),
                           R::localize::battle(), R::localize::library(), R::localize::artifact()})
             EXPECT_FALSE(text.empty());
-        for (const char* key : kNeededKeys) EXPECT_FALSE(catalogue.Get("localize", key).empty()) << key;
+        for (const char* key : kNeededKeys)
+            EXPECT_FALSE(catalogue.Get("localize", key).empty()) << key;
         EXPECT_EQ(log.Count(LogLevel::Info, "Key is not exist"), 0);
         plays.insert(R::localize::play());
     }

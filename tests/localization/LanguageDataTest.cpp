@@ -57,7 +57,8 @@ TEST(LanguageDataTest, AHeaderAloneIsAnEmptyTable) {
 
 TEST(LanguageDataTest, ARepeatedKeyTakesItsLaterTextWithAWarningNamingTheAsset) {
     LogCapture log;
-    auto table = LanguageData::FromCsv("key,text\nplay,Play\nstore,Store\nplay,Play again\n", kPath);
+    auto table =
+        LanguageData::FromCsv("key,text\nplay,Play\nstore,Store\nplay,Play again\n", kPath);
     EXPECT_EQ(TextOf(*table, "play"), "Play again");
     EXPECT_EQ(table->data.size(), 2u);
     ASSERT_EQ(log.Count(LogLevel::Warning), 1);
@@ -84,7 +85,9 @@ TEST(LanguageDataTest, BadTablesRaiseSayingWhatFailedAndWhere) {
          "row 3 (key 'watch'): expected 2 cells key,text, found 3"},
         {"key,text\n,Orphan text\n", "row 2: the key is empty"},
         {"key,text\nplay,Pl\xC3\n", "row 2 (key 'play'): the text is not valid UTF-8"},
-        {"key,text\npl\xFF" "ay,Play\n", "row 2: the key is not valid UTF-8"},
+        {"key,text\npl\xFF"
+         "ay,Play\n",
+         "row 2: the key is not valid UTF-8"},
         {"key,text\nplay,\xED\xA0\x80\n", "the text is not valid UTF-8"},  // a lone surrogate
     };
     for (const Case& c : cases) {

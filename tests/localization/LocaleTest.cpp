@@ -141,7 +141,8 @@ TEST_F(LocaleTest, UnusableLanguagesGiveTheDefaultWithOneWarningPerCall) {
         SCOPED_TRACE(static_cast<int>(c.language));
         EXPECT_FALSE(Locale::IsSupportLanguage(c.language));
         LogCapture log;
-        EXPECT_EQ(Locale::GetCultureInfoByLanguage(c.language).get(), Locale::GetCultureInfo().get());
+        EXPECT_EQ(Locale::GetCultureInfoByLanguage(c.language).get(),
+                  Locale::GetCultureInfo().get());
         EXPECT_EQ(Locale::GetCultureInfoByLanguage(c.language, french).get(), french.get());
         EXPECT_EQ(Locale::GetCultureInfoByLanguage(c.language, nullptr), nullptr);
         EXPECT_EQ(log.CountExact(LogLevel::Warning, c.warning), 3);
@@ -185,5 +186,8 @@ TEST(CultureInfoTest, CaseFollowsTheCulturesRules) {
     // Scripts without case pass through.
     EXPECT_EQ(english.ToUpper("ดูวิดีโอเพื่อข้าม"), "ดูวิดีโอเพื่อข้าม");
     // Bytes that are not UTF-8 come out as U+FFFD, never as a failure.
-    EXPECT_EQ(english.ToUpper("a\xFF" "b"), "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(english.ToUpper("a\xFF"
+                              "b"),
+              "A\xEF\xBF\xBD"
+              "B");
 }

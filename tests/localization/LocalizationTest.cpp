@@ -33,7 +33,8 @@ struct CatalogueTest : ::testing::Test {
     engine::HeadlessRun run{WithContent(content)};
 
     CatalogueTest() {
-        content.Write("Localization/en/localize.csv", "key,text\nplay,Play\nno_ads,No Ads\nPlay,PLAY KEY\n");
+        content.Write("Localization/en/localize.csv",
+                      "key,text\nplay,Play\nno_ads,No Ads\nPlay,PLAY KEY\n");
         content.Write("Localization/zhcn/localize.csv", "key,text\nplay,开始\n");
         content.Write("Localization/zhtw/localize.csv", "key,text\nplay,開始\n");
         content.Write("Localization/fr/localize.csv", "key,text\nplay,Jouer\n");
@@ -168,8 +169,9 @@ TEST_F(CatalogueTest, HandlersHearChangesInOrderWithTheCatalogueAsSender) {
         EXPECT_EQ(&sender, &catalogue());
         heard.push_back("first:" + sender.localCultureInfo()->Name());
     });
-    catalogue().AddCultureInfoChanged(
-        [&](Localization& sender, EmptyEventArgs&) { heard.push_back("second:" + sender.localCultureInfo()->Name()); });
+    catalogue().AddCultureInfoChanged([&](Localization& sender, EmptyEventArgs&) {
+        heard.push_back("second:" + sender.localCultureInfo()->Name());
+    });
     Use(SystemLanguage::French);
     EXPECT_TRUE(catalogue().RemoveCultureInfoChanged(first));
     EXPECT_FALSE(catalogue().RemoveCultureInfoChanged(first));
@@ -179,8 +181,10 @@ TEST_F(CatalogueTest, HandlersHearChangesInOrderWithTheCatalogueAsSender) {
 
 TEST_F(CatalogueTest, AFailingHandlerIsDroppedSilentlyAndSkipsTheRest) {
     bool lateHandlerRan = false;
-    catalogue().AddCultureInfoChanged([](Localization&, EmptyEventArgs&) { throw std::runtime_error("boom"); });
-    catalogue().AddCultureInfoChanged([&](Localization&, EmptyEventArgs&) { lateHandlerRan = true; });
+    catalogue().AddCultureInfoChanged(
+        [](Localization&, EmptyEventArgs&) { throw std::runtime_error("boom"); });
+    catalogue().AddCultureInfoChanged(
+        [&](Localization&, EmptyEventArgs&) { lateHandlerRan = true; });
     LogCapture log;
     EXPECT_NO_THROW(Use(SystemLanguage::French));
     EXPECT_FALSE(lateHandlerRan);
@@ -193,7 +197,8 @@ TEST_F(CatalogueTest, AFailingHandlerIsDroppedSilentlyAndSkipsTheRest) {
 TEST_F(CatalogueTest, CurrentIsOneCatalogueForAllThreads) {
     std::vector<Localization*> seen(8, nullptr);
     std::vector<std::thread> threads;
-    for (int i = 0; i < 8; ++i) threads.emplace_back([&seen, i] { seen[i] = &Localization::Current(); });
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&seen, i] { seen[i] = &Localization::Current(); });
     for (auto& t : threads) t.join();
     EXPECT_EQ(std::set<Localization*>(seen.begin(), seen.end()).size(), 1u);
     EXPECT_EQ(seen[0], &Localization::Current());

@@ -9,8 +9,8 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "localization/Locale.h"
-#include "localization/LocalizeHelper.h"
 #include "localization/Localization.h"
+#include "localization/LocalizeHelper.h"
 #include "localization/R.h"
 
 using namespace Velkor::Localization;
@@ -113,7 +113,8 @@ TEST_F(LabelTest, AnEnabledLabelKeepsItsTextAcrossALanguageChangeUntilReEnabled)
     auto label = Make("", "play");
     run.Step();
     EXPECT_EQ(label.text->GetText(), "Play");
-    Localization::Current().SetLocalCultureInfo(Locale::GetCultureInfoByLanguage(SystemLanguage::French));
+    Localization::Current().SetLocalCultureInfo(
+        Locale::GetCultureInfoByLanguage(SystemLanguage::French));
     run.Step();
     EXPECT_EQ(label.text->GetText(), "Play");
     label.object->SetActive(false);
@@ -137,7 +138,9 @@ TEST_F(LabelTest, AHelperWithAKeyButNoLabelWarnsAndCarriesOn) {
     o.AddComponent<LocalizeHelper>().Key = "play";
     LogCapture log;
     run.Step();
-    EXPECT_EQ(log.Count(LogLevel::Warning, "LocalizeHelper on 'Orphan' has the key 'play' but no Text label"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "LocalizeHelper on 'Orphan' has the key 'play' but no Text label"),
+              1);
     EXPECT_EQ(log.Count(LogLevel::Exception), 0);
 }
 
@@ -151,7 +154,8 @@ TEST_F(LabelTest, APushedValueIsShownLikeATranslation) {
 }
 
 TEST_F(LabelTest, LabelsComeFromContentWithTheirSettings) {
-    content.Write("Prefabs/Screens/Label.json", R"({ "objects": [ { "id": 1, "name": "Title", "components": [
+    content.Write("Prefabs/Screens/Label.json",
+                  R"({ "objects": [ { "id": 1, "name": "Title", "components": [
         { "type": "Text", "fields": { "text": "play", "fontSize": 48,
           "color": { "r": 1, "g": 0.5, "b": 0, "a": 0.75 }, "alignment": "UpperLeft" } },
         { "type": "LocalizeHelper", "fields": { "caseSelect": "UpperCase" } } ] } ] })");
@@ -187,7 +191,8 @@ TEST_F(LabelTest, AccessorsAskForTheirOwnKeyOnEveryRead) {
     EXPECT_EQ(R::localize::no_ads(), "");
     EXPECT_EQ(log.Count(LogLevel::Info, "Key is not exist: localize-no_ads "), 1);
 
-    Localization::Current().SetLocalCultureInfo(Locale::GetCultureInfoByLanguage(SystemLanguage::French));
+    Localization::Current().SetLocalCultureInfo(
+        Locale::GetCultureInfoByLanguage(SystemLanguage::French));
     EXPECT_EQ(R::localize::no_ads(), "Sans pub");
     EXPECT_EQ(R::localize::play(), "Jouer");
 }

@@ -1,15 +1,15 @@
 #pragma once
 // A content root of its own for a test: files written on demand, removed afterwards.
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace loctest {
 
 class TempContent {
-public:
+  public:
     TempContent() {
         static std::atomic<int> counter{0};
         root_ = std::filesystem::temp_directory_path() /
@@ -34,7 +34,7 @@ public:
         out << text;
     }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 
