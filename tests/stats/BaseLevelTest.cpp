@@ -116,6 +116,8 @@ struct LevelCase {
     int endRequired;
 };
 
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+
 class BaseLevelCases : public BaseLevelFixture, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(BaseLevelCases, StepsExperienceAndEventsInOrder) {

@@ -113,6 +113,8 @@ struct ComputationCase {
     float statValue;
 };
 
+void PrintTo(const ComputationCase& c, std::ostream* os) { *os << c.name; }
+
 class StatComputation : public ::testing::TestWithParam<ComputationCase> {};
 
 TEST_P(StatComputation, ModifierTotalAndClampedValue) {
