@@ -66,7 +66,7 @@ class BaseLevel : public engine::Component {
   protected:
     BaseLevel() = default;
 
-    // Fills the bar of the configured level.
+    // Fills the bar of the configured level; a subclass that overrides OnCreate calls this first.
     void OnCreate() override;
 
     // One step up; returns whether it was capped at LevelMax.

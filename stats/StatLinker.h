@@ -7,6 +7,10 @@
 // it) and listens to that stat for as long as it links it. Attributes share ownership of their
 // linkers. The linker removes its handler from the stat when it ends or is pointed at another
 // stat, and its handler is guarded by a LifeToken (see StatModifiable.h for the whole scheme).
+//
+// Links must not form a cycle (an attribute that follows itself, directly or through other
+// attributes): each change would notify round the cycle without end, and the shared ownership
+// around it would keep every stat in it alive.
 #include <memory>
 
 #include "stats/IStatValueChange.h"

@@ -116,7 +116,9 @@ struct LevelCase {
     int endRequired;
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BaseLevelCases : public BaseLevelFixture, public ::testing::WithParamInterface<LevelCase> {};
 

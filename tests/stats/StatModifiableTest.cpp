@@ -16,13 +16,13 @@
 
 namespace {
 
-struct ModSpec {
+struct ModDef {
     ModifierType kind;
     float value;
     bool stacks = true;
 };
 
-std::shared_ptr<StatModifier> Make(const ModSpec& m) {
+std::shared_ptr<StatModifier> Make(const ModDef& m) {
     switch (m.kind) {
         case ModifierType::BasePercent:
             return std::make_shared<StatModBasePercent>(m.value, m.stacks);
@@ -108,12 +108,14 @@ TEST(StatModifier, ValueSetterRaisesOnlyForANewValue) {
 struct ComputationCase {
     const char* name;
     float base;
-    std::vector<ModSpec> mods;
+    std::vector<ModDef> mods;
     float modifierValue;
     float statValue;
 };
 
-void PrintTo(const ComputationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ComputationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StatComputation : public ::testing::TestWithParam<ComputationCase> {};
 
