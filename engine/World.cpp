@@ -45,6 +45,17 @@ void World::AddObject(std::unique_ptr<SceneObject> object) {
     objects.push_back(std::move(object));
 }
 
+void World::ReleaseHooks() {
+    if (--suppressHooks > 0) return;
+    std::vector<SceneObject*> made;
+    std::swap(made, pendingHooks);
+    RunCreationHooks(made);
+}
+
+void World::ReleaseHooksAfterFailure() {
+    if (--suppressHooks == 0) pendingHooks.clear();
+}
+
 void World::RunCreationHooks(const std::vector<SceneObject*>& made) {
     std::vector<std::pair<SceneObject*, std::uint64_t>> alive;
     for (auto* o : made) alive.emplace_back(o, o->GetInstanceID());
@@ -204,6 +215,7 @@ void World::CompleteSceneRequests() {
             u.op->isDone = true;
         }
     }
+    if (!unloads.empty()) FlushDestroyed();
 
     for (auto& load : loads) {
         if (!SceneManager::Exists(load.name)) {
@@ -216,6 +228,7 @@ void World::CompleteSceneRequests() {
             for (auto& s : scenes)
                 if (s->handle_ != persistentScene) old.push_back(s->handle_);
             for (int h : old) unloadScene(h);
+            FlushDestroyed();  // the old scene is gone before the new one is built
         }
         Scene& scene = NewScene(load.name);
         if (load.mode == LoadSceneMode::Single || !FindScene(activeScene)) activeScene = scene.handle_;
