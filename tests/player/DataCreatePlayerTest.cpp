@@ -27,7 +27,8 @@ DataCreatePlayer SampleRecord() {
     r.inventoryNew.resources = {{TypeResources::Resources, 0, 150},
                                 {TypeResources::Resources, 3, std::int64_t{1} << 40},
                                 {TypeResources::Resources, 1, -2}};
-    r.inventoryNew.artifacts = {{TypeResources::Artifact, 12, 3, 2}, {TypeResources::Artifact, 4, -1}};
+    r.inventoryNew.artifacts = {{TypeResources::Artifact, 12, 3, 2},
+                                {TypeResources::Artifact, 4, -1}};
     r.inventoryNew.artifacts[1].idOnInventory = 77;
     r.inventoryNew.fragments = {{TypeResources::Fragment, 9, 2147483647}};
     return r;
@@ -78,15 +79,16 @@ TEST(DataCreatePlayer, SavedFormIsCompactAndOrdered) {
               R"({"createdTimestamp":0,"lastTimeLogin":null,"interstitialAds":0,"numberAds":0,)"
               R"("currentLevel":1,"isRemoveAds":false,)"
               R"("inventoryNew":{"resources":[],"artifacts":[],"fragments":[]}})");
-    EXPECT_EQ(SampleRecord().ToJson(),
-              R"({"createdTimestamp":1700000123,)"
-              R"("lastTimeLogin":{"Day":29,"Month":2,"Year":2024,"Minutes":45,"Hours":13,"Second":7},)"
-              R"("interstitialAds":12,"numberAds":3,"currentLevel":5,"isRemoveAds":true,)"
-              R"("inventoryNew":{"resources":[{"type":1,"idItem":0,"value":150},)"
-              R"({"type":1,"idItem":3,"value":1099511627776},{"type":1,"idItem":1,"value":-2}],)"
-              R"("artifacts":[{"type":2,"idItem":12,"idOnInventory":0,"fragment":3,"level":2},)"
-              R"({"type":2,"idItem":4,"idOnInventory":77,"fragment":-1,"level":1}],)"
-              R"("fragments":[{"type":3,"idItem":9,"idOnInventory":0,"fragment":2147483647,"level":1}]}})");
+    EXPECT_EQ(
+        SampleRecord().ToJson(),
+        R"({"createdTimestamp":1700000123,)"
+        R"("lastTimeLogin":{"Day":29,"Month":2,"Year":2024,"Minutes":45,"Hours":13,"Second":7},)"
+        R"("interstitialAds":12,"numberAds":3,"currentLevel":5,"isRemoveAds":true,)"
+        R"("inventoryNew":{"resources":[{"type":1,"idItem":0,"value":150},)"
+        R"({"type":1,"idItem":3,"value":1099511627776},{"type":1,"idItem":1,"value":-2}],)"
+        R"("artifacts":[{"type":2,"idItem":12,"idOnInventory":0,"fragment":3,"level":2},)"
+        R"({"type":2,"idItem":4,"idOnInventory":77,"fragment":-1,"level":1}],)"
+        R"("fragments":[{"type":3,"idItem":9,"idOnInventory":0,"fragment":2147483647,"level":1}]}})");
 }
 
 TEST(DataCreatePlayer, SaveThenLoadThroughTheStoreAndDisk) {
@@ -123,9 +125,11 @@ TEST(DataCreatePlayer, ExtremeValuesRoundTrip) {
     r.currentLevel = std::numeric_limits<std::int32_t>::min();
     r.numberAds = std::numeric_limits<std::int32_t>::max();
     r.lastTimeLogin = TimeInGame(0, 0, 0, 0, 0, 0);
-    r.inventoryNew.resources = {{static_cast<TypeResources>(-7), -1, std::numeric_limits<std::int64_t>::max()},
-                                {TypeResources::Resources, 0, std::numeric_limits<std::int64_t>::min()}};
-    r.inventoryNew.fragments = {{static_cast<TypeResources>(99), 0, std::numeric_limits<std::int32_t>::min()}};
+    r.inventoryNew.resources = {
+        {static_cast<TypeResources>(-7), -1, std::numeric_limits<std::int64_t>::max()},
+        {TypeResources::Resources, 0, std::numeric_limits<std::int64_t>::min()}};
+    r.inventoryNew.fragments = {
+        {static_cast<TypeResources>(99), 0, std::numeric_limits<std::int32_t>::min()}};
     EXPECT_EQ(DataCreatePlayer::FromJson(r.ToJson()), r);
 }
 
@@ -136,10 +140,11 @@ TEST(DataCreatePlayer, SavedFormMatchesTheReferenceLibrary) {
     EXPECT_EQ(doc.dump(), r.ToJson());
     std::vector<std::string> order;
     for (auto& [key, value] : doc.items()) order.push_back(key);
-    EXPECT_EQ(order, (std::vector<std::string>{"createdTimestamp", "lastTimeLogin", "interstitialAds",
-                                               "numberAds", "currentLevel", "isRemoveAds",
-                                               "inventoryNew"}));
-    EXPECT_EQ(doc["inventoryNew"]["resources"][1]["value"].get<std::int64_t>(), std::int64_t{1} << 40);
+    EXPECT_EQ(order, (std::vector<std::string>{"createdTimestamp", "lastTimeLogin",
+                                               "interstitialAds", "numberAds", "currentLevel",
+                                               "isRemoveAds", "inventoryNew"}));
+    EXPECT_EQ(doc["inventoryNew"]["resources"][1]["value"].get<std::int64_t>(),
+              std::int64_t{1} << 40);
 }
 
 // Documents written by any JSON writer (spaced, reordered, with extra members) read the same.
@@ -150,7 +155,8 @@ TEST(DataCreatePlayer, ReadsAnyLayoutAndSkipsUnknownMembers) {
     doc["inventoryNew"]["resources"][0]["note"] = "caf\xC3\xA9 \xF0\x9F\x98\x80";
     doc["inventoryNew"]["extra"] = engine::Json::array({1, -2e-3});
     engine::Json reordered = engine::Json::object();
-    for (auto it = doc.items().begin(); it != doc.items().end(); ++it) reordered[it.key()] = it.value();
+    for (auto it = doc.items().begin(); it != doc.items().end(); ++it)
+        reordered[it.key()] = it.value();
     std::vector<std::string> texts = {doc.dump(), doc.dump(4), doc.dump(1, '\t')};
     // Members in reverse order.
     engine::Json reversed = engine::Json::object();
@@ -200,7 +206,8 @@ TEST(DataCreatePlayer, RefusesWhatItCannotTrust) {
         {R"({"lastTimeLogin":5})", "lastTimeLogin"},
         {R"({"inventoryNew":[]})", "inventoryNew"},
         {R"({"inventoryNew":{"resources":[{"value":"x"}]}})", "inventoryNew.resources[0].value"},
-        {R"({"inventoryNew":{"fragments":[{},{},{"level":true}]}})", "inventoryNew.fragments[2].level"},
+        {R"({"inventoryNew":{"fragments":[{},{},{"level":true}]}})",
+         "inventoryNew.fragments[2].level"},
         {R"({"inventoryNew":{"artifacts":[1]}})", "inventoryNew.artifacts[0]"},
         {R"([1,2])", "the record"},
         {R"({"currentLevel":3}{})", "the record"},
@@ -247,9 +254,14 @@ TEST(DataCreatePlayer, AgreesWithTheReferenceLibraryOnDamagedTexts) {
             std::size_t at = random() % damaged.size();
             char c = alphabet[random() % alphabet.size()];
             switch (random() % 3) {
-                case 0: damaged[at] = c; break;
-                case 1: damaged.insert(at, 1, c); break;
-                default: damaged.erase(at, 1);
+                case 0:
+                    damaged[at] = c;
+                    break;
+                case 1:
+                    damaged.insert(at, 1, c);
+                    break;
+                default:
+                    damaged.erase(at, 1);
             }
         }
         bool referenceAccepts = engine::Json::accept(damaged);
@@ -271,7 +283,8 @@ TEST(DataCreatePlayer, AgreesWithTheReferenceLibraryOnDamagedTexts) {
         if (doc.contains("currentLevel") && doc["currentLevel"].is_number_integer())
             EXPECT_EQ(read.currentLevel, doc["currentLevel"].get<std::int64_t>()) << damaged;
         if (doc.contains("createdTimestamp") && doc["createdTimestamp"].is_number_integer())
-            EXPECT_EQ(read.createdTimestamp, doc["createdTimestamp"].get<std::int64_t>()) << damaged;
+            EXPECT_EQ(read.createdTimestamp, doc["createdTimestamp"].get<std::int64_t>())
+                << damaged;
     }
     EXPECT_GT(accepted, 100);  // the comparison of accepted texts did run
 }
@@ -313,7 +326,8 @@ TEST_P(UnreadableRecord, IsKeptAsideLoggedAndReplacedByANewRecord) {
     UtilityGame::LoadDataCreatePlayer();
     int count = 0;
     for (auto& entry : std::filesystem::directory_iterator(run.Storage()))
-        if (entry.path().filename().string().rfind("dataCreatePlayerObscured.bad-", 0) == 0) ++count;
+        if (entry.path().filename().string().rfind("dataCreatePlayerObscured.bad-", 0) == 0)
+            ++count;
     EXPECT_EQ(count, 2);
     UtilityGame::SaveUserData(r);
     EXPECT_EQ(UtilityGame::LoadDataCreatePlayer(), r);
@@ -325,7 +339,9 @@ std::string Truncated() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableRecord,
-                         testing::Values(Truncated(), std::string("\x7F" "ELF\x02\x01 garbage \xFF\xFE"),
+                         testing::Values(Truncated(),
+                                         std::string("\x7F"
+                                                     "ELF\x02\x01 garbage \xFF\xFE"),
                                          std::string("not json at all"), std::string("   "),
                                          std::string(R"({"currentLevel":"two"})")));
 

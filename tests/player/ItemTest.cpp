@@ -127,14 +127,10 @@ TEST(ItemStack, CountGoesBelowZeroAndSaturatesAt32Bits) {
         std::int64_t add;
         std::int32_t expected;
     } cases[] = {
-        {kMax32 - 1, 1, kMax32},
-        {kMax32 - 1, 2, kMax32},
-        {0, 3000000000LL, kMax32},
-        {5, kMax64, kMax32},
-        {-5, kMin64, kMin32},
-        {kMin32 + 1, -2, kMin32},
-        {kMax32, kMin64, kMin32},
-        {100, -(std::int64_t{1} << 40), kMin32},
+        {kMax32 - 1, 1, kMax32},   {kMax32 - 1, 2, kMax32},
+        {0, 3000000000LL, kMax32}, {5, kMax64, kMax32},
+        {-5, kMin64, kMin32},      {kMin32 + 1, -2, kMin32},
+        {kMax32, kMin64, kMin32},  {100, -(std::int64_t{1} << 40), kMin32},
     };
     for (const Case& c : cases) {
         ItemStack a(TypeResources::Artifact, 1, c.start);
@@ -156,7 +152,8 @@ TEST(ItemStack, CountGoesBelowZeroAndSaturatesAt32Bits) {
 TEST(ItemArtifact, DefaultsAndStacking) {
     ItemStack stack;
     ItemDistinc distinc;
-    for (const ItemArtifact* a : {static_cast<ItemArtifact*>(&stack), static_cast<ItemArtifact*>(&distinc)}) {
+    for (const ItemArtifact* a :
+         {static_cast<ItemArtifact*>(&stack), static_cast<ItemArtifact*>(&distinc)}) {
         EXPECT_EQ(a->level, 1);
         EXPECT_EQ(a->fragment, 0);
         EXPECT_EQ(a->idOnInventory, 0);

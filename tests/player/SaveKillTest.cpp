@@ -35,11 +35,13 @@ DataCreatePlayer Numbered(std::int64_t n) {
     r.numberAds = static_cast<int>(n * 3);
     r.interstitialAds = static_cast<int>(n % 17);
     r.isRemoveAds = n % 5 == 0;
-    if (n % 2) r.lastTimeLogin = TimeInGame(2000 + n % 50, 1 + n % 12, 1 + n % 28, n % 24, n % 60, n % 59);
+    if (n % 2)
+        r.lastTimeLogin = TimeInGame(2000 + n % 50, 1 + n % 12, 1 + n % 28, n % 24, n % 60, n % 59);
     for (int i = 0; i < n % 40; ++i)
         r.inventoryNew.resources.emplace_back(TypeResources::Resources, i, n * 1000 + i);
     for (int i = 0; i < (n * 7) % 30; ++i)
-        r.inventoryNew.artifacts.emplace_back(TypeResources::Artifact, i, static_cast<int>(n + i), 1 + i % 3);
+        r.inventoryNew.artifacts.emplace_back(TypeResources::Artifact, i, static_cast<int>(n + i),
+                                              1 + i % 3);
     for (int i = 0; i < (n * 11) % 25; ++i)
         r.inventoryNew.fragments.emplace_back(TypeResources::Fragment, i, static_cast<int>(n - i));
     return r;
@@ -127,9 +129,10 @@ TEST(PlayerSave, SurvivesKillAtAnyMomentOfASave) {
         EXPECT_TRUE(whole) << "round " << round << ", expected record " << reported << " or "
                            << reported + 1;
     }
-    std::printf("[ kill test ] kills: %d, bad files: %d, records saved: %lld, rounds killed before "
-                "loading: %d\n",
-                kills, bad, static_cast<long long>(reported), unchanged);
+    std::printf(
+        "[ kill test ] kills: %d, bad files: %d, records saved: %lld, rounds killed before "
+        "loading: %d\n",
+        kills, bad, static_cast<long long>(reported), unchanged);
     RecordProperty("kills", kills);
     RecordProperty("bad_files", bad);
     EXPECT_EQ(kills, kKills);

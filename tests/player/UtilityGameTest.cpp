@@ -56,7 +56,8 @@ TEST(UtilityGame, IsNoneConnectInternet) {
 }
 
 TEST(UtilityGame, GetItemsFromString) {
-    std::vector<Item> items = UtilityGame::GetItemsFromString("Resources:Gold:100~Artifact:12:3~3:7");
+    std::vector<Item> items =
+        UtilityGame::GetItemsFromString("Resources:Gold:100~Artifact:12:3~3:7");
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0], Item(TypeResources::Resources, 0, 100));
     EXPECT_EQ(items[1], Item(TypeResources::Artifact, 12, 3));
@@ -81,14 +82,19 @@ TEST(UtilityGame, ConvertStringTime) {
               DateTimeUtil::Make(2024, 2, 29, 0, 0, 0));
     EXPECT_EQ(DateTimeUtil::ToUnixSeconds(UtilityGame::ConvertStringTime("19700101000100")), 60);
 
-    EXPECT_THROW(UtilityGame::ConvertStringTime("2020123123595"), engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(UtilityGame::ConvertStringTime("2020123123595"),
+                 engine::ArgumentOutOfRangeException);
     EXPECT_THROW(UtilityGame::ConvertStringTime(""), engine::ArgumentOutOfRangeException);
     EXPECT_THROW(UtilityGame::ConvertStringTime("2020AB31235959"), engine::FormatException);
     EXPECT_THROW(UtilityGame::ConvertStringTime("20201231  5959"), engine::FormatException);
-    EXPECT_THROW(UtilityGame::ConvertStringTime("20210229000000"), engine::ArgumentOutOfRangeException);
-    EXPECT_THROW(UtilityGame::ConvertStringTime("20201301000000"), engine::ArgumentOutOfRangeException);
-    EXPECT_THROW(UtilityGame::ConvertStringTime("20201231240000"), engine::ArgumentOutOfRangeException);
-    EXPECT_THROW(UtilityGame::ConvertStringTime("00001231000000"), engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(UtilityGame::ConvertStringTime("20210229000000"),
+                 engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(UtilityGame::ConvertStringTime("20201301000000"),
+                 engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(UtilityGame::ConvertStringTime("20201231240000"),
+                 engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(UtilityGame::ConvertStringTime("00001231000000"),
+                 engine::ArgumentOutOfRangeException);
     try {
         UtilityGame::ConvertStringTime("2020AB31235959");
     } catch (const engine::FormatException& e) {
@@ -107,12 +113,16 @@ TEST(UtilityGame, ConvertKMT) {
         float num;
         const char* text;
     } cases[] = {
-        {9999, "9999"},         {10000, "10K"},       {12345, "12.3K"},     {19999, "19.9K"},
-        {999999, "999.9K"},     {1000000, "1M"},      {1250000, "1.2M"},    {1999999, "1.9M"},
-        {2.5e9f, "2.5B"},       {999999999.0f, "1B"},    {3.5e12f, "3.5T"},    {-50000, "-50000"},
-        {0, "0"},               {9999.5f, "9999.5"},  {12.25f, "12.25"},    {10099, "10K"},
-        {1e12f, "1T"},          {123456789e6f, "123.4T"}, {-0.5f, "-0.5"},
-        {3.4e38f, "922337200000000000T"},
+        {9999, "9999"},     {10000, "10K"},
+        {12345, "12.3K"},   {19999, "19.9K"},
+        {999999, "999.9K"}, {1000000, "1M"},
+        {1250000, "1.2M"},  {1999999, "1.9M"},
+        {2.5e9f, "2.5B"},   {999999999.0f, "1B"},
+        {3.5e12f, "3.5T"},  {-50000, "-50000"},
+        {0, "0"},           {9999.5f, "9999.5"},
+        {12.25f, "12.25"},  {10099, "10K"},
+        {1e12f, "1T"},      {123456789e6f, "123.4T"},
+        {-0.5f, "-0.5"},    {3.4e38f, "922337200000000000T"},
     };
     for (const Case& c : cases) EXPECT_EQ(UtilityGame::ConvertKMT(c.num), c.text) << c.num;
     // 999999999 is 1e9 as a float, so it is already in the "B" range.
@@ -126,8 +136,10 @@ TEST(DateTimeUtil, LocalFollowsTheDeviceZone) {
     setenv("TZ", "UTC-3", 1);  // three hours east of Greenwich
     tzset();
     auto difference = DateTimeUtil::Now() - DateTimeUtil::UtcNow();
-    if (old) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
     EXPECT_NEAR(std::chrono::duration<double>(difference).count(), 3 * 3600, 5);
 }
