@@ -280,11 +280,13 @@ TEST(DataCreatePlayer, AgreesWithTheReferenceLibraryOnDamagedTexts) {
         if (!ours) continue;
         ++accepted;
         engine::Json doc = engine::Json::parse(damaged);
-        if (doc.contains("currentLevel") && doc["currentLevel"].is_number_integer())
+        if (doc.contains("currentLevel") && doc["currentLevel"].is_number_integer()) {
             EXPECT_EQ(read.currentLevel, doc["currentLevel"].get<std::int64_t>()) << damaged;
-        if (doc.contains("createdTimestamp") && doc["createdTimestamp"].is_number_integer())
+        }
+        if (doc.contains("createdTimestamp") && doc["createdTimestamp"].is_number_integer()) {
             EXPECT_EQ(read.createdTimestamp, doc["createdTimestamp"].get<std::int64_t>())
                 << damaged;
+        }
     }
     EXPECT_GT(accepted, 100);  // the comparison of accepted texts did run
 }
