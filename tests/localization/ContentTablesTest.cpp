@@ -1,4 +1,6 @@
-// The shipped "localize" tables: one per offered language, all with the same keys.
+// The shipped "localize" tables: one for every culture a device language can select (the
+// offered languages and every other device language the start-up choice may land on), all with
+// the same keys.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -121,4 +123,27 @@ TEST_F(ContentTablesTest, TheCatalogueAndTheAccessorsSpeakEachOfferedLanguage) {
         plays.insert(R::localize::play());
     }
     EXPECT_EQ(plays.size(), 12u);  // each language words "Play" its own way
+}
+
+// A device whose language is outside the offered list still selects that language at start-up
+// (a Hungarian phone gets "hu"); its labels must not fall back to "#localize_<key>" markers.
+TEST_F(ContentTablesTest, EveryDeviceLanguageWithACultureHasACompleteTable) {
+    const auto english = Table(SystemLanguage::English);
+    auto& catalogue = Localization::Current();
+    for (SystemLanguage language : Locale::SupportLanguages()) {
+        SCOPED_TRACE(std::string(engine::SystemLanguageName(language)));
+        LogCapture log;
+        catalogue.SetLocalCultureInfo(Locale::GetCultureInfoByLanguage(language));
+        std::size_t same = 0;
+        for (auto& [key, text] : english) {
+            const std::string translated = catalogue.Get("localize", key);
+            EXPECT_FALSE(translated.empty()) << key;
+            EXPECT_EQ(Count(translated, "{0}"), Count(text, "{0}")) << key;
+            if (language != SystemLanguage::English && translated == text) ++same;
+        }
+        EXPECT_LT(same, english.size() / 4) << same << " texts are the English ones";
+        EXPECT_EQ(log.Count(LogLevel::Info, "Key is not exist"), 0);
+        EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+        EXPECT_EQ(Table(language).size(), english.size());  // no keys beyond English's
+    }
 }
