@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/Errors.h"
 #include "stats/Attribute.h"
@@ -28,6 +29,8 @@ TEST(Attribute, ScalingSetsTheLevelPartAndTellsListeners) {
     EXPECT_EQ(changes, 1);
     attribute.ScaleStat(5);  // the level itself, not added up
     EXPECT_FLOAT_EQ(attribute.StatBaseValue(), 15);
+    attribute.ScaleStat(5);  // tells listeners every time, also for the level it already has
+    EXPECT_EQ(changes, 3);
     attribute.SetStatBaseValue(20);  // writes the own base alone
     EXPECT_FLOAT_EQ(attribute.StatBaseValue(), 25);
 }
@@ -43,6 +46,40 @@ TEST(Attribute, ScalingDoesNotRecomputeModifiers) {
     EXPECT_FLOAT_EQ(attribute.StatValue(), 210);
     attribute.UpdateModifiers();  // the percentage now sees the level part
     EXPECT_FLOAT_EQ(attribute.StatValue(), 220);
+}
+
+TEST(Attribute, LinkingDoesNotRecomputeModifiers) {
+    auto source = std::make_shared<StatModifiable>();
+    source->SetStatBaseValue(50);
+    Attribute attribute;
+    attribute.SetStatBaseValue(100);
+    attribute.AddModifier(std::make_shared<StatModTotalPercent>(0.1f));
+    attribute.UpdateModifiers();
+    attribute.AddLinker(std::make_shared<StatLinkerBasic>(source, 1));
+    attribute.UpdateLinkers();
+    EXPECT_FLOAT_EQ(attribute.StatBaseValue(), 150);
+    EXPECT_FLOAT_EQ(attribute.StatModifierValue(), 10);  // still 10% of the old base
+    EXPECT_FLOAT_EQ(attribute.StatValue(), 160);
+    source->UpdateModifiers();  // the chain runs UpdateLinkers, not UpdateModifiers
+    EXPECT_FLOAT_EQ(attribute.StatModifierValue(), 10);
+    attribute.UpdateModifiers();
+    EXPECT_FLOAT_EQ(attribute.StatValue(), 165);
+}
+
+TEST(Attribute, ListenersSeeTheValueThatWasJustComputed) {
+    auto source = std::make_shared<Stat>();
+    source->SetStatBaseValue(4);
+    Attribute attribute;
+    attribute.SetStatBaseValue(10);
+    attribute.AddModifier(std::make_shared<StatModBaseAdd>(1));
+    attribute.AddLinker(std::make_shared<StatLinkerBasic>(source, 1));
+    std::vector<float> seen;
+    attribute.AddOnValueChange(
+        [&](IStatValueChange&, EmptyEventArgs&) { seen.push_back(attribute.StatValue()); });
+    attribute.UpdateModifiers();  // 10 + 1
+    attribute.ScaleStat(2);       // 12 + 1
+    attribute.UpdateLinkers();    // 16 + 1
+    EXPECT_EQ(seen, (std::vector<float>{11, 13, 17}));
 }
 
 TEST(StatLinkerBasic, PassesOnTheTruncatedShare) {

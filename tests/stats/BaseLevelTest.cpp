@@ -252,6 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
                   7,
                   0,
                   700},
+        // SetCurrentExp(0) reports its gain even when there was nothing to clear.
+        LevelCase{"SetLevelWithoutExperienceStillReportsAGain",
+                  1,
+                  0,
+                  [](BaseLevel& e) { e.SetLevel(3); },
+                  {"gain 0", "change 1->3"},
+                  3,
+                  0,
+                  300},
         LevelCase{"SetLevelToTheSameLevel",
                   2,
                   40,
@@ -340,4 +349,50 @@ TEST_F(BaseLevelFixture, AStepFromBeyondTheBoundsLandsOnTheBound) {
     EXPECT_EQ(entity->Level(), kIntMax);
     EXPECT_EQ(events, (std::vector<std::string>{"up " + std::to_string(kIntMax) + "->" +
                                                 std::to_string(kIntMax)}));
+}
+
+TEST_F(BaseLevelFixture, EachEventSeesTheStateOfItsStep) {
+    // Level, experience and bar as each handler sees them: the gain after the experience has
+    // changed, each step after its bar (and a capped step's experience) are in place.
+    std::vector<std::string> seen;
+    auto state = [this](const char* kind) {
+        return kind +
+               (" L" + std::to_string(entity->Level()) + " " +
+                std::to_string(entity->ExpCurrent()) + "/" + std::to_string(entity->ExpRequired()));
+    };
+    entity->OnEntityExpGain.Add(
+        [&](BaseLevel&, ExpGainEventArgs&) { seen.push_back(state("gain")); });
+    entity->OnEntityLevelUp.Add(
+        [&](BaseLevel&, LevelChangeEventArgs&) { seen.push_back(state("up")); });
+    entity->OnEntityLevelDown.Add(
+        [&](BaseLevel&, LevelChangeEventArgs&) { seen.push_back(state("down")); });
+    entity->OnEntityLevelChange.Add(
+        [&](BaseLevel&, LevelChangeEventArgs&) { seen.push_back(state("change")); });
+
+    struct Case {
+        int level;
+        int exp;
+        std::function<void()> operation;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {1,
+         0,
+         [&] { entity->ModifyExp(450); },
+         {"gain L1 450/100", "up L2 350/200", "up L3 150/300", "change L3 150/300"}},
+        {3, 290, [&] { entity->ModifyExp(20); }, {"gain L3 310/300", "up L3 300/300"}},
+        {2,
+         50,
+         [&] { entity->ModifyExp(-80); },
+         {"gain L2 -30/200", "down L1 70/100", "change L1 70/100"}},
+        {1, 10, [&] { entity->ModifyExp(-50); }, {"gain L1 -40/100", "down L1 0/100"}},
+        // The new level and its bar are in place before the experience is cleared.
+        {1, 40, [&] { entity->SetLevel(2); }, {"gain L2 0/200", "change L2 0/200"}},
+    };
+    for (const auto& c : cases) {
+        Place(c.level, c.exp);
+        seen.clear();
+        c.operation();
+        EXPECT_EQ(seen, c.seen) << "from level " << c.level << " with " << c.exp;
+    }
 }

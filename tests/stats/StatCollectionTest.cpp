@@ -98,6 +98,9 @@ TEST_F(StatCollectionFixture, MissingAndUnsuitableTargetsLogAndChangeNothing) {
     const Case cases[] = {
         {[&] { stats.AddStatModifier(StatType::Attack, mod); },
          "[Stats] Trying to add Stat Modifier to \"Attack\", but Stats does not contain that stat"},
+        // The missing target is reported before the modifier is looked at.
+        {[&] { stats.AddStatModifier(StatType::Attack, nullptr, true); },
+         "[Stats] Trying to add Stat Modifier to \"Attack\", but Stats does not contain that stat"},
         {[&] { stats.AddStatModifier(StatType::Health, mod, true); },
          "[Stats] Trying to add Stat Modifier to non modifiable stat \"Health\""},
         {[&] { stats.RemoveStatModifier(StatType::Attack, mod); },

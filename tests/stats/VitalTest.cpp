@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "stats/StatLinkerBasic.h"
 #include "stats/StatModBaseAdd.h"
 #include "stats/Vital.h"
 
@@ -56,4 +57,27 @@ TEST_F(VitalFixture, AFallingMaximumCutsTheCurrentAmountAtTheNextRead) {
     EXPECT_FLOAT_EQ(vital.StatValue(), 50);
     EXPECT_FLOAT_EQ(vital.StatCurrentValue(), 20);
     EXPECT_EQ(currentChanges, 1);
+}
+
+TEST_F(VitalFixture, WritingAndFillingCompareWithTheStoredAmountNotTheBoundedRead) {
+    // 80 is stored as it is, and nothing reads it in between: a write of 50 or a fill is a
+    // change from 80 and is told, although a read would have given 50 already.
+    vital.SetStatCurrentValue(80);
+    vital.SetStatCurrentValue(50);
+    EXPECT_EQ(currentChanges, 2);
+
+    vital.SetStatCurrentValue(80);
+    vital.SetCurrentValueToMax();
+    EXPECT_EQ(currentChanges, 4);
+    EXPECT_FLOAT_EQ(vital.StatCurrentValue(), 50);
+}
+
+TEST_F(VitalFixture, TheMaximumIncludesTheLevelAndLinkedParts) {
+    auto source = std::make_shared<StatModifiable>();
+    source->SetStatBaseValue(20);
+    vital.AddLinker(std::make_shared<StatLinkerBasic>(source, 1));
+    vital.UpdateLinkers();
+    vital.ScaleStat(5);
+    vital.SetCurrentValueToMax();
+    EXPECT_FLOAT_EQ(vital.StatCurrentValue(), 75);  // 50 + 5 + 20
 }
