@@ -204,6 +204,7 @@ void World::CompleteSceneRequests() {
             u.op->isDone = true;
         }
     }
+    if (!unloads.empty()) FlushDestroyed();
 
     for (auto& load : loads) {
         if (!SceneManager::Exists(load.name)) {
@@ -216,6 +217,7 @@ void World::CompleteSceneRequests() {
             for (auto& s : scenes)
                 if (s->handle_ != persistentScene) old.push_back(s->handle_);
             for (int h : old) unloadScene(h);
+            FlushDestroyed();  // the old scene is gone before the new one is built
         }
         Scene& scene = NewScene(load.name);
         if (load.mode == LoadSceneMode::Single || !FindScene(activeScene)) activeScene = scene.handle_;
