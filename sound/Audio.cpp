@@ -17,7 +17,8 @@ namespace {
 
 // The first disabled output on `object` or below it, among active objects, depth first. The
 // manager's shared one-shot output is never taken.
-engine::AudioSource* FindDisabledOutput(engine::SceneObject& object, const engine::AudioSource* shared) {
+engine::AudioSource* FindDisabledOutput(engine::SceneObject& object,
+                                        const engine::AudioSource* shared) {
     if (!object.ActiveInHierarchy() || object.IsDestroying()) return nullptr;
     for (auto* s : object.GetComponents<engine::AudioSource>())
         if (!s->Enabled() && s != shared) return s;
@@ -28,19 +29,24 @@ engine::AudioSource* FindDisabledOutput(engine::SceneObject& object, const engin
 
 }  // namespace
 
-Audio::Audio(AudioType audioType, ClipPtr clip, bool loop, bool persist, float volume, float fadeInValue,
-             float fadeOutValue, engine::SceneObject* sourceTransform) {
+Audio::Audio(AudioType audioType, ClipPtr clip, bool loop, bool persist, float volume,
+             float fadeInValue, float fadeOutValue, engine::SceneObject* sourceTransform) {
     IsIgnoreDuplicateAudio = true;
     audioID_ = audioCounter++;
-    InitAllVariable(audioType, std::move(clip), loop, persist, volume, fadeInValue, fadeOutValue, sourceTransform);
+    InitAllVariable(audioType, std::move(clip), loop, persist, volume, fadeInValue, fadeOutValue,
+                    sourceTransform);
 }
 
-void Audio::InitAllVariable(AudioType audioType, ClipPtr clip, bool loop, bool persist, float volume,
-                            float fadeInValue, float fadeOutValue, engine::SceneObject* sourceTransform) {
+void Audio::InitAllVariable(AudioType audioType, ClipPtr clip, bool loop, bool persist,
+                            float volume, float fadeInValue, float fadeOutValue,
+                            engine::SceneObject* sourceTransform) {
+    // The values are those of the setters (bounded the same way); they reach the output, if the
+    // channel has one, in one pass at the end rather than setter by setter.
+    engine::SceneObject* manager = SoundManager::ManagerObject();
     type_ = audioType;
-    SetClip(std::move(clip));
-    SetSourceTransform(sourceTransform);
-    SetLoop(loop);
+    this->clip = std::move(clip);
+    this->sourceTransform = sourceTransform ? sourceTransform : manager;
+    this->loop = loop;
 
     targetVolume = initTargetVolume = volume;
     FadeInSeconds = fadeInValue;
@@ -50,24 +56,26 @@ void Audio::InitAllVariable(AudioType audioType, ClipPtr clip, bool loop, bool p
     tempFadeSeconds = -1;
     Pooled = false;
 
-    SetMute(false);
-    SetPriority(128);
-    SetPitch(1);
-    SetStereoPan(0);
+    mute = false;
+    priority = 128;
+    pitch = 1;
+    stereoPan = 0;
 
-    if (sourceTransform && sourceTransform != SoundManager::ManagerObject()) SetSpatialBlend(1);
+    if (sourceTransform && sourceTransform != manager) spatialBlend = 1;
 
-    SetReverbZoneMix(1);
-    SetDopplerLevel(1);
-    SetSpread(0);
-    SetRolloffMode(engine::AudioRolloffMode::Logarithmic);
-    SetMin3DDistance(1);
-    SetMax3DDistance(500);
+    reverbZoneMix = 1;
+    dopplerLevel = 1;
+    spread = 0;
+    rolloffMode = engine::AudioRolloffMode::Logarithmic;
+    min3DDistance = 1;
+    max3DDistance = 500;
 
     isPlaying_ = false;
     paused_ = false;
     activated_ = false;
     awaitingPlay_ = true;
+
+    if (engine::AudioSource* o = Output()) ApplyPlaybackSettings(*o);
 }
 
 // ---------------------------------------------------------------- settings
@@ -135,12 +143,10 @@ void Audio::Set3DDistances(float min, float max) {
 
 // ---------------------------------------------------------------- playing
 
-void Audio::ApplyAllSettings() {
-    engine::AudioSource& o = *Output();
+void Audio::ApplyPlaybackSettings(engine::AudioSource& o) const {
     o.clip = clip;
     o.loop = loop;
     o.mute = mute;
-    o.volume = volume_;
     o.priority = priority;
     o.pitch = pitch;
     o.panStereo = stereoPan;
@@ -168,10 +174,13 @@ void Audio::ObtainOutput() {
         output = &source->AddComponent<engine::AudioSource>();
     }
     audioSource_ = output;
-    ApplyAllSettings();
+    ApplyPlaybackSettings(*output);
+    output->volume = volume_;
 }
 
-void Audio::Play() { Play(initTargetVolume); }
+void Audio::Play() {
+    Play(initTargetVolume);
+}
 
 void Audio::Play(float volume) {
     if (Pooled && !SoundManager::RestoreAudioFromPool(type_, audioID_)) return;
@@ -182,13 +191,14 @@ void Audio::Play(float volume) {
         if (shared && clip) shared->PlayOneShot(clip, 1.0f);
     } else {
         // The manager's shared one-shot output belongs to basic channels only.
-        if (!Output() || Output() == SoundManager::OneShotOutput()) {
+        engine::AudioSource* o = Output();
+        if (!o || o == SoundManager::OneShotOutput()) {
             audioSource_ = nullptr;
             ObtainOutput();
+            o = Output();
         }
-        engine::AudioSource& o = *Output();
-        o.SetEnabled(true);
-        o.Play();
+        o->SetEnabled(true);
+        o->Play();
     }
 
     isPlaying_ = true;
@@ -220,13 +230,17 @@ void Audio::UnPause() {
     paused_ = false;
 }
 
-void Audio::Resume() { UnPause(); }
+void Audio::Resume() {
+    UnPause();
+}
 
 void Audio::SetVolume(float volume) {
     SetVolume(volume, volume > targetVolume ? FadeOutSeconds : FadeInSeconds);
 }
 
-void Audio::SetVolume(float volume, float fadeSeconds) { SetVolume(volume, fadeSeconds, volume_); }
+void Audio::SetVolume(float volume, float fadeSeconds) {
+    SetVolume(volume, fadeSeconds, volume_);
+}
 
 void Audio::SetVolume(float volume, float fadeSeconds, float startVolume) {
     targetVolume = std::clamp(volume, 0.0f, 1.0f);
@@ -256,9 +270,15 @@ void Audio::Update() {
 
     float factor = 1;
     switch (type_) {
-        case AudioType::Music: factor = SoundManager::GlobalMusicVolume; break;
-        case AudioType::Sound: factor = SoundManager::GlobalSoundsVolume; break;
-        case AudioType::UISound: factor = SoundManager::GlobalUISoundsVolume; break;
+        case AudioType::Music:
+            factor = SoundManager::GlobalMusicVolume;
+            break;
+        case AudioType::Sound:
+            factor = SoundManager::GlobalSoundsVolume;
+            break;
+        case AudioType::UISound:
+            factor = SoundManager::GlobalUISoundsVolume;
+            break;
     }
     o->volume = volume_ * factor * SoundManager::GlobalVolume;
 

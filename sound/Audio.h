@@ -18,20 +18,21 @@
 namespace Velkor::Sound {
 
 class Audio {
-public:
+  public:
     enum class AudioType : std::int32_t { Music = 0, Sound = 1, UISound = 2 };
     using ClipPtr = std::shared_ptr<engine::AudioClip>;
 
     // sourceTransform: the object to play from; null means the manager's own object (not
     // positional). volume is the target the channel fades to when played (not clamped).
-    Audio(AudioType audioType, ClipPtr clip, bool loop, bool persist, float volume, float fadeInValue,
-          float fadeOutValue, engine::SceneObject* sourceTransform);
+    Audio(AudioType audioType, ClipPtr clip, bool loop, bool persist, float volume,
+          float fadeInValue, float fadeOutValue, engine::SceneObject* sourceTransform);
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
     // Resets the channel for a new use; it keeps its number and its output.
     void InitAllVariable(AudioType audioType, ClipPtr clip, bool loop, bool persist, float volume,
-                         float fadeInValue, float fadeOutValue, engine::SceneObject* sourceTransform);
+                         float fadeInValue, float fadeOutValue,
+                         engine::SceneObject* sourceTransform);
 
     // ---- state
     bool IsIgnoreDuplicateAudio = true;  // a later request for the same clip reuses this channel
@@ -106,10 +107,11 @@ public:
     // Reinitialised or made but not played since: the manager leaves such a channel live.
     bool AwaitingPlay() const { return awaitingPlay_; }
 
-private:
+  private:
     friend class SoundManager;
     void ObtainOutput();
-    void ApplyAllSettings();
+    // Every stored setting but the volume, which Update sets each frame.
+    void ApplyPlaybackSettings(engine::AudioSource& output) const;
 
     int audioID_ = 0;
     AudioType type_ = AudioType::Music;

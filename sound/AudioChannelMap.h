@@ -12,7 +12,7 @@ namespace Velkor::Sound {
 class Audio;
 
 class AudioChannelMap {
-public:
+  public:
     using Entry = std::pair<int, std::shared_ptr<Audio>>;
 
     const std::shared_ptr<Audio>* Find(int id) const {
@@ -26,7 +26,8 @@ public:
         if (!Contains(id)) entries_.emplace_back(id, std::move(audio));
     }
     bool Remove(int id) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.first == id; });
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [id](const Entry& e) { return e.first == id; });
         if (it == entries_.end()) return false;
         entries_.erase(it);
         return true;
@@ -44,7 +45,7 @@ public:
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 

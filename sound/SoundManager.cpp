@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "data/LoadResourcesController.h"
+#include "data/SoundData.h"
 #include "engine/Engine.h"
 #include "engine/Errors.h"
 #include "engine/Fields.h"
@@ -42,7 +44,7 @@ struct SoundManager::Statics {
     AudioChannelMap audioPool;
     bool initialized = false;
     // Cues looked up so far; a cue that the catalogue lacks is kept as an empty entry.
-    std::map<SoundName, int> soundDict;  // TEMP until the catalogue records land
+    std::map<SoundName, std::optional<SoundElement>> soundDict;
 };
 
 SoundManager::Statics& SoundManager::S() {
@@ -116,19 +118,22 @@ engine::AudioSource* SoundManager::OneShotOutput() {
     Statics& s = S();
     if (!s.oneShotOutput) {
         // Basic channels expect it to be there; make it again on the manager if it was lost.
-        if (SoundManager* m = Instance()) s.oneShotOutput = &m->Owner().AddComponent<engine::AudioSource>();
+        if (SoundManager* m = Instance())
+            s.oneShotOutput = &m->Owner().AddComponent<engine::AudioSource>();
     }
     return s.oneShotOutput.Get();
 }
 
-void SoundManager::SetOneShotOutput(engine::AudioSource* output) { S().oneShotOutput = output; }
+void SoundManager::SetOneShotOutput(engine::AudioSource* output) {
+    S().oneShotOutput = output;
+}
 
 // ---------------------------------------------------------------- engine hooks
 
 void SoundManager::OnEnable() {
     if (sceneLoadedHandler_ >= 0) return;
-    sceneLoadedHandler_ =
-        engine::SceneManager::AddSceneLoaded([](engine::Scene&, engine::LoadSceneMode) { OnSceneLoaded(); });
+    sceneLoadedHandler_ = engine::SceneManager::AddSceneLoaded(
+        [](engine::Scene&, engine::LoadSceneMode) { OnSceneLoaded(); });
 }
 
 void SoundManager::OnDisable() {
@@ -157,7 +162,8 @@ void SoundManager::UpdateAllAudio(AudioChannelMap& audios) {
         // Prepared and not played yet: it has nothing to finish.
         if (audio->AwaitingPlay()) continue;
         // The shared one-shot output stays enabled for the other basic channels.
-        if (engine::AudioSource* output = audio->Output(); output && output != s.oneShotOutput.Get())
+        if (engine::AudioSource* output = audio->Output();
+            output && output != s.oneShotOutput.Get())
             output->SetEnabled(false);
         s.audioPool.Add(id, audio);
         audios.Remove(id);
@@ -176,7 +182,8 @@ void SoundManager::CleanupOnSceneLoad(AudioChannelMap& audios) {
     for (int id : audios.Keys()) {
         AudioPtr audio = *audios.Find(id);
         if (audio->Persist || !audio->Activated()) continue;
-        if (engine::AudioSource* output = audio->Output(); output && output != s.oneShotOutput.Get())
+        if (engine::AudioSource* output = audio->Output();
+            output && output != s.oneShotOutput.Get())
             engine::SceneObject::Destroy(*output);
         audios.Remove(id);
     }
@@ -198,15 +205,19 @@ void SoundManager::ReleaseOutput(engine::AudioSource* output, const Audio* newOw
 AudioChannelMap* SoundManager::MapOf(AudioType audioType) {
     Statics& s = S();
     switch (audioType) {
-        case AudioType::Music: return &s.musicAudio;
-        case AudioType::Sound: return &s.soundsAudio;
-        case AudioType::UISound: return &s.UISoundsAudio;
+        case AudioType::Music:
+            return &s.musicAudio;
+        case AudioType::Sound:
+            return &s.soundsAudio;
+        case AudioType::UISound:
+            return &s.UISoundsAudio;
     }
     return nullptr;
 }
 
-int SoundManager::PrepareAudio(AudioType audioType, ClipPtr clip, float volume, bool loop, bool persist,
-                               float fadeInSeconds, float fadeOutSeconds, engine::SceneObject* sourceTransform) {
+int SoundManager::PrepareAudio(AudioType audioType, ClipPtr clip, float volume, bool loop,
+                               bool persist, float fadeInSeconds, float fadeOutSeconds,
+                               engine::SceneObject* sourceTransform) {
     Instance();
     if (!clip) engine::Logger::Error(kClipIsNull);
 
@@ -214,63 +225,80 @@ int SoundManager::PrepareAudio(AudioType audioType, ClipPtr clip, float volume, 
     AudioChannelMap* audios = MapOf(audioType);
     if (!audios) audios = &unkept;
 
-    if (AudioPtr existing = FindByClip(audioType, clip, true); existing && existing->IsIgnoreDuplicateAudio) {
+    if (AudioPtr existing = FindByClip(audioType, clip, true);
+        existing && existing->IsIgnoreDuplicateAudio) {
         const int id = existing->AudioID();
         audios->Add(id, existing);
-        existing->InitAllVariable(audioType, std::move(clip), loop, persist, volume, fadeInSeconds, fadeOutSeconds,
-                                  sourceTransform);
+        existing->InitAllVariable(audioType, std::move(clip), loop, persist, volume, fadeInSeconds,
+                                  fadeOutSeconds, sourceTransform);
         return id;
     }
-    auto audio = std::make_shared<Audio>(audioType, std::move(clip), loop, persist, volume, fadeInSeconds,
-                                         fadeOutSeconds, sourceTransform);
+    auto audio = std::make_shared<Audio>(audioType, std::move(clip), loop, persist, volume,
+                                         fadeInSeconds, fadeOutSeconds, sourceTransform);
     const int id = audio->AudioID();
     audios->Add(id, std::move(audio));
     return id;
 }
 
-int SoundManager::PlayAudio(AudioType audioType, ClipPtr clip, float volume, bool loop, bool persist,
-                            float fadeInSeconds, float fadeOutSeconds, float currentMusicfadeOutSeconds,
+int SoundManager::PlayAudio(AudioType audioType, ClipPtr clip, float volume, bool loop,
+                            bool persist, float fadeInSeconds, float fadeOutSeconds,
+                            float currentMusicfadeOutSeconds,
                             engine::SceneObject* sourceTransform) {
-    const int id = PrepareAudio(audioType, std::move(clip), volume, loop, persist, fadeInSeconds, fadeOutSeconds,
-                                sourceTransform);
+    const int id = PrepareAudio(audioType, std::move(clip), volume, loop, persist, fadeInSeconds,
+                                fadeOutSeconds, sourceTransform);
     if (audioType == AudioType::Music) StopAllMusic(currentMusicfadeOutSeconds);
     if (AudioPtr audio = GetAudio(id)) audio->IsBasicAudio = false;
     if (AudioPtr audio = FindById(audioType, id, false)) audio->Play();
     return id;
 }
 
-int SoundManager::PlayMusic(ClipPtr clip) { return PlayMusic(std::move(clip), 1, false, false, 1, 1, -1, nullptr); }
+int SoundManager::PlayMusic(ClipPtr clip) {
+    return PlayMusic(std::move(clip), 1, false, false, 1, 1, -1, nullptr);
+}
 int SoundManager::PlayMusic(ClipPtr clip, float volume) {
     return PlayMusic(std::move(clip), volume, false, false, 1, 1, -1, nullptr);
 }
 int SoundManager::PlayMusic(ClipPtr clip, float volume, bool loop, bool persist) {
     return PlayMusic(std::move(clip), volume, loop, persist, 1, 1, -1, nullptr);
 }
-int SoundManager::PlayMusic(ClipPtr clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                            float fadeOutSeconds) {
-    return PlayMusic(std::move(clip), volume, loop, persist, fadeInSeconds, fadeOutSeconds, -1, nullptr);
+int SoundManager::PlayMusic(ClipPtr clip, float volume, bool loop, bool persist,
+                            float fadeInSeconds, float fadeOutSeconds) {
+    return PlayMusic(std::move(clip), volume, loop, persist, fadeInSeconds, fadeOutSeconds, -1,
+                     nullptr);
 }
-int SoundManager::PlayMusic(ClipPtr clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                            float fadeOutSeconds, float currentMusicfadeOutSeconds,
+int SoundManager::PlayMusic(ClipPtr clip, float volume, bool loop, bool persist,
+                            float fadeInSeconds, float fadeOutSeconds,
+                            float currentMusicfadeOutSeconds,
                             engine::SceneObject* sourceTransform) {
-    return PlayAudio(AudioType::Music, std::move(clip), volume, loop, persist, fadeInSeconds, fadeOutSeconds,
-                     currentMusicfadeOutSeconds, sourceTransform);
+    return PlayAudio(AudioType::Music, std::move(clip), volume, loop, persist, fadeInSeconds,
+                     fadeOutSeconds, currentMusicfadeOutSeconds, sourceTransform);
 }
 
-int SoundManager::PlaySound(ClipPtr clip) { return PlaySound(std::move(clip), 1.0f, false, nullptr); }
-int SoundManager::PlaySound(ClipPtr clip, float volume) { return PlaySound(std::move(clip), volume, false, nullptr); }
-int SoundManager::PlaySound(ClipPtr clip, bool loop) { return PlaySound(std::move(clip), 1.0f, loop, nullptr); }
-int SoundManager::PlaySound(ClipPtr clip, float volume, bool loop, engine::SceneObject* sourceTransform) {
-    return PlayAudio(AudioType::Sound, std::move(clip), volume, loop, false, 0, 0, -1, sourceTransform);
+int SoundManager::PlaySound(ClipPtr clip) {
+    return PlaySound(std::move(clip), 1.0f, false, nullptr);
+}
+int SoundManager::PlaySound(ClipPtr clip, float volume) {
+    return PlaySound(std::move(clip), volume, false, nullptr);
+}
+int SoundManager::PlaySound(ClipPtr clip, bool loop) {
+    return PlaySound(std::move(clip), 1.0f, loop, nullptr);
+}
+int SoundManager::PlaySound(ClipPtr clip, float volume, bool loop,
+                            engine::SceneObject* sourceTransform) {
+    return PlayAudio(AudioType::Sound, std::move(clip), volume, loop, false, 0, 0, -1,
+                     sourceTransform);
 }
 
-int SoundManager::PlayUISound(ClipPtr clip) { return PlayUISound(std::move(clip), 1.0f); }
+int SoundManager::PlayUISound(ClipPtr clip) {
+    return PlayUISound(std::move(clip), 1.0f);
+}
 int SoundManager::PlayUISound(ClipPtr clip, float volume) {
     return PlayAudio(AudioType::UISound, std::move(clip), volume, false, false, 0, 0, -1, nullptr);
 }
 
 int SoundManager::PlayBasicSound(ClipPtr clip, float volume) {
-    const int id = PrepareAudio(AudioType::Sound, std::move(clip), volume, false, false, 0, 0, nullptr);
+    const int id =
+        PrepareAudio(AudioType::Sound, std::move(clip), volume, false, false, 0, 0, nullptr);
     if (AudioPtr audio = GetAudio(id)) {
         audio->IsBasicAudio = true;
         audio->Play();
@@ -278,33 +306,45 @@ int SoundManager::PlayBasicSound(ClipPtr clip, float volume) {
     return id;
 }
 
-int SoundManager::PrepareMusic(ClipPtr clip) { return PrepareMusic(std::move(clip), 1, false, false, 1, 1, nullptr); }
+int SoundManager::PrepareMusic(ClipPtr clip) {
+    return PrepareMusic(std::move(clip), 1, false, false, 1, 1, nullptr);
+}
 int SoundManager::PrepareMusic(ClipPtr clip, float volume) {
     return PrepareMusic(std::move(clip), volume, false, false, 1, 1, nullptr);
 }
 int SoundManager::PrepareMusic(ClipPtr clip, float volume, bool loop, bool persist) {
     return PrepareMusic(std::move(clip), volume, loop, persist, 1, 1, nullptr);
 }
-int SoundManager::PrepareMusic(ClipPtr clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                               float fadeOutSeconds) {
-    return PrepareMusic(std::move(clip), volume, loop, persist, fadeInSeconds, fadeOutSeconds, nullptr);
+int SoundManager::PrepareMusic(ClipPtr clip, float volume, bool loop, bool persist,
+                               float fadeInSeconds, float fadeOutSeconds) {
+    return PrepareMusic(std::move(clip), volume, loop, persist, fadeInSeconds, fadeOutSeconds,
+                        nullptr);
 }
-int SoundManager::PrepareMusic(ClipPtr clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                               float fadeOutSeconds, engine::SceneObject* sourceTransform) {
-    return PrepareAudio(AudioType::Music, std::move(clip), volume, loop, persist, fadeInSeconds, fadeOutSeconds,
-                        sourceTransform);
+int SoundManager::PrepareMusic(ClipPtr clip, float volume, bool loop, bool persist,
+                               float fadeInSeconds, float fadeOutSeconds,
+                               engine::SceneObject* sourceTransform) {
+    return PrepareAudio(AudioType::Music, std::move(clip), volume, loop, persist, fadeInSeconds,
+                        fadeOutSeconds, sourceTransform);
 }
 
-int SoundManager::PrepareSound(ClipPtr clip) { return PrepareSound(std::move(clip), 1.0f, false, nullptr); }
+int SoundManager::PrepareSound(ClipPtr clip) {
+    return PrepareSound(std::move(clip), 1.0f, false, nullptr);
+}
 int SoundManager::PrepareSound(ClipPtr clip, float volume) {
     return PrepareSound(std::move(clip), volume, false, nullptr);
 }
-int SoundManager::PrepareSound(ClipPtr clip, bool loop) { return PrepareSound(std::move(clip), 1.0f, loop, nullptr); }
-int SoundManager::PrepareSound(ClipPtr clip, float volume, bool loop, engine::SceneObject* sourceTransform) {
-    return PrepareAudio(AudioType::Sound, std::move(clip), volume, loop, false, 0, 0, sourceTransform);
+int SoundManager::PrepareSound(ClipPtr clip, bool loop) {
+    return PrepareSound(std::move(clip), 1.0f, loop, nullptr);
+}
+int SoundManager::PrepareSound(ClipPtr clip, float volume, bool loop,
+                               engine::SceneObject* sourceTransform) {
+    return PrepareAudio(AudioType::Sound, std::move(clip), volume, loop, false, 0, 0,
+                        sourceTransform);
 }
 
-int SoundManager::PrepareUISound(ClipPtr clip) { return PrepareUISound(std::move(clip), 1.0f); }
+int SoundManager::PrepareUISound(ClipPtr clip) {
+    return PrepareUISound(std::move(clip), 1.0f);
+}
 int SoundManager::PrepareUISound(ClipPtr clip, float volume) {
     return PrepareAudio(AudioType::UISound, std::move(clip), volume, false, false, 0, 0, nullptr);
 }
@@ -339,34 +379,56 @@ void SoundManager::ResumeCategory(AudioType audioType) {
         if (const AudioPtr* entry = audios->Find(id)) (*entry)->Resume();
 }
 
-void SoundManager::StopAll() { StopAll(-1); }
+void SoundManager::StopAll() {
+    StopAll(-1);
+}
 void SoundManager::StopAll(float musicFadeOutSeconds) {
     StopAllMusic(musicFadeOutSeconds);
     StopAllSounds();
     StopAllUISounds();
 }
-void SoundManager::StopAllMusic() { StopAllMusic(-1); }
-void SoundManager::StopAllMusic(float fadeOutSeconds) { StopCategory(AudioType::Music, fadeOutSeconds); }
-void SoundManager::StopAllSounds() { StopCategory(AudioType::Sound, -1); }
-void SoundManager::StopAllUISounds() { StopCategory(AudioType::UISound, -1); }
+void SoundManager::StopAllMusic() {
+    StopAllMusic(-1);
+}
+void SoundManager::StopAllMusic(float fadeOutSeconds) {
+    StopCategory(AudioType::Music, fadeOutSeconds);
+}
+void SoundManager::StopAllSounds() {
+    StopCategory(AudioType::Sound, -1);
+}
+void SoundManager::StopAllUISounds() {
+    StopCategory(AudioType::UISound, -1);
+}
 
 void SoundManager::PauseAll() {
     PauseAllMusic();
     PauseAllSounds();
     PauseAllUISounds();
 }
-void SoundManager::PauseAllMusic() { PauseCategory(AudioType::Music); }
-void SoundManager::PauseAllSounds() { PauseCategory(AudioType::Sound); }
-void SoundManager::PauseAllUISounds() { PauseCategory(AudioType::UISound); }
+void SoundManager::PauseAllMusic() {
+    PauseCategory(AudioType::Music);
+}
+void SoundManager::PauseAllSounds() {
+    PauseCategory(AudioType::Sound);
+}
+void SoundManager::PauseAllUISounds() {
+    PauseCategory(AudioType::UISound);
+}
 
 void SoundManager::ResumeAll() {
     ResumeAllMusic();
     ResumeAllSounds();
     ResumeAllUISounds();
 }
-void SoundManager::ResumeAllMusic() { ResumeCategory(AudioType::Music); }
-void SoundManager::ResumeAllSounds() { ResumeCategory(AudioType::Sound); }
-void SoundManager::ResumeAllUISounds() { ResumeCategory(AudioType::UISound); }
+void SoundManager::ResumeAllMusic() {
+    ResumeCategory(AudioType::Music);
+}
+void SoundManager::ResumeAllSounds() {
+    ResumeCategory(AudioType::Sound);
+}
+void SoundManager::ResumeAllUISounds() {
+    ResumeCategory(AudioType::UISound);
+}
 
 // ---------------------------------------------------------------- lookups and flags
 
@@ -375,11 +437,14 @@ SoundManager::AudioPtr SoundManager::FindById(AudioType audioType, int audioID, 
     if (AudioChannelMap* audios = MapOf(audioType))
         if (const AudioPtr* entry = audios->Find(audioID)) return *entry;
     if (includePool)
-        if (const AudioPtr* entry = s.audioPool.Find(audioID); entry && (*entry)->Type() == audioType) return *entry;
+        if (const AudioPtr* entry = s.audioPool.Find(audioID);
+            entry && (*entry)->Type() == audioType)
+            return *entry;
     return nullptr;
 }
 
-SoundManager::AudioPtr SoundManager::FindByClip(AudioType audioType, const ClipPtr& clip, bool includePool) {
+SoundManager::AudioPtr SoundManager::FindByClip(AudioType audioType, const ClipPtr& clip,
+                                                bool includePool) {
     Statics& s = S();
     AudioChannelMap* audios = MapOf(audioType);
     auto matches = [&](const AudioPtr& a) { return a->Clip() == clip && a->Type() == audioType; };
@@ -457,7 +522,59 @@ std::vector<int> SoundManager::LiveAudioIDs(AudioType audioType) {
     return audios ? audios->Keys() : std::vector<int>{};
 }
 
-std::vector<int> SoundManager::PooledAudioIDs() { return S().audioPool.Keys(); }
+std::vector<int> SoundManager::PooledAudioIDs() {
+    return S().audioPool.Keys();
+}
+
+// ---------------------------------------------------------------- cue playback
+
+void SoundManager::PlaySound(SoundName soundName) {
+    Instance();
+    Statics& s = S();
+    auto it = s.soundDict.find(soundName);
+    if (it == s.soundDict.end()) {
+        std::optional<SoundElement> element;
+        std::shared_ptr<const SoundData> catalogue;
+        if (LoadResourcesController* loader = LoadResourcesController::Instance())
+            catalogue = loader->LoadSoundData();
+        if (catalogue) {
+            for (const SoundElement& e : catalogue->soundElements) {
+                if (e.soundName == soundName) {
+                    element = e;
+                    break;
+                }
+            }
+        }
+        // Said once per cue: the lookup is cached for the rest of the run.
+        if (!catalogue)
+            engine::Logger::Warning(std::string("[Lumo Sound Manager] No sound catalogue at ") +
+                                    kCatalogue + "; the cue " + CueName(soundName) +
+                                    " plays nothing");
+        else if (!element)
+            engine::Logger::Warning("[Lumo Sound Manager] The cue " + CueName(soundName) +
+                                    " has no entry in " + kCatalogue + "; it plays nothing");
+        else if (!element->clip)
+            engine::Logger::Warning("[Lumo Sound Manager] The cue " + CueName(soundName) +
+                                    " has no audio clip in " + kCatalogue);
+        it = s.soundDict.emplace(soundName, std::move(element)).first;
+    }
+    // A cue without an entry plays nothing (an empty entry would replace the music with silence).
+    if (!it->second) return;
+    const SoundElement& e = *it->second;
+    switch (e.audioType) {
+        case AudioType::Music:
+            PlayMusic(e.clip, e.volume, e.loop, e.persist, e.fadeInSeconds, e.fadeOutSeconds);
+            return;
+        case AudioType::Sound:
+            PlaySound(e.clip, e.volume);
+            return;
+        case AudioType::UISound:
+            return;
+    }
+    throw engine::ArgumentOutOfRangeException(
+        "audioType: " + std::to_string(static_cast<int>(e.audioType)) +
+        " is not an audio type (cue " + CueName(soundName) + ")");
+}
 
 HARBOUR_COMPONENT(SoundManager) {}
 

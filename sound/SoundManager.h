@@ -23,12 +23,10 @@
 #include "sound/AudioChannelMap.h"
 #include "sound/SoundName.h"
 
-struct SoundElement;
-
 namespace Velkor::Sound {
 
 class SoundManager : public engine::Component {
-public:
+  public:
     using AudioType = Audio::AudioType;
     using ClipPtr = Audio::ClipPtr;
     using AudioPtr = std::shared_ptr<Audio>;
@@ -60,7 +58,8 @@ public:
     static int PlaySound(ClipPtr clip);
     static int PlaySound(ClipPtr clip, float volume);
     static int PlaySound(ClipPtr clip, bool loop);
-    static int PlaySound(ClipPtr clip, float volume, bool loop, engine::SceneObject* sourceTransform);
+    static int PlaySound(ClipPtr clip, float volume, bool loop,
+                         engine::SceneObject* sourceTransform);
     static int PlayUISound(ClipPtr clip);
     static int PlayUISound(ClipPtr clip, float volume);
     static int PlayBasicSound(ClipPtr clip, float volume);
@@ -69,14 +68,16 @@ public:
     static int PrepareMusic(ClipPtr clip);
     static int PrepareMusic(ClipPtr clip, float volume);
     static int PrepareMusic(ClipPtr clip, float volume, bool loop, bool persist);
-    static int PrepareMusic(ClipPtr clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                            float fadeOutSeconds);
-    static int PrepareMusic(ClipPtr clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                            float fadeOutSeconds, engine::SceneObject* sourceTransform);
+    static int PrepareMusic(ClipPtr clip, float volume, bool loop, bool persist,
+                            float fadeInSeconds, float fadeOutSeconds);
+    static int PrepareMusic(ClipPtr clip, float volume, bool loop, bool persist,
+                            float fadeInSeconds, float fadeOutSeconds,
+                            engine::SceneObject* sourceTransform);
     static int PrepareSound(ClipPtr clip);
     static int PrepareSound(ClipPtr clip, float volume);
     static int PrepareSound(ClipPtr clip, bool loop);
-    static int PrepareSound(ClipPtr clip, float volume, bool loop, engine::SceneObject* sourceTransform);
+    static int PrepareSound(ClipPtr clip, float volume, bool loop,
+                            engine::SceneObject* sourceTransform);
     static int PrepareUISound(ClipPtr clip);
     static int PrepareUISound(ClipPtr clip, float volume);
 
@@ -115,7 +116,8 @@ public:
     static std::vector<int> LiveAudioIDs(AudioType audioType);
     static std::vector<int> PooledAudioIDs();
 
-    // Forgets every channel, the instance and the volumes (the engine calls it at each run's start).
+    // Forgets every channel, the instance and the volumes (the engine calls it at each run's
+    // start).
     static void ResetRun();
 
     // ---- engine hooks
@@ -123,7 +125,7 @@ public:
     void OnDisable() override;
     void OnUpdate() override;
 
-private:
+  private:
     friend class Audio;
 
     struct Statics;
@@ -134,11 +136,12 @@ private:
     static void InitializeInstance();
 
     static AudioChannelMap* MapOf(AudioType audioType);
-    static int PrepareAudio(AudioType audioType, ClipPtr clip, float volume, bool loop, bool persist,
-                            float fadeInSeconds, float fadeOutSeconds, engine::SceneObject* sourceTransform);
+    static int PrepareAudio(AudioType audioType, ClipPtr clip, float volume, bool loop,
+                            bool persist, float fadeInSeconds, float fadeOutSeconds,
+                            engine::SceneObject* sourceTransform);
     static int PlayAudio(AudioType audioType, ClipPtr clip, float volume, bool loop, bool persist,
-                         float fadeInSeconds, float fadeOutSeconds, float currentMusicfadeOutSeconds,
-                         engine::SceneObject* sourceTransform);
+                         float fadeInSeconds, float fadeOutSeconds,
+                         float currentMusicfadeOutSeconds, engine::SceneObject* sourceTransform);
     static AudioPtr FindById(AudioType audioType, int audioID, bool includePool);
     static AudioPtr FindByClip(AudioType audioType, const ClipPtr& clip, bool includePool);
     static void StopCategory(AudioType audioType, float fadeOutSeconds);

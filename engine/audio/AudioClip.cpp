@@ -31,7 +31,8 @@ std::uint16_t U16(std::string_view b, std::size_t at) {
 }
 
 std::uint32_t U32(std::string_view b, std::size_t at) {
-    return static_cast<std::uint32_t>(U16(b, at)) | (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
+    return static_cast<std::uint32_t>(U16(b, at)) |
+           (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
 }
 
 // A four-character chunk id for messages; bytes outside printable ASCII show as '?'.
@@ -56,7 +57,8 @@ struct Chunk {
 std::shared_ptr<AudioClip> DecodeWav(std::string_view bytes, std::string_view fileName,
                                      std::string clipName) {
     if (bytes.size() < 12)
-        Fail(fileName, "not a WAV file: " + std::to_string(bytes.size()) + " bytes is too short for a RIFF header");
+        Fail(fileName, "not a WAV file: " + std::to_string(bytes.size()) +
+                           " bytes is too short for a RIFF header");
     if (bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
         Fail(fileName, "not a WAV file: no RIFF/WAVE header");
 
@@ -68,7 +70,8 @@ std::shared_ptr<AudioClip> DecodeWav(std::string_view bytes, std::string_view fi
         const std::size_t body = at + 8;
         if (size > bytes.size() - body)
             Fail(fileName, "truncated: chunk '" + id + "' declares " + std::to_string(size) +
-                               " bytes but only " + std::to_string(bytes.size() - body) + " remain");
+                               " bytes but only " + std::to_string(bytes.size() - body) +
+                               " remain");
         if (id == "fmt " && !fmt) fmt = Chunk{body, size};
         if (id == "data" && !data) data = Chunk{body, size};
         // Chunks are padded to an even length; a missing final pad byte is tolerated.
@@ -80,7 +83,8 @@ std::shared_ptr<AudioClip> DecodeWav(std::string_view bytes, std::string_view fi
     if (!fmt) Fail(fileName, "no 'fmt ' chunk");
     if (!data) Fail(fileName, "no 'data' chunk");
     if (fmt->size < 16)
-        Fail(fileName, "'fmt ' chunk of " + std::to_string(fmt->size) + " bytes is too short (16 needed)");
+        Fail(fileName,
+             "'fmt ' chunk of " + std::to_string(fmt->size) + " bytes is too short (16 needed)");
 
     const std::size_t f = fmt->offset;
     std::uint16_t format = U16(bytes, f);
@@ -107,14 +111,17 @@ std::shared_ptr<AudioClip> DecodeWav(std::string_view bytes, std::string_view fi
                            " (only mono and stereo are supported)");
     if (rate < kMinRate || rate > kMaxRate)
         Fail(fileName, "unsupported sample rate " + std::to_string(rate) + " Hz (" +
-                           std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) + " Hz are supported)");
+                           std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) +
+                           " Hz are supported)");
     if (blockAlign != channels * 2)
-        Fail(fileName, "malformed 'fmt ' chunk: block align " + std::to_string(blockAlign) + " for " +
-                           std::to_string(channels) + " channel(s) of 16 bits (expected " +
-                           std::to_string(channels * 2) + ")");
+        Fail(fileName, "malformed 'fmt ' chunk: block align " + std::to_string(blockAlign) +
+                           " for " + std::to_string(channels) +
+                           " channel(s) of 16 bits (expected " + std::to_string(channels * 2) +
+                           ")");
     if (data->size % static_cast<std::size_t>(blockAlign) != 0)
         Fail(fileName, "malformed 'data' chunk: " + std::to_string(data->size) +
-                           " bytes is not a whole number of " + std::to_string(blockAlign) + "-byte frames");
+                           " bytes is not a whole number of " + std::to_string(blockAlign) +
+                           "-byte frames");
     const std::size_t frames = data->size / static_cast<std::size_t>(blockAlign);
     if (frames > kMaxClipFrames)
         Fail(fileName, "clip of " + std::to_string(frames) + " frames is too long");

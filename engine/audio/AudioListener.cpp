@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void AudioListener::OnEnable() { AudioMixer::AddListener(*this); }
+void AudioListener::OnEnable() {
+    AudioMixer::AddListener(*this);
+}
 
 HARBOUR_COMPONENT(AudioListener) {}
 

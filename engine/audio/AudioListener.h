@@ -6,7 +6,7 @@
 namespace engine {
 
 class AudioListener : public Component {
-public:
+  public:
     void OnEnable() override;
 };
 

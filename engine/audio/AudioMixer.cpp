@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 struct MixerState {
-    std::vector<Ref<AudioSource>> sources;    // in the order they started playing
+    std::vector<Ref<AudioSource>> sources;  // in the order they started playing
     std::vector<Ref<AudioListener>> listeners;
     std::vector<float> buffer;
     double carry = 0.0;  // output frames owed to (or ahead of) real time
@@ -27,7 +27,9 @@ MixerState& State() {
     return state;
 }
 
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 
 struct Placement {
     bool positional = false;
@@ -38,7 +40,8 @@ struct Placement {
 Placement ListenerPlacement(MixerState& st) {
     Placement p;
     auto& ls = st.listeners;
-    ls.erase(std::remove_if(ls.begin(), ls.end(), [](const Ref<AudioListener>& l) { return !l; }), ls.end());
+    ls.erase(std::remove_if(ls.begin(), ls.end(), [](const Ref<AudioListener>& l) { return !l; }),
+             ls.end());
     for (auto& ref : ls) {
         AudioListener* l = ref.Get();
         if (!l->IsActiveAndEnabled()) continue;
@@ -68,7 +71,10 @@ void SourceGains(const AudioSource& s, const Placement& listener, float& left, f
     if (blend > 0.0f && listener.positional) {
         const Vector3 offset = s.GetTransform().Position() - listener.position;
         const float distance = offset.Magnitude();
-        const float pan3d = distance > 1e-4f ? std::clamp(Vector3::Dot(offset / distance, listener.right), -1.0f, 1.0f) : 0.0f;
+        const float pan3d =
+            distance > 1e-4f
+                ? std::clamp(Vector3::Dot(offset / distance, listener.right), -1.0f, 1.0f)
+                : 0.0f;
         gain = volume * (1.0f - blend + blend * Rolloff(s, distance));
         pan = pan * (1.0f - blend) + pan3d * blend;
     }
@@ -104,13 +110,16 @@ void AudioMixer::Render(float* out, std::size_t frames, int sampleRate) {
             SourceGains(*s, listener, left, right);
             const float pitch = std::clamp(Finite(s->pitch, 1.0f), -3.0f, 3.0f);
             if (s->main_.active)
-                MixVoice(s->main_, Step(s->main_, pitch, sampleRate), s->loop, left, right, out, frames);
+                MixVoice(s->main_, Step(s->main_, pitch, sampleRate), s->loop, left, right, out,
+                         frames);
             for (AudioVoice& v : s->oneShots_) {
                 const float scale = std::max(0.0f, Finite(v.volumeScale, 0.0f));
-                MixVoice(v, Step(v, pitch, sampleRate), false, left * scale, right * scale, out, frames);
+                MixVoice(v, Step(v, pitch, sampleRate), false, left * scale, right * scale, out,
+                         frames);
             }
             auto& shots = s->oneShots_;
-            shots.erase(std::remove_if(shots.begin(), shots.end(), [](const AudioVoice& v) { return !v.active; }),
+            shots.erase(std::remove_if(shots.begin(), shots.end(),
+                                       [](const AudioVoice& v) { return !v.active; }),
                         shots.end());
         }
         if (!s->HasVoices()) {

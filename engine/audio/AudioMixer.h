@@ -17,7 +17,7 @@ class AudioSource;
 class AudioListener;
 
 class AudioMixer {
-public:
+  public:
     // Renders `frames` frames of every playing source into `out` (interleaved stereo, overwritten)
     // at `sampleRate`, advancing the voices. Samples are limited to -1..1.
     static void Render(float* out, std::size_t frames, int sampleRate);
@@ -32,7 +32,7 @@ public:
 
     static void Reset();
 
-private:
+  private:
     friend class AudioSource;
     friend class AudioListener;
     static void Add(AudioSource& source);

@@ -41,7 +41,9 @@ void AudioSource::Pause() {
     if (HasVoices()) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
 void AudioSource::Stop() {
     main_.active = false;
@@ -50,7 +52,9 @@ void AudioSource::Stop() {
     paused_ = false;
 }
 
-bool AudioSource::IsPlaying() const { return HasVoices() && !paused_; }
+bool AudioSource::IsPlaying() const {
+    return HasVoices() && !paused_;
+}
 
 float AudioSource::PlaybackTime() const {
     return main_.active ? static_cast<float>(main_.Seconds()) : 0.0f;
@@ -60,7 +64,9 @@ void AudioSource::OnStart() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 HARBOUR_ENUM(AudioRolloffMode, {"Logarithmic", AudioRolloffMode::Logarithmic},
              {"Linear", AudioRolloffMode::Linear}, {"Custom", AudioRolloffMode::Custom});

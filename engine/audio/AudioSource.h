@@ -30,15 +30,15 @@ namespace engine {
 enum class AudioRolloffMode : std::int32_t { Logarithmic = 0, Linear = 1, Custom = 2 };
 
 class AudioSource : public Component {
-public:
+  public:
     // ---- settings
     std::shared_ptr<AudioClip> clip;  // what Play plays
     float volume = 1.0f;
     float pitch = 1.0f;
     float panStereo = 0.0f;
-    float spatialBlend = 0.0f;  // 0: heard the same everywhere; 1: fully positional
-    float minDistance = 1.0f;   // world units within which positional sound is at full volume
-    float maxDistance = 500.0f; // world units beyond which it fades no further (silent for Linear)
+    float spatialBlend = 0.0f;   // 0: heard the same everywhere; 1: fully positional
+    float minDistance = 1.0f;    // world units within which positional sound is at full volume
+    float maxDistance = 500.0f;  // world units beyond which it fades no further (silent for Linear)
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
     bool loop = false;
     bool mute = false;         // silent, but keeps playing and advancing
@@ -70,7 +70,7 @@ public:
     // Most one-shots one source holds at once; a further one replaces the oldest.
     static constexpr std::size_t kMaxOneShots = 32;
 
-private:
+  private:
     friend class AudioMixer;
     bool HasVoices() const { return main_.active || !oneShots_.empty(); }
     bool CanPlay(const char* operation);

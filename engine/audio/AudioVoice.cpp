@@ -22,7 +22,9 @@ namespace {
 
 constexpr float kFracScale = 1.0f / 4294967296.0f;
 
-template <int Channels>
+// Ramp: the gains change across this block; without it (the usual case) they are constant and
+// the inner loop does less work per frame.
+template <int Channels, bool Ramp>
 bool Mix(AudioVoice& v, std::int64_t step, bool loop, float gainL, float gainR, float* out,
          std::size_t frames) {
     const AudioClip& clip = *v.clip;
@@ -45,10 +47,15 @@ bool Mix(AudioVoice& v, std::int64_t step, bool loop, float gainL, float gainR, 
     v.gainR = gainR;
     v.fresh = false;
 
+    // Gains land on the new ones at the block's last frame. (Blocks are far below 2^31 frames;
+    // the int conversion is one instruction where a 64-bit unsigned one is a branchy sequence.)
     auto frame = [&](std::size_t i, std::int64_t idx, std::int64_t next, float frac) {
-        // The ramp lands on the new gains at the block's last frame.
-        const float gl = l0 + dl * static_cast<float>(i + 1);
-        const float gr = r0 + dr * static_cast<float>(i + 1);
+        float gl = gainL, gr = gainR;
+        if constexpr (Ramp) {
+            const float k = static_cast<float>(static_cast<std::int32_t>(i + 1));
+            gl = l0 + dl * k;
+            gr = r0 + dr * k;
+        }
         if constexpr (Channels == 1) {
             const float a = s[idx];
             const float x = a + (s[next] - a) * frac;
@@ -87,12 +94,14 @@ bool Mix(AudioVoice& v, std::int64_t step, bool loop, float gainL, float gainR, 
         if (run > 0) {
             for (std::size_t k = 0; k < run; ++k, ++i, pos += step) {
                 const std::int64_t idx = pos >> 32;
-                frame(i, idx, idx + 1, static_cast<float>(static_cast<std::uint32_t>(pos)) * kFracScale);
+                frame(i, idx, idx + 1,
+                      static_cast<float>(static_cast<std::uint32_t>(pos)) * kFracScale);
             }
         } else {
             // The last frame of the clip: interpolate towards the start when looping.
             const std::int64_t idx = pos >> 32;
-            frame(i, idx, loop ? 0 : idx, static_cast<float>(static_cast<std::uint32_t>(pos)) * kFracScale);
+            frame(i, idx, loop ? 0 : idx,
+                  static_cast<float>(static_cast<std::uint32_t>(pos)) * kFracScale);
             ++i;
             pos += step;
         }
@@ -116,9 +125,14 @@ bool MixVoice(AudioVoice& voice, double step, bool loop, float gainL, float gain
         return false;
     }
     if (!std::isfinite(step)) step = 0.0;
-    const auto fixedStep = static_cast<std::int64_t>(std::llround(step * static_cast<double>(kAudioFixedOne)));
-    return voice.clip->channels == 2 ? Mix<2>(voice, fixedStep, loop, gainL, gainR, out, frames)
-                                     : Mix<1>(voice, fixedStep, loop, gainL, gainR, out, frames);
+    const auto fixedStep =
+        static_cast<std::int64_t>(std::llround(step * static_cast<double>(kAudioFixedOne)));
+    const bool ramp = !voice.fresh && (voice.gainL != gainL || voice.gainR != gainR);
+    if (voice.clip->channels == 2)
+        return ramp ? Mix<2, true>(voice, fixedStep, loop, gainL, gainR, out, frames)
+                    : Mix<2, false>(voice, fixedStep, loop, gainL, gainR, out, frames);
+    return ramp ? Mix<1, true>(voice, fixedStep, loop, gainL, gainR, out, frames)
+                : Mix<1, false>(voice, fixedStep, loop, gainL, gainR, out, frames);
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 // by exact integer steps (no drift over long loops) and the inner loop needs no float-to-int
 // conversion per sample. The step is clip frames per output frame (pitch × clip rate / output
 // rate); samples between frames are interpolated linearly. Gains move linearly across a block
-// from the last ones applied to the new ones at its last frame, so per-frame volume changes (fades) do not click.
+// from the last ones applied to the new ones at its last frame, so per-frame volume changes (fades)
+// do not click.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,8 +17,8 @@ namespace engine {
 
 struct AudioVoice {
     std::shared_ptr<const AudioClip> clip;
-    std::int64_t position = 0;  // clip frames, 32.32 fixed point
-    float volumeScale = 1.0f;   // one-shots: the scale they were fired with
+    std::int64_t position = 0;         // clip frames, 32.32 fixed point
+    float volumeScale = 1.0f;          // one-shots: the scale they were fired with
     float gainL = 0.0f, gainR = 0.0f;  // gains of the last block rendered (ramp start)
     bool fresh = true;                 // no block rendered yet: start at the target gains
     bool active = false;

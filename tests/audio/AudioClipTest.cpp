@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "AudioTestSupport.h"
 #include "engine/Assets.h"
@@ -39,29 +39,32 @@ TEST(WavDecoder, DecodesMonoAndStereoSixteenBitPcm) {
 
 TEST(WavDecoder, SkipsOtherChunksInAnyOrderAndReadsExtensiblePcm) {
     // An odd-sized chunk (padded to even) before the format, metadata between format and data.
-    std::string file = Riff(Chunk("LIST", "abc") + Chunk("fmt ", Fmt(1, 1, 8000, 16)) + Chunk("fact", "1234") +
-                            Chunk("data", Pcm16({1000, 2000, 3000})));
+    std::string file = Riff(Chunk("LIST", "abc") + Chunk("fmt ", Fmt(1, 1, 8000, 16)) +
+                            Chunk("fact", "1234") + Chunk("data", Pcm16({1000, 2000, 3000})));
     auto clip = DecodeWav(file, "chunks.wav");
     ASSERT_EQ(clip->Frames(), 3u);
     EXPECT_FLOAT_EQ(clip->samples[2], 3000.0f / 32768.0f);
     EXPECT_EQ(clip->sampleRate, 8000);
 
     // Data before format is fine too.
-    auto reversed = DecodeWav(Riff(Chunk("data", Pcm16({7, 8})) + Chunk("fmt ", Fmt(1, 1, 48000, 16))), "rev.wav");
+    auto reversed = DecodeWav(
+        Riff(Chunk("data", Pcm16({7, 8})) + Chunk("fmt ", Fmt(1, 1, 48000, 16))), "rev.wav");
     EXPECT_EQ(reversed->Frames(), 2u);
 
     std::string ext = Fmt(0xFFFE, 2, 48000, 16);
-    Put16(ext, 22);   // extension size
-    Put16(ext, 16);   // valid bits
-    Put32(ext, 3);    // channel mask
-    Put16(ext, 1);    // sub-format: PCM
+    Put16(ext, 22);  // extension size
+    Put16(ext, 16);  // valid bits
+    Put32(ext, 3);   // channel mask
+    Put16(ext, 1);   // sub-format: PCM
     ext += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
-    auto extensible = DecodeWav(Riff(Chunk("fmt ", ext) + Chunk("data", Pcm16({1, 2, 3, 4}))), "ext.wav");
+    auto extensible =
+        DecodeWav(Riff(Chunk("fmt ", ext) + Chunk("data", Pcm16({1, 2, 3, 4}))), "ext.wav");
     EXPECT_EQ(extensible->channels, 2);
     EXPECT_EQ(extensible->Frames(), 2u);
 
     // A file whose last chunk lacks its pad byte, and an empty but valid clip.
-    std::string unpadded = Riff(Chunk("fmt ", Fmt(1, 1, 22050, 16)) + Chunk("data", Pcm16({5})) + "junk");
+    std::string unpadded =
+        Riff(Chunk("fmt ", Fmt(1, 1, 22050, 16)) + Chunk("data", Pcm16({5})) + "junk");
     Put32(unpadded, 3);
     unpadded += "xyz";
     EXPECT_EQ(DecodeWav(unpadded, "unpadded.wav")->Frames(), 1u);
@@ -85,21 +88,28 @@ TEST(WavDecoder, RefusesWhatItCannotPlayWithAMessageNamingTheFile) {
         {"header only", riffOnly, "no 'fmt ' chunk"},
         {"no data chunk", Riff(Chunk("fmt ", Fmt(1, 1, 22050, 16))), "no 'data' chunk"},
         {"no format chunk", Riff(data), "no 'fmt ' chunk"},
-        {"short format chunk", Riff(Chunk("fmt ", Fmt(1, 1, 22050, 16).substr(0, 14)) + data), "too short"},
+        {"short format chunk", Riff(Chunk("fmt ", Fmt(1, 1, 22050, 16).substr(0, 14)) + data),
+         "too short"},
         {"8-bit", Riff(Chunk("fmt ", Fmt(1, 1, 22050, 8)) + data), "8-bit PCM"},
-        {"24-bit", Riff(Chunk("fmt ", Fmt(1, 1, 22050, 24)) + Chunk("data", std::string(6, '\0'))), "24-bit PCM"},
+        {"24-bit", Riff(Chunk("fmt ", Fmt(1, 1, 22050, 24)) + Chunk("data", std::string(6, '\0'))),
+         "24-bit PCM"},
         {"float", Riff(Chunk("fmt ", Fmt(3, 1, 22050, 32)) + data), "32-bit float"},
         {"compressed", Riff(Chunk("fmt ", Fmt(2, 1, 22050, 4, 256)) + data), "format code 2"},
-        {"five channels", Riff(Chunk("fmt ", Fmt(1, 5, 22050, 16)) + Chunk("data", std::string(10, '\0'))),
+        {"five channels",
+         Riff(Chunk("fmt ", Fmt(1, 5, 22050, 16)) + Chunk("data", std::string(10, '\0'))),
          "channel count 5"},
         {"no channels", Riff(Chunk("fmt ", Fmt(1, 0, 22050, 16, 2)) + data), "channel count 0"},
         {"rate zero", Riff(Chunk("fmt ", Fmt(1, 1, 0, 16)) + data), "sample rate 0 Hz"},
-        {"rate too high", Riff(Chunk("fmt ", Fmt(1, 1, 1000000, 16)) + data), "sample rate 1000000 Hz"},
+        {"rate too high", Riff(Chunk("fmt ", Fmt(1, 1, 1000000, 16)) + data),
+         "sample rate 1000000 Hz"},
         {"wrong block align", Riff(Chunk("fmt ", Fmt(1, 2, 22050, 16, 2)) + data), "block align 2"},
-        {"half a frame", Riff(Chunk("fmt ", Fmt(1, 2, 22050, 16)) + Chunk("data", Pcm16({1, 2, 3}))),
+        {"half a frame",
+         Riff(Chunk("fmt ", Fmt(1, 2, 22050, 16)) + Chunk("data", Pcm16({1, 2, 3}))),
          "not a whole number"},
-        {"truncated data", Wav({1, 2, 3, 4, 5, 6}).substr(0, 50), "truncated: chunk 'data' declares 12 bytes"},
-        {"huge chunk", Riff(Chunk("fmt ", Fmt(1, 1, 22050, 16))) + std::string("data\xff\xff\xff\xff", 8),
+        {"truncated data", Wav({1, 2, 3, 4, 5, 6}).substr(0, 50),
+         "truncated: chunk 'data' declares 12 bytes"},
+        {"huge chunk",
+         Riff(Chunk("fmt ", Fmt(1, 1, 22050, 16))) + std::string("data\xff\xff\xff\xff", 8),
          "truncated"},
     };
     for (const Case& c : cases) {
@@ -147,8 +157,8 @@ TEST(WavDecoder, EveryTruncationAndEveryCorruptedHeaderByteIsRefusedOrDecodedSaf
 TEST(WavDecoder, LoadsTheGamesClipsAndLogsBrokenOnesByPath) {
     {
         engine::HeadlessRun run;
-        for (const char* name : {"Coin", "Firework", "Win", "Lose", "Collision", "BoatMove1", "BoatMove2", "Horn",
-                                 "Engine", "Music"}) {
+        for (const char* name : {"Coin", "Firework", "Win", "Lose", "Collision", "BoatMove1",
+                                 "BoatMove2", "Horn", "Engine", "Music"}) {
             SCOPED_TRACE(name);
             auto clip = engine::Assets::Load<engine::AudioClip>(std::string("Sounds/") + name);
             ASSERT_NE(clip, nullptr);
@@ -159,7 +169,8 @@ TEST(WavDecoder, LoadsTheGamesClipsAndLogsBrokenOnesByPath) {
             EXPECT_LE(clip->Length(), 8.0f);
         }
     }
-    auto root = std::filesystem::temp_directory_path() / ("harbour-wav-" + std::to_string(::getpid()));
+    auto root =
+        std::filesystem::temp_directory_path() / ("harbour-wav-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Sounds");
     std::ofstream(root / "Sounds/Cut.wav", std::ios::binary) << Wav({1, 2, 3, 4}).substr(0, 40);
     std::ofstream(root / "Sounds/Text.wav", std::ios::binary) << "not a wave";

@@ -35,7 +35,8 @@ TEST(AudioMixer, RendersRoundedRealTimeEachFrameAndCarriesTheRemainder) {
         std::size_t expected;
     };
     // 44.1 frames per 1 ms frame: 44 or 45 each, exactly 4410 over 100 frames.
-    for (Case c : {Case{48000, 1.0f / 60.0f, 60, 48000}, Case{44100, 0.001f, 100, 4410}, Case{22050, 0.1f, 7, 15435}}) {
+    for (Case c : {Case{48000, 1.0f / 60.0f, 60, 48000}, Case{44100, 0.001f, 100, 4410},
+                   Case{22050, 0.1f, 7, 15435}}) {
         SCOPED_TRACE(c.rate);
         RateRun run(c.rate, c.frameTime);
         std::size_t last = 0;
@@ -46,7 +47,8 @@ TEST(AudioMixer, RendersRoundedRealTimeEachFrameAndCarriesTheRemainder) {
             EXPECT_LT(std::abs(static_cast<double>(now - last) - share), 1.0);
             last = now;
         }
-        EXPECT_NEAR(static_cast<double>(run.Platform().AudioFrames()), static_cast<double>(c.expected), 1.0);
+        EXPECT_NEAR(static_cast<double>(run.Platform().AudioFrames()),
+                    static_cast<double>(c.expected), 1.0);
     }
     // Unscaled time: a stopped game clock still produces audio.
     engine::HeadlessRun run;
@@ -61,8 +63,8 @@ TEST(AudioMixer, PlaysAtTheSourcesVolumeAndPan) {
         float left, right;
     };
     const Case cases[] = {
-        {1.0f, 0.0f, 0.5f, 0.5f},  {0.6f, 0.0f, 0.3f, 0.3f},  {0.6f, -1.0f, 0.3f, 0.0f},
-        {0.6f, 0.5f, 0.15f, 0.3f}, {1.7f, 0.0f, 0.5f, 0.5f},  {-1.0f, 0.0f, 0.0f, 0.0f},
+        {1.0f, 0.0f, 0.5f, 0.5f},  {0.6f, 0.0f, 0.3f, 0.3f}, {0.6f, -1.0f, 0.3f, 0.0f},
+        {0.6f, 0.5f, 0.15f, 0.3f}, {1.7f, 0.0f, 0.5f, 0.5f}, {-1.0f, 0.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "volume " << c.volume << " pan " << c.pan);
@@ -93,7 +95,8 @@ TEST(AudioMixer, VolumeChangesGlideAcrossOneFrameAndThenHold) {
     const std::size_t start = 800;
     EXPECT_NEAR(At(p, start).left, 0.8f, 1e-3);
     EXPECT_NEAR(At(p, start + 400).left, 0.5f, 1e-3);
-    for (std::size_t i = start + 1; i < 1600; ++i) ASSERT_LE(At(p, i).left, At(p, i - 1).left + 1e-6f);
+    for (std::size_t i = start + 1; i < 1600; ++i)
+        ASSERT_LE(At(p, i).left, At(p, i - 1).left + 1e-6f);
     // ... and the next one holds the new level.
     run.Step();
     EXPECT_NEAR(At(p, 1599).left, 0.2f, 1e-6);
@@ -165,8 +168,9 @@ TEST(AudioMixer, ClipsEndOrLoopAndPitchResamples) {
         std::size_t frame;
         float expected;
     };
-    for (Case c : {Case{1.0f, 101, 50.5f / 4800.0f}, Case{2.0f, 101, 101.0f / 4800.0f},
-                   Case{-1.0f, 100, (4799.0f - 50.0f) / 4800.0f}, Case{0.5f, 400, 100.0f / 4800.0f}}) {
+    for (Case c :
+         {Case{1.0f, 101, 50.5f / 4800.0f}, Case{2.0f, 101, 101.0f / 4800.0f},
+          Case{-1.0f, 100, (4799.0f - 50.0f) / 4800.0f}, Case{0.5f, 400, 100.0f / 4800.0f}}) {
         SCOPED_TRACE(c.pitch);
         p.ClearAudio();
         AudioSource& r = NewSource(Ramp(4800, 24000), false);
@@ -176,7 +180,8 @@ TEST(AudioMixer, ClipsEndOrLoopAndPitchResamples) {
         EXPECT_NEAR(At(p, c.frame).left, c.expected, 1e-5);
         r.Stop();
     }
-    // At pitch 3 a 4800-frame 24 kHz clip lasts 4800 / 1.5 = 3200 output frames: four frames of the run.
+    // At pitch 3 a 4800-frame 24 kHz clip lasts 4800 / 1.5 = 3200 output frames: four frames of the
+    // run.
     p.ClearAudio();
     AudioSource& fast = NewSource(Constant(0.5f, 4800, 24000), false);
     fast.pitch = 3;
@@ -271,16 +276,17 @@ TEST(AudioMixer, PositionalSoundFadesWithDistanceAndPansTowardsItsSide) {
     };
     using M = engine::AudioRolloffMode;
     const Case cases[] = {
-        {M::Logarithmic, 1.0f, {10, 0, 0}, 0.0f, 0.1f},      // min/distance, fully to the right
-        {M::Logarithmic, 1.0f, {0.5f, 0, 0}, 0.0f, 1.0f},    // inside the minimum distance
+        {M::Logarithmic, 1.0f, {10, 0, 0}, 0.0f, 0.1f},        // min/distance, fully to the right
+        {M::Logarithmic, 1.0f, {0.5f, 0, 0}, 0.0f, 1.0f},      // inside the minimum distance
         {M::Logarithmic, 1.0f, {0, 0, 1000}, 0.002f, 0.002f},  // flat beyond the maximum (1/500)
-        {M::Linear, 1.0f, {-250.5f, 0, 0}, 0.5f, 0.0f},      // half way between 1 and 500, to the left
+        {M::Linear, 1.0f, {-250.5f, 0, 0}, 0.5f, 0.0f},  // half way between 1 and 500, to the left
         {M::Linear, 1.0f, {0, 0, 600}, 0.0f, 0.0f},
         {M::Logarithmic, 0.5f, {10, 0, 0}, 0.55f * 0.5f, 0.55f},  // half 2D, half positional
         {M::Logarithmic, 0.0f, {10, 0, 0}, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "at " << c.at.x << "," << c.at.z << " blend " << c.blend);
+        SCOPED_TRACE(testing::Message()
+                     << "at " << c.at.x << "," << c.at.z << " blend " << c.blend);
         AudioSource& s = NewSource(Constant(1.0f, 48000));
         s.rolloffMode = c.mode;
         s.spatialBlend = c.blend;

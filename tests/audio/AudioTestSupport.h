@@ -16,7 +16,8 @@
 namespace audiotest {
 
 // A mono clip of `frames` frames all at `value`.
-inline std::shared_ptr<engine::AudioClip> Constant(float value, std::size_t frames, int rate = 48000) {
+inline std::shared_ptr<engine::AudioClip> Constant(float value, std::size_t frames,
+                                                   int rate = 48000) {
     auto c = std::make_shared<engine::AudioClip>();
     c->name = "Constant";
     c->sampleRate = rate;
@@ -30,7 +31,8 @@ inline std::shared_ptr<engine::AudioClip> Ramp(std::size_t frames, int rate = 48
     c->name = "Ramp";
     c->sampleRate = rate;
     c->samples.resize(frames);
-    for (std::size_t i = 0; i < frames; ++i) c->samples[i] = static_cast<float>(i) / static_cast<float>(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        c->samples[i] = static_cast<float>(i) / static_cast<float>(frames);
     return c;
 }
 
@@ -42,21 +44,25 @@ struct Frame {
 inline Frame At(const engine::HeadlessPlatform& p, std::size_t i) {
     return {p.Audio()[2 * i], p.Audio()[2 * i + 1]};
 }
-inline Frame Last(const engine::HeadlessPlatform& p) { return At(p, p.AudioFrames() - 1); }
+inline Frame Last(const engine::HeadlessPlatform& p) {
+    return At(p, p.AudioFrames() - 1);
+}
 
 // Largest absolute sample over frames [from, to) on both sides.
 inline float Peak(const engine::HeadlessPlatform& p, std::size_t from, std::size_t to) {
     float m = 0;
-    for (std::size_t i = 2 * from; i < 2 * to && i < p.Audio().size(); ++i) m = std::max(m, std::fabs(p.Audio()[i]));
+    for (std::size_t i = 2 * from; i < 2 * to && i < p.Audio().size(); ++i)
+        m = std::max(m, std::fabs(p.Audio()[i]));
     return m;
 }
 
 // A run on a headless platform with its own sample rate and frame time.
 class RateRun {
-public:
+  public:
     RateRun(int rate, float frameTime) {
         std::random_device rd;
-        folder_ = std::filesystem::temp_directory_path() / ("harbour-audio-" + std::to_string(rd()) + std::to_string(rd()));
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("harbour-audio-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(folder_);
         engine::HeadlessSettings hs;
         hs.storageFolder = folder_;
@@ -74,7 +80,7 @@ public:
     engine::HeadlessPlatform& Platform() { return *engine::Engine::Headless(); }
     void Step(int frames = 1) { engine::Engine::Steps(frames); }
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 
@@ -95,7 +101,8 @@ inline std::string Chunk(const std::string& id, const std::string& body) {
     if (body.size() % 2) s.push_back('\0');
     return s;
 }
-inline std::string Fmt(int format, int channels, std::uint32_t rate, int bits, int blockAlign = -1) {
+inline std::string Fmt(int format, int channels, std::uint32_t rate, int bits,
+                       int blockAlign = -1) {
     if (blockAlign < 0) blockAlign = channels * bits / 8;
     std::string b;
     Put16(b, format);
@@ -117,7 +124,8 @@ inline std::string Riff(const std::string& chunks) {
     return s + "WAVE" + chunks;
 }
 // A well-formed mono or stereo 16-bit file.
-inline std::string Wav(const std::vector<std::int16_t>& samples, int channels = 1, std::uint32_t rate = 22050) {
+inline std::string Wav(const std::vector<std::int16_t>& samples, int channels = 1,
+                       std::uint32_t rate = 22050) {
     return Riff(Chunk("fmt ", Fmt(1, channels, rate, 16)) + Chunk("data", Pcm16(samples)));
 }
 

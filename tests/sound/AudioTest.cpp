@@ -58,7 +58,8 @@ TEST_F(ChannelTest, StopFadesOutThenStopsTheOutput) {
     EXPECT_FALSE(quick->Stopping());
     EXPECT_FALSE(quick->Output()->IsPlaying());
 
-    auto slow = Channel(SoundManager::PlayMusic(Constant(0.5f, 48000 * 20), 0.8f, true, false, 0.0f, 2.0f));
+    auto slow =
+        Channel(SoundManager::PlayMusic(Constant(0.5f, 48000 * 20), 0.8f, true, false, 0.0f, 2.0f));
     run.Step();
     EXPECT_FLOAT_EQ(slow->Volume(), 0.8f);
     slow->Stop();
@@ -151,9 +152,12 @@ TEST_F(ChannelTest, SettingsAreBoundedAndReachTheOutputAtOnce) {
         {&Audio::SetPitch, &Audio::Pitch, &engine::AudioSource::pitch, 5.0f, 3.0f},
         {&Audio::SetPitch, &Audio::Pitch, &engine::AudioSource::pitch, -7.0f, -3.0f},
         {&Audio::SetStereoPan, &Audio::StereoPan, &engine::AudioSource::panStereo, -2.0f, -1.0f},
-        {&Audio::SetSpatialBlend, &Audio::SpatialBlend, &engine::AudioSource::spatialBlend, 1.5f, 1.0f},
-        {&Audio::SetReverbZoneMix, &Audio::ReverbZoneMix, &engine::AudioSource::reverbZoneMix, 2.0f, 1.1f},
-        {&Audio::SetDopplerLevel, &Audio::DopplerLevel, &engine::AudioSource::dopplerLevel, 9.0f, 5.0f},
+        {&Audio::SetSpatialBlend, &Audio::SpatialBlend, &engine::AudioSource::spatialBlend, 1.5f,
+         1.0f},
+        {&Audio::SetReverbZoneMix, &Audio::ReverbZoneMix, &engine::AudioSource::reverbZoneMix, 2.0f,
+         1.1f},
+        {&Audio::SetDopplerLevel, &Audio::DopplerLevel, &engine::AudioSource::dopplerLevel, 9.0f,
+         5.0f},
         {&Audio::SetSpread, &Audio::Spread, &engine::AudioSource::spread, 400.0f, 360.0f},
         {&Audio::SetSpread, &Audio::Spread, &engine::AudioSource::spread, 90.0f, 90.0f},
     };

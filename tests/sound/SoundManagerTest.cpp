@@ -93,7 +93,8 @@ TEST(SoundManagerVolumes, ComeFromThePreferences) {
         if (c.music) engine::Preferences::SetString("VolumeMusic", c.music);
         if (c.sfx) engine::Preferences::SetString("VolumeSoundFx", c.sfx);
         engine::LogCapture log;
-        const int music = SoundManager::PlayMusic(Constant(0.5f, 48000 * 5), 1.0f, true, false, 0.0f, 0.0f);
+        const int music =
+            SoundManager::PlayMusic(Constant(0.5f, 48000 * 5), 1.0f, true, false, 0.0f, 0.0f);
         const int sound = SoundManager::PlaySound(Constant(0.5f, 48000 * 5), 1.0f);
         EXPECT_EQ(SoundManager::GlobalMusicVolume, c.musicVolume);
         EXPECT_EQ(SoundManager::GlobalSoundsVolume, c.soundsVolume);
@@ -122,7 +123,7 @@ TEST_F(ManagerTest, ASecondPlayOfTheSameClipReusesAndRestartsItsChannel) {
     EXPECT_EQ(SoundManager::GetAudio(second), channel);
     EXPECT_EQ(SoundManager::LiveAudioIDs(AudioType::Sound), Ids{first});
     EXPECT_EQ(channel->Output()->PlaybackTime(), 0.0f);  // from the beginning
-    EXPECT_EQ(channel->Volume(), 0.0f);                    // initialised afresh
+    EXPECT_EQ(channel->Volume(), 0.0f);                  // initialised afresh
     run.Step();
     EXPECT_FLOAT_EQ(channel->Volume(), 0.9f);
 
@@ -255,7 +256,8 @@ TEST_F(ManagerTest, ASceneLoadEndsActiveNonPersistentChannelsAndKeepsPersistentO
 TEST_F(ManagerTest, AnAbsentClipIsLoggedAndItsChannelFinishesQuietly) {
     engine::LogCapture log;
     const int id = SoundManager::PlaySound(nullptr);
-    EXPECT_EQ(log.CountExact(engine::LogLevel::Error, "[Lumo Sound Manager] Audio clip is null"), 1);
+    EXPECT_EQ(log.CountExact(engine::LogLevel::Error, "[Lumo Sound Manager] Audio clip is null"),
+              1);
     auto channel = SoundManager::GetAudio(id);
     ASSERT_NE(channel, nullptr);
     EXPECT_TRUE(channel->IsPlaying());
@@ -264,7 +266,8 @@ TEST_F(ManagerTest, AnAbsentClipIsLoggedAndItsChannelFinishesQuietly) {
     EXPECT_EQ(SoundManager::PooledAudioIDs(), Ids{id});
     // Two absent clips are the same clip: the next request reuses the channel.
     EXPECT_EQ(SoundManager::PlaySound(nullptr, 0.5f), id);
-    EXPECT_EQ(log.CountExact(engine::LogLevel::Error, "[Lumo Sound Manager] Audio clip is null"), 2);
+    EXPECT_EQ(log.CountExact(engine::LogLevel::Error, "[Lumo Sound Manager] Audio clip is null"),
+              2);
     run.Step();
     EXPECT_EQ(Peak(run.Platform(), 0, run.Platform().AudioFrames()), 0.0f);
 }
