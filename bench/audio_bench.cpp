@@ -2,8 +2,8 @@
 //
 // BM_MixOneSecond/N: the mixer rendering one second of output (48 kHz stereo, in the 800-frame
 // blocks of a 60 fps frame) with N looping voices playing the game's own 22 kHz clips, so every
-// voice resamples. "realtime_fraction" is wall time per output second: the share of one core
-// that mixing takes. The peer is real time itself.
+// voice resamples. "pct_of_core" is wall time per output second as a percentage: the share of
+// one core that mixing takes. The peer is real time itself.
 //
 // BM_PlayCue*: SoundManager::PlaySound for a cue from the catalogue, with the catalogue cached
 // and the cue's channel already made: once reusing the live channel, once as a pool round trip
@@ -12,6 +12,7 @@
 // AudioSource::Play, which every cue ends in.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,16 +45,18 @@ void BM_MixOneSecond(benchmark::State& state) {
     }
     constexpr int kRate = 48000, kBlock = 800;
     std::vector<float> block(2 * kBlock);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int b = 0; b < kRate / kBlock; ++b)
             engine::AudioMixer::Render(block.data(), kBlock, kRate);
         benchmark::DoNotOptimize(block.data());
     }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (engine::AudioMixer::VoiceCount() != static_cast<std::size_t>(voices))
         state.SkipWithError("voices ended");
-    state.counters["realtime_fraction"] =
-        benchmark::Counter(static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Wall seconds per output second, as a percentage of one core.
+    state.counters["pct_of_core"] = 100.0 * seconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MixOneSecond)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
