@@ -407,9 +407,9 @@ void StoreInteger(void* address, std::string_view cell, const engine::FieldType&
         const auto limit = negative ? static_cast<std::uint64_t>(std::numeric_limits<I>::max()) + 1
                                     : static_cast<std::uint64_t>(std::numeric_limits<I>::max());
         if (magnitude > limit) FailOverflow(cell, t, ctx);
-        value = negative ? static_cast<I>(-static_cast<std::int64_t>(magnitude - 1) - 1)
-                         : static_cast<I>(magnitude);
-        if (negative && magnitude == 0) value = 0;
+        // -(m - 1) - 1 reaches the most negative value without overflowing on the way.
+        if (!negative) value = static_cast<I>(magnitude);
+        else if (magnitude != 0) value = static_cast<I>(-static_cast<std::int64_t>(magnitude - 1) - 1);
     } else {
         if ((negative && magnitude != 0) || magnitude > std::numeric_limits<I>::max())
             FailOverflow(cell, t, ctx);

@@ -119,6 +119,21 @@ HeadlessPlatform* Engine::Headless() {
 
 const FrameProfile& Engine::LastFrameProfile() { return World::Get().profile; }
 
+// Calls one every-frame hook on the listed components that are started, enabled, not being
+// destroyed and on an active object. Only the entries present when the walk begins are visited.
+void Engine::WalkEveryFrame(std::vector<Component*>& list, void (Component::*hook)()) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->owner_->ActiveInHierarchy()) continue;
+        try {
+            (c->*hook)();
+        } catch (...) {
+            Logger::Exception(DescribeCurrentException(), c->Owner().Name());
+        }
+    }
+}
+
 void Engine::Step() {
     World& w = World::Get();
     auto phaseStart = Clock::now();
@@ -171,18 +186,7 @@ void Engine::Step() {
     mark(Phase::Physics);
 
     // 5. Every-frame hooks. Components added during the walk start next frame.
-    {
-        const std::size_t n = w.updateList.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = w.updateList[i];
-            if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->owner_->ActiveInHierarchy()) continue;
-            try {
-                c->OnUpdate();
-            } catch (...) {
-                Logger::Exception(DescribeCurrentException(), c->Owner().Name());
-            }
-        }
-    }
+    WalkEveryFrame(w.updateList, &Component::OnUpdate);
     RunHooks(Phase::Update);
     mark(Phase::Update);
 
@@ -192,18 +196,7 @@ void Engine::Step() {
     mark(Phase::Routines);
 
     // 7. Late every-frame hooks.
-    {
-        const std::size_t n = w.lateUpdateList.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = w.lateUpdateList[i];
-            if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->owner_->ActiveInHierarchy()) continue;
-            try {
-                c->OnLateUpdate();
-            } catch (...) {
-                Logger::Exception(DescribeCurrentException(), c->Owner().Name());
-            }
-        }
-    }
+    WalkEveryFrame(w.lateUpdateList, &Component::OnLateUpdate);
     RunHooks(Phase::LateUpdate);
     mark(Phase::LateUpdate);
 

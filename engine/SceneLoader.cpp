@@ -319,7 +319,7 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
 
 SceneObject& InstantiateRoot(const Prefab& prefab, Transform* parent, const Vector3* position, const Quaternion* rotation) {
     World& w = World::Get();
-    w.suppressHooks++;
+    w.HoldHooks();
     Document doc;
     try {
         Instantiate(prefab.Document(), prefab.Path(), doc);
@@ -329,17 +329,11 @@ SceneObject& InstantiateRoot(const Prefab& prefab, Transform* parent, const Vect
         if (rotation) doc.root->GetTransform().SetRotation(*rotation);
     } catch (...) {
         for (auto* o : doc.allMade) w.DestroyNow(*o);
-        w.suppressHooks--;
-        if (w.suppressHooks == 0) w.pendingHooks.clear();
+        w.ReleaseHooksAfterFailure();
         w.FlushDestroyed();
         throw;
     }
-    w.suppressHooks--;
-    if (w.suppressHooks == 0) {
-        std::vector<SceneObject*> made;
-        std::swap(made, w.pendingHooks);
-        w.RunCreationHooks(made);
-    }
+    w.ReleaseHooks();
     return *doc.root;
 }
 
@@ -357,7 +351,8 @@ HARBOUR_ASSET_DECODER(Prefab, {".json"}) {
     if (doc.is_discarded()) {
         // Parse again with exceptions for the position and reason of the fault.
         try {
-            (void)Json::parse(text);
+            Json again = Json::parse(text);
+            (void)again;
         } catch (const Json::parse_error& e) {
             throw FormatException(file.file.string() + ": not valid JSON (" + e.what() + ")");
         }
@@ -378,20 +373,16 @@ void BuildScene(const std::string& name) {
     auto doc = Assets::Load<Prefab>("Scenes/" + name);
     if (!doc) throw FormatException("Scenes/" + name + ": the scene document could not be read");
     World& w = World::Get();
-    w.suppressHooks++;
+    w.HoldHooks();
     Document d;
     try {
         engine::Instantiate(doc->Document(), doc->Path(), d);
     } catch (...) {
         for (auto* o : d.allMade) w.DestroyNow(*o);
-        w.suppressHooks--;
-        if (w.suppressHooks == 0) w.pendingHooks.clear();
+        w.ReleaseHooksAfterFailure();
         throw;
     }
-    w.suppressHooks--;
-    std::vector<SceneObject*> made;
-    std::swap(made, w.pendingHooks);
-    w.RunCreationHooks(made);
+    w.ReleaseHooks();
 }
 
 }  // namespace detail

@@ -234,7 +234,7 @@ SceneObject& CloneShape(const SceneObject& src, Transform* parent, CloneMap& map
 SceneObject& SceneObject::Instantiate(const SceneObject& original, Transform* parent) {
     World& w = World::Get();
     CloneMap map;
-    w.suppressHooks++;
+    w.HoldHooks();
     SceneObject* root = nullptr;
     try {
         root = &CloneShape(original, nullptr, map);
@@ -246,15 +246,10 @@ SceneObject& SceneObject::Instantiate(const SceneObject& original, Transform* pa
                           f.address(t->fromComponent(dst)), map);
         }
     } catch (...) {
-        w.suppressHooks--;
+        w.ReleaseHooksAfterFailure();
         throw;
     }
-    w.suppressHooks--;
-    if (w.suppressHooks == 0) {
-        std::vector<SceneObject*> made;
-        std::swap(made, w.pendingHooks);
-        w.RunCreationHooks(made);
-    }
+    w.ReleaseHooks();
     return *root;
 }
 
@@ -262,22 +257,17 @@ SceneObject& SceneObject::Instantiate(const SceneObject& original, Vector3 posit
                                       Transform* parent) {
     // Placed before its hooks run, so OnCreate sees the final position.
     World& w = World::Get();
-    w.suppressHooks++;
+    w.HoldHooks();
     SceneObject* copy = nullptr;
     try {
         copy = &Instantiate(original, parent);
     } catch (...) {
-        w.suppressHooks--;
+        w.ReleaseHooksAfterFailure();
         throw;
     }
     copy->GetTransform().SetPosition(position);
     copy->GetTransform().SetRotation(rotation);
-    w.suppressHooks--;
-    if (w.suppressHooks == 0) {
-        std::vector<SceneObject*> made;
-        std::swap(made, w.pendingHooks);
-        w.RunCreationHooks(made);
-    }
+    w.ReleaseHooks();
     return *copy;
 }
 

@@ -45,6 +45,17 @@ void World::AddObject(std::unique_ptr<SceneObject> object) {
     objects.push_back(std::move(object));
 }
 
+void World::ReleaseHooks() {
+    if (--suppressHooks > 0) return;
+    std::vector<SceneObject*> made;
+    std::swap(made, pendingHooks);
+    RunCreationHooks(made);
+}
+
+void World::ReleaseHooksAfterFailure() {
+    if (--suppressHooks == 0) pendingHooks.clear();
+}
+
 void World::RunCreationHooks(const std::vector<SceneObject*>& made) {
     std::vector<std::pair<SceneObject*, std::uint64_t>> alive;
     for (auto* o : made) alive.emplace_back(o, o->GetInstanceID());

@@ -67,6 +67,10 @@ public:
     std::vector<SceneObject*> pendingHooks;   // objects made while hooks were suppressed
 
     void AddObject(std::unique_ptr<SceneObject> object);
+    // Creation hooks are held while a document or a copy is built, so they see it whole.
+    void HoldHooks() { ++suppressHooks; }
+    void ReleaseHooks();               // at the outermost release, runs the held hooks in order
+    void ReleaseHooksAfterFailure();   // at the outermost release, drops what was held
     void RunCreationHooks(const std::vector<SceneObject*>& made);
     void ActivateComponent(Component& c);     // OnCreate (once) and OnEnable as the object is active
     void DeactivateComponent(Component& c);   // OnDisable, routines stop

@@ -61,7 +61,9 @@ TEST(ConfigurationAssets, TheSoundCatalogueListsEverySoundCueOnce) {
         EXPECT_GT(e.volume, 0.0f);
         EXPECT_LE(e.volume, 1.0f);
         // Every cue names its clip: it is either there or reported by path.
-        if (!e.clip) EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "'Sounds/")) << cue;
+        if (!e.clip) {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "'Sounds/")) << cue;
+        }
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
@@ -147,8 +149,9 @@ TEST_F(ScratchContent, EveryTruncationOfTheShippedSheetsLoadsOrFailsCleanly) {
                                     ? engine::Assets::Load<LevelData>(path) != nullptr
                                     : engine::Assets::Load<SoundData>(path) != nullptr;
             // A failed load always says so, with the path.
-            if (!loaded)
+            if (!loaded) {
                 EXPECT_TRUE(log.Contains(engine::LogLevel::Error, path)) << name << " cut at " << n;
+            }
             engine::Logger::SetEcho(true);
         }
     }

@@ -232,7 +232,9 @@ TEST_P(CsvReaderHeader, RaisesWithItsMessage) {
         FAIL() << "no failure";
     } catch (const engine::ArgumentException& e) {
         EXPECT_EQ(c.kind, HeaderCase::Argument) << e.what();
-        if (*c.message) EXPECT_STREQ(e.what(), c.message);
+        if (*c.message) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
     } catch (const engine::IndexOutOfRangeException& e) {
         EXPECT_EQ(c.kind, HeaderCase::IndexOutOfRange) << e.what();
     } catch (const engine::ArgumentOutOfRangeException& e) {
