@@ -121,6 +121,9 @@ struct RecordType {
     std::function<Component*(SceneObject&)> addTo;
     // Casts a Component* of this type to the address that `address` expects.
     std::function<void*(Component*)> fromComponent;
+    // Called on an instance once a document has set its fields (a record rebuilding an index
+    // from the lists it stores, for instance). Optional.
+    std::function<void(void*)> afterLoad;
     // Registered bases, in order, with the cast from this type's address to the base's.
     std::vector<std::pair<std::type_index, std::function<void*(void*)>>> bases;
 
@@ -231,6 +234,12 @@ public:
         type_.fields.push_back(FieldInfo{std::move(name), FieldTypeOf<M>(), [member](void* p) -> void* {
                                              return &(static_cast<T*>(p)->*member);
                                          }});
+        return *this;
+    }
+
+    // A member function to call once a document has set this record's fields.
+    RecordBuilder& AfterLoad(void (T::*method)()) {
+        type_.afterLoad = [method](void* p) { (static_cast<T*>(p)->*method)(); };
         return *this;
     }
 

@@ -160,6 +160,7 @@ void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc
                 if (!f) Fail(where, r->name + " has no field '" + key + "'");
                 SetValue(f->type, f->address(addr), value, doc, where + "." + key);
             }
+            if (r->afterLoad) r->afterLoad(addr);
             return;
         }
         case FieldKind::Array: {
@@ -213,6 +214,7 @@ void ApplyFields(Component& c, const Json& fields, const Document& doc, const st
         }
         SetValue(f->type, f->address(base), value, doc, where + "." + key);
     }
+    if (t->afterLoad) t->afterLoad(base);
 }
 
 Component* FindComponentNamed(SceneObject& o, std::string_view typeName) {

@@ -67,3 +67,23 @@ TEST(Fields, KindsAreDeducedAndValuesReachable) {
     EXPECT_EQ(inners.array->element.Record(), engine::Fields::Of<Inner>());
     EXPECT_EQ(t->Find("inner")->type.Record()->fields.size(), 1u);
 }
+
+namespace {
+struct Indexed {
+    std::vector<std::string> keys;
+    int rebuilt = 0;
+    void OnLoaded() { ++rebuilt; }
+};
+}  // namespace
+HARBOUR_RECORD(Indexed) {
+    r.Field("keys", &Indexed::keys);
+    r.AfterLoad(&Indexed::OnLoaded);
+}
+
+TEST(Fields, ARecordMayAskToBeToldWhenADocumentHasFilledIt) {
+    const auto* t = engine::Fields::Of<Indexed>();
+    ASSERT_TRUE(t->afterLoad);
+    Indexed value;
+    t->afterLoad(&value);
+    EXPECT_EQ(value.rebuilt, 1);
+}
