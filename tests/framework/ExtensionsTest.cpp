@@ -133,6 +133,16 @@ TEST(Replace, ListsAndSequences) {
     for (char c : lazy) walked += c;
     EXPECT_EQ(walked, "xxx");
 
+    // The element type comes from the source: text literals stand for strings.
+    std::vector<std::string> names{"a", "b", "a"};
+    EXPECT_EQ(Extensions::Replace(&names, "b", "c"), 1);
+    Extensions::ReplaceAll(&names, "a", "d");
+    EXPECT_EQ(names, (std::vector<std::string>{"d", "c", "d"}));
+    const std::vector<std::string>& namesSeq = names;
+    std::string joined;
+    for (const std::string& n : Extensions::Replace(&namesSeq, "d", "e")) joined += n;
+    EXPECT_EQ(joined, "ece");
+
     std::vector<char>* none = nullptr;
     const std::vector<char>* noneSeq = nullptr;
     EXPECT_THROW(Extensions::Replace(none, 'a', 'b'), ArgumentNullException);
