@@ -4,12 +4,10 @@
 
 #include "engine/Errors.h"
 
-namespace {
-std::uint64_t NextToken() {
+std::uint64_t EventCallback::NextToken() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
 }
-}  // namespace
 
 EventCallback::EventCallback(Function fn) : function_(std::move(fn)), token_(function_ ? NextToken() : 0) {}
 

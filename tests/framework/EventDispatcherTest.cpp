@@ -78,6 +78,54 @@ TEST(EventDispatcher, RemovingTheOnlyListenerDropsTheEvent) {
     EXPECT_EQ(d->ListenerCount(), 0);
 }
 
+namespace {
+int gPlainCalls = 0;
+void PlainListener(Component*, const std::any&) { ++gPlainCalls; }
+}  // namespace
+
+// A listener is removed with the same expression that registered it, as long as what it calls
+// and what it captured are the same.
+TEST(EventDispatcher, LambdasAndFunctionsAreRemovedWithTheSameExpression) {
+    HeadlessRun run;
+    auto* d = EventDispatcher::Instance();
+    int calls = 0;
+    auto counting = [&calls](Component*, const std::any&) { ++calls; };
+    d->RegisterListener(EventID::LevelComplete, counting);
+    d->RegisterListener(EventID::LevelComplete, counting);
+    d->RegisterListener(EventID::LevelFail, &PlainListener);
+    d->PostEvent(EventID::LevelComplete, nullptr);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(d->ListenerCount(), 2);
+
+    int other = 0;
+    auto otherCounting = [&other](Component*, const std::any&) { ++other; };
+    d->RemoveListener(EventID::LevelComplete, otherCounting);  // another callback: nothing
+    // The same text written again is another lambda (a type of its own): nothing either.
+    d->RemoveListener(EventID::LevelComplete, [&calls](Component*, const std::any&) { ++calls; });
+    d->PostEvent(EventID::LevelComplete, nullptr);
+    EXPECT_EQ(calls, 4);
+
+    d->RemoveListener(EventID::LevelComplete, counting);  // the first occurrence only
+    d->PostEvent(EventID::LevelComplete, nullptr);
+    EXPECT_EQ(calls, 5);
+    d->RemoveListener(EventID::LevelComplete, counting);
+    EXPECT_EQ(d->ListenerCount(), 1);
+    d->RemoveListener(EventID::LevelFail, &PlainListener);
+    EXPECT_EQ(d->ListenerCount(), 0);
+    d->PostEvent(EventID::LevelFail, nullptr);
+    EXPECT_EQ(gPlainCalls, 0);
+
+    // The same kind of lambda over different captured objects is a different callback.
+    int a = 0, b = 0;
+    auto counter = [](int& n) { return [&n](Component*, const std::any&) { ++n; }; };
+    d->RegisterListener(EventID::ChangeGold, counter(a));
+    d->RegisterListener(EventID::ChangeGold, counter(b));
+    d->RemoveListener(EventID::ChangeGold, counter(b));
+    d->PostEvent(EventID::ChangeGold, nullptr);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+}
+
 TEST(EventDispatcher, MemberBindingsCompareByObjectAndFunctionAndGoWithTheirObject) {
     HeadlessRun run;
     std::vector<std::string> calls;
