@@ -24,13 +24,15 @@
 
 // A function object a listener can be made from (other than a listener or a std::function).
 template <class F, class Self>
-concept EventCallbackFunction =
+inline constexpr bool kIsEventCallbackFunction =
     std::is_invocable_v<std::decay_t<F>&, engine::Component*, const std::any&> &&
     !std::is_same_v<std::decay_t<F>, Self> &&
     !std::is_same_v<std::decay_t<F>, std::function<void(engine::Component*, const std::any&)>>;
+template <class F, class Self>
+concept EventCallbackFunction = kIsEventCallbackFunction<F, Self>;
 
 class EventCallback {
-public:
+  public:
     using Function = std::function<void(engine::Component* sender, const std::any& param)>;
 
     EventCallback() = default;  // absent: holds no function
@@ -38,22 +40,23 @@ public:
     EventCallback(engine::Component& owner, Function fn);
 
     // A lambda or function pointer, taken as it is (so it converts without naming this class).
-    template <class F>
-        requires EventCallbackFunction<F, EventCallback>
+    template <EventCallbackFunction<EventCallback> F>
     EventCallback(F&& fn) : function_(std::forward<F>(fn)) {
         IdentifyFunctionObject(fn);
     }
-    template <class F>
-        requires EventCallbackFunction<F, EventCallback>
+    template <EventCallbackFunction<EventCallback> F>
     EventCallback(engine::Component& owner, F&& fn)
         : function_(std::forward<F>(fn)), owner_(owner), ownerId_(owner.GetInstanceID()) {
         IdentifyFunctionObject(fn);
     }
 
-    // A member function of a component: void C::Method(engine::Component* sender, const std::any& param).
+    // A member function of a component:
+    // void C::Method(engine::Component* sender, const std::any& param).
     template <class C>
     EventCallback(C* owner, void (C::*method)(engine::Component*, const std::any&)) {
-        function_ = [owner, method](engine::Component* s, const std::any& p) { (owner->*method)(s, p); };
+        function_ = [owner, method](engine::Component* s, const std::any& p) {
+            (owner->*method)(s, p);
+        };
         owner_ = owner;
         ownerId_ = owner->GetInstanceID();
         methodKey_ = "m:";
@@ -74,7 +77,7 @@ public:
 
     bool operator==(const EventCallback& other) const;
 
-private:
+  private:
     // Trivially copyable function objects (captureless lambdas, lambdas capturing references,
     // pointers or numbers, function pointers) are identified by their type and captured bytes.
     template <class F>
@@ -98,6 +101,6 @@ private:
     Function function_;
     engine::Ref<engine::Component> owner_;
     std::uint64_t ownerId_ = 0;
-    std::string methodKey_;   // member functions and function objects compared by value
-    std::uint64_t token_ = 0; // other function objects: each construction is a callback of its own
+    std::string methodKey_;    // member functions and function objects compared by value
+    std::uint64_t token_ = 0;  // other function objects: each construction is a callback of its own
 };

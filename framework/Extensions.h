@@ -16,12 +16,14 @@
 #include "engine/Routine.h"
 
 class Extensions {
-public:
+  public:
     using Action = std::function<void()>;
 
-    static engine::RoutineHandle StartDelayMethod(engine::Component& component, float time, Action callback);
+    static engine::RoutineHandle StartDelayMethod(engine::Component& component, float time,
+                                                  Action callback);
     static engine::Routine Delay(float time, Action callback);
-    static engine::RoutineHandle StartDelayMethodRealTime(engine::Component& component, float time, Action callback);
+    static engine::RoutineHandle StartDelayMethodRealTime(engine::Component& component, float time,
+                                                          Action callback);
     static engine::Routine DelayReal(float time, Action callback);
 
     // A lazy sequence of `source` with every element equal to oldValue read as newValue.
@@ -31,9 +33,10 @@ public:
     static auto Replace(const R* source, const std::type_identity_t<T>& oldValue,
                         const std::type_identity_t<T>& newValue) {
         if (!source) throw engine::ArgumentNullException("source");
-        return *source | std::views::transform([oldValue = T(oldValue), newValue = T(newValue)](const auto& v) {
-                   return v == oldValue ? newValue : static_cast<T>(v);
-               });
+        return *source | std::views::transform(
+                             [oldValue = T(oldValue), newValue = T(newValue)](const auto& v) {
+                                 return v == oldValue ? newValue : static_cast<T>(v);
+                             });
     }
 
     // Overwrites the first element equal to oldValue; its index, or -1.

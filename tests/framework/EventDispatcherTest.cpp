@@ -10,10 +10,12 @@ using namespace engine;
 
 namespace {
 class Listener : public Component {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     void Heard(Component*, const std::any& param) {
-        journal->push_back(Owner().Name() + (param.has_value() ? ":" + std::to_string(std::any_cast<float>(param)) : ""));
+        journal->push_back(Owner().Name() + (param.has_value()
+                                                 ? ":" + std::to_string(std::any_cast<float>(param))
+                                                 : ""));
     }
 };
 }  // namespace
@@ -37,12 +39,16 @@ TEST(EventDispatcher, AFailingListenerIsLoggedRemovedAndThePostGoesOn) {
     HeadlessRun run;
     std::vector<std::string> calls;
     auto* d = EventDispatcher::Instance();
-    d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) { calls.push_back("first"); }));
+    d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) {
+                            calls.push_back("first");
+                        }));
     d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) {
                             calls.push_back("bad");
                             throw std::runtime_error("listener broke");
                         }));
-    d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) { calls.push_back("last"); }));
+    d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) {
+                            calls.push_back("last");
+                        }));
     LogCapture log;
     d->PostEvent(EventID::LevelComplete, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Exception, "listener broke"), 1);
@@ -55,7 +61,9 @@ TEST(EventDispatcher, AListenerAddedDuringAPostRunsFromTheNextPost) {
     int late = 0;
     auto* d = EventDispatcher::Instance();
     d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) {
-                            d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) { ++late; }));
+                            d->RegisterListener(
+                                EventID::LevelComplete,
+                                EventCallback([&](Component*, const std::any&) { ++late; }));
                         }));
     d->PostEvent(EventID::LevelComplete, nullptr);
     EXPECT_EQ(late, 0);
@@ -70,7 +78,8 @@ TEST(EventDispatcher, RemovingTheOnlyListenerDropsTheEvent) {
     d->RegisterListener(EventID::ChangeGold, a);
     d->RegisterListener(EventID::ChangeGem, EventCallback([](Component*, const std::any&) {}));
     EXPECT_EQ(d->ListenerCount(), 2);
-    d->RemoveListener(EventID::ChangeGold, EventCallback([](Component*, const std::any&) {}));  // not registered
+    d->RemoveListener(EventID::ChangeGold,
+                      EventCallback([](Component*, const std::any&) {}));  // not registered
     EXPECT_EQ(d->ListenerCount(), 2);
     d->RemoveListener(EventID::ChangeGold, a);
     EXPECT_EQ(d->ListenerCount(), 1);
@@ -80,7 +89,9 @@ TEST(EventDispatcher, RemovingTheOnlyListenerDropsTheEvent) {
 
 namespace {
 int gPlainCalls = 0;
-void PlainListener(Component*, const std::any&) { ++gPlainCalls; }
+void PlainListener(Component*, const std::any&) {
+    ++gPlainCalls;
+}
 }  // namespace
 
 // A listener is removed with the same expression that registered it, as long as what it calls

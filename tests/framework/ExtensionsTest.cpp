@@ -75,7 +75,7 @@ TEST(Delays, ADelayWhoseOwnerGoesNeverFires) {
 namespace {
 // Destroys its victim in its every-frame hook, before the frame's routines run.
 class Destroyer : public Component {
-public:
+  public:
     SceneObject* victim = nullptr;
     void OnUpdate() override {
         if (victim) SceneObject::Destroy(*std::exchange(victim, nullptr));
