@@ -308,7 +308,9 @@ void World::ResumeRoutines() {
     for (std::size_t i = 0; i < n && i < routines.size(); ++i) {
         RoutineEntry& e = routines[i];
         if (e.finished || e.running || e.waitFrame >= frameCount) continue;
-        if (e.owner && !Object::Lookup(e.owner->HandleSlot(), e.ownerId)) {
+        // An owner whose destruction has been asked for is gone for its routines: they must not
+        // resume in the frame that still holds it (its object is removed only at the frame's end).
+        if (e.owner && (!Object::Lookup(e.owner->HandleSlot(), e.ownerId) || e.owner->IsDestroying())) {
             e.handle.destroy();
             e.handle = {};
             e.finished = true;

@@ -11,23 +11,26 @@
 #include "player/UtilityGame.h"
 
 class Common {
-public:
+  public:
     static void Log(std::string_view) {}
     template <class... Args>
     static void Log(std::string_view, const Args&...) {}
 
     static void LogWarning(std::string_view message, const engine::SceneObject* context) {
-        engine::Logger::Warning(message, context ? std::string_view(context->Name()) : std::string_view());
+        engine::Logger::Warning(message,
+                                context ? std::string_view(context->Name()) : std::string_view());
     }
     template <class... Args>
-    static void LogWarning(const engine::SceneObject* context, std::string_view format, const Args&... args) {
+    static void LogWarning(const engine::SceneObject* context, std::string_view format,
+                           const Args&... args) {
         LogWarning(UtilityGame::Format(format, args...), context);
     }
 
     static void Warning(bool condition, std::string_view message) {
         if (!condition) engine::Logger::Warning(message);
     }
-    static void Warning(bool condition, std::string_view message, const engine::SceneObject* context) {
+    static void Warning(bool condition, std::string_view message,
+                        const engine::SceneObject* context) {
         if (!condition) LogWarning(message, context);
     }
     template <class... Args>

@@ -4,22 +4,26 @@
 
 #include "engine/Errors.h"
 
-namespace {
-std::uint64_t NextToken() {
+std::uint64_t EventCallback::NextToken() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
 }
-}  // namespace
 
-EventCallback::EventCallback(Function fn) : function_(std::move(fn)), token_(function_ ? NextToken() : 0) {}
+EventCallback::EventCallback(Function fn)
+    : function_(std::move(fn)), token_(function_ ? NextToken() : 0) {}
 
 EventCallback::EventCallback(engine::Component& owner, Function fn)
-    : function_(std::move(fn)), owner_(owner), ownerId_(owner.GetInstanceID()), token_(NextToken()) {}
+    : function_(std::move(fn)),
+      owner_(owner),
+      ownerId_(owner.GetInstanceID()),
+      token_(NextToken()) {}
 
 void EventCallback::operator()(engine::Component* sender, const std::any& param) const {
-    if (!function_) throw engine::InvalidOperationException("EventDispatcher: the listener is absent");
+    if (!function_)
+        throw engine::InvalidOperationException("EventDispatcher: the listener is absent");
     if (ownerId_ != 0 && !owner_)
-        throw engine::InvalidOperationException("EventDispatcher: the listener's object has been destroyed");
+        throw engine::InvalidOperationException(
+            "EventDispatcher: the listener's object has been destroyed");
     function_(sender, param);
 }
 

@@ -54,18 +54,24 @@ void EventDispatcher::RemoveRedundancies() {
             const auto& cb = list[static_cast<std::size_t>(i)];
             if (cb.IsAbsent() || cb.OwnerDestroyed()) list.erase(list.begin() + i);
         }
-        if (list.empty()) it = _listenersDict.erase(it);
-        else ++it;
+        if (list.empty())
+            it = _listenersDict.erase(it);
+        else
+            ++it;
     }
 }
 
-void EventDispatcher::ClearAllListener() { _listenersDict.clear(); }
+void EventDispatcher::ClearAllListener() {
+    _listenersDict.clear();
+}
 
-void EventDispatcherExtension::RegisterListener(engine::Component&, EventID eventID, EventCallback callback) {
+void EventDispatcherExtension::RegisterListener(engine::Component&, EventID eventID,
+                                                EventCallback callback) {
     EventDispatcher::Instance()->RegisterListener(eventID, std::move(callback));
 }
 
-void EventDispatcherExtension::PostEvent(engine::Component& sender, EventID eventID, const std::any& param) {
+void EventDispatcherExtension::PostEvent(engine::Component& sender, EventID eventID,
+                                         const std::any& param) {
     EventDispatcher::Instance()->PostEvent(eventID, &sender, param);
 }
 

@@ -12,7 +12,7 @@
 #include "framework/SingletonMono.h"
 
 class EventDispatcher : public SingletonMono<EventDispatcher> {
-public:
+  public:
     void RegisterListener(EventID eventID, EventCallback callback);
     void PostEvent(EventID eventID, engine::Component* sender, const std::any& param = {});
     void RemoveListener(EventID eventID, const EventCallback& callback);
@@ -21,14 +21,15 @@ public:
     // The number of events that have listeners (not the number of callbacks).
     int ListenerCount() const { return static_cast<int>(_listenersDict.size()); }
 
-private:
+  private:
     std::map<EventID, std::vector<EventCallback>> _listenersDict;
 };
 
 // The short forms every scene component can use; they go to the current scene's dispatcher.
 class EventDispatcherExtension {
-public:
-    static void RegisterListener(engine::Component& sender, EventID eventID, EventCallback callback);
+  public:
+    static void RegisterListener(engine::Component& sender, EventID eventID,
+                                 EventCallback callback);
     static void PostEvent(engine::Component& sender, EventID eventID, const std::any& param);
     static void PostEvent(engine::Component& sender, EventID eventID);
 };

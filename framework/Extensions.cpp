@@ -2,7 +2,8 @@
 
 #include "engine/Time.h"
 
-engine::RoutineHandle Extensions::StartDelayMethod(engine::Component& component, float time, Action callback) {
+engine::RoutineHandle Extensions::StartDelayMethod(engine::Component& component, float time,
+                                                   Action callback) {
     return component.StartRoutine(Delay(time, std::move(callback)));
 }
 

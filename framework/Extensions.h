@@ -8,6 +8,7 @@
 // is deactivated or destroyed.
 #include <functional>
 #include <ranges>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -15,27 +16,33 @@
 #include "engine/Routine.h"
 
 class Extensions {
-public:
+  public:
     using Action = std::function<void()>;
 
-    static engine::RoutineHandle StartDelayMethod(engine::Component& component, float time, Action callback);
+    static engine::RoutineHandle StartDelayMethod(engine::Component& component, float time,
+                                                  Action callback);
     static engine::Routine Delay(float time, Action callback);
-    static engine::RoutineHandle StartDelayMethodRealTime(engine::Component& component, float time, Action callback);
+    static engine::RoutineHandle StartDelayMethodRealTime(engine::Component& component, float time,
+                                                          Action callback);
     static engine::Routine DelayReal(float time, Action callback);
 
     // A lazy sequence of `source` with every element equal to oldValue read as newValue.
-    // `source` must outlive the sequence.
-    template <std::ranges::input_range R, class T>
-    static auto Replace(const R* source, T oldValue, T newValue) {
+    // `source` must outlive the sequence. The element type comes from the source alone, so
+    // `Replace(&names, "a", "c")` over strings reads as strings.
+    template <std::ranges::input_range R, class T = std::ranges::range_value_t<R>>
+    static auto Replace(const R* source, const std::type_identity_t<T>& oldValue,
+                        const std::type_identity_t<T>& newValue) {
         if (!source) throw engine::ArgumentNullException("source");
-        return *source | std::views::transform([oldValue, newValue](const auto& v) {
-                   return v == oldValue ? newValue : static_cast<T>(v);
-               });
+        return *source | std::views::transform(
+                             [oldValue = T(oldValue), newValue = T(newValue)](const auto& v) {
+                                 return v == oldValue ? newValue : static_cast<T>(v);
+                             });
     }
 
     // Overwrites the first element equal to oldValue; its index, or -1.
     template <class T>
-    static int Replace(std::vector<T>* source, const T& oldValue, const T& newValue) {
+    static int Replace(std::vector<T>* source, const std::type_identity_t<T>& oldValue,
+                       const std::type_identity_t<T>& newValue) {
         if (!source) throw engine::ArgumentNullException("source");
         for (std::size_t i = 0; i < source->size(); ++i) {
             if ((*source)[i] == oldValue) {
@@ -48,7 +55,8 @@ public:
 
     // Overwrites every element equal to oldValue.
     template <class T>
-    static void ReplaceAll(std::vector<T>* source, const T& oldValue, const T& newValue) {
+    static void ReplaceAll(std::vector<T>* source, const std::type_identity_t<T>& oldValue,
+                           const std::type_identity_t<T>& newValue) {
         if (!source) throw engine::ArgumentNullException("source");
         if (oldValue == newValue) return;
         for (auto& v : *source)

@@ -19,12 +19,14 @@ engine::SceneObject& Pool::Spawn(engine::Vector3 position, engine::Quaternion ro
     }
     if (!copy) {
         engine::SceneObject* source = prefab.Get();
-        if (!source) throw engine::InvalidOperationException("Pool: the template of this pool is gone");
+        if (!source)
+            throw engine::InvalidOperationException("Pool: the template of this pool is gone");
         copy = &engine::SceneObject::Instantiate(*source, position, rotation);
         copy->SetName(source->Name() + (nextId < 10 ? "_0" : "_") + std::to_string(nextId));
         ++nextId;
         copy->AddComponent<PoolIdentify>().pool = weak_from_this();
-        if (auto* container = prefabContrainer.Get()) copy->GetTransform().SetParent(&container->GetTransform());
+        if (auto* container = prefabContrainer.Get())
+            copy->GetTransform().SetParent(&container->GetTransform());
     }
     copy->GetTransform().SetPosition(position);
     copy->GetTransform().SetRotation(rotation);
@@ -50,7 +52,8 @@ void Pool::DestroyAll() {
     prefab = nullptr;
     inactive.clear();
     if (engine::SceneObject* container = prefabContrainer.Get()) {
-        for (auto* child : container->GetTransform().Children()) engine::SceneObject::Destroy(child->Owner());
+        for (auto* child : container->GetTransform().Children())
+            engine::SceneObject::Destroy(child->Owner());
         engine::SceneObject::Destroy(*container);
     }
     engine::Assets::UnloadUnusedAssets();

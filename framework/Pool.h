@@ -11,7 +11,7 @@
 #include "engine/SceneObject.h"
 
 class Pool : public std::enable_shared_from_this<Pool> {
-public:
+  public:
     Pool(engine::SceneObject& prefab, int initQuantify);
 
     engine::SceneObject* GetPrefabContainer() const { return prefabContrainer.Get(); }

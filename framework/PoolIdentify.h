@@ -7,6 +7,6 @@ class Pool;
 
 // Marks a pooled copy with the pool that made it.
 class PoolIdentify : public engine::Component {
-public:
+  public:
     std::weak_ptr<Pool> pool;
 };

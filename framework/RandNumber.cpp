@@ -28,7 +28,8 @@ std::uint64_t LocalTicks() {
     long offset = local.tm_gmtoff;
     auto sinceEpoch = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100;
     constexpr std::uint64_t kEpochTicks = 621355968000000000ULL;
-    return kEpochTicks + static_cast<std::uint64_t>(sinceEpoch) + static_cast<std::uint64_t>(offset) * 10000000ULL;
+    return kEpochTicks + static_cast<std::uint64_t>(sinceEpoch) +
+           static_cast<std::uint64_t>(offset) * 10000000ULL;
 }
 }  // namespace
 
@@ -38,20 +39,24 @@ std::mt19937& RandNumber::rand() {
 }
 
 void RandNumber::ResetRandom() {
-    Generator() = std::make_unique<std::mt19937>(static_cast<std::uint32_t>(LocalTicks() & 0xFFFFFFFFu));
+    Generator() =
+        std::make_unique<std::mt19937>(static_cast<std::uint32_t>(LocalTicks() & 0xFFFFFFFFu));
 }
 
 int RandNumber::Random(int inclusiveMin, int exclusiveMax) {
     if (inclusiveMin > exclusiveMax)
-        throw engine::ArgumentOutOfRangeException("RandNumber::Random: minimum " + std::to_string(inclusiveMin) +
-                                                  " is above maximum " + std::to_string(exclusiveMax));
+        throw engine::ArgumentOutOfRangeException(
+            "RandNumber::Random: minimum " + std::to_string(inclusiveMin) + " is above maximum " +
+            std::to_string(exclusiveMax));
     if (inclusiveMin == exclusiveMax) return inclusiveMin;
-    std::uniform_int_distribution<long long> d(inclusiveMin, static_cast<long long>(exclusiveMax) - 1);
+    std::uniform_int_distribution<long long> d(inclusiveMin,
+                                               static_cast<long long>(exclusiveMax) - 1);
     return static_cast<int>(d(rand()));
 }
 
 float RandNumber::Random(float inclusiveMin, float inclusiveMax) {
     std::uniform_real_distribution<double> d(0.0, 1.0);
     double u = d(rand());
-    return static_cast<float>(u * (static_cast<double>(inclusiveMax) - inclusiveMin) + inclusiveMin);
+    return static_cast<float>(u * (static_cast<double>(inclusiveMax) - inclusiveMin) +
+                              inclusiveMin);
 }

@@ -5,7 +5,7 @@
 #include <random>
 
 class RandNumber {
-public:
+  public:
     // The shared generator; made by ResetRandom on first use.
     static std::mt19937& rand();
     // A new generator seeded with the low 32 bits of the local time in 100-nanosecond ticks.

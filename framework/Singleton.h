@@ -15,11 +15,12 @@
 
 template <class T>
 class Singleton : public engine::Component {
-public:
+  public:
     static T* Instance() {
         EnsureReset();
         if (m_ShuttingDown) {
-            engine::Logger::Warning("[Singleton] Instance '" + std::string(engine::FullTypeName<T>()) +
+            engine::Logger::Warning("[Singleton] Instance '" +
+                                    std::string(engine::FullTypeName<T>()) +
                                     "' already destroyed. Returning null.");
             return nullptr;
         }
@@ -45,12 +46,12 @@ public:
         m_ShuttingDown = true;
     }
 
-protected:
+  protected:
     static inline bool m_ShuttingDown = false;
     static inline std::recursive_mutex m_Lock;
     static inline engine::Ref<T> m_Instance;
 
-private:
+  private:
     static void EnsureReset() {
         static const bool registered = [] {
             engine::Engine::AddRunReset([] {

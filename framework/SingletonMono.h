@@ -14,7 +14,7 @@
 
 template <class T>
 class SingletonMono : public engine::Component {
-public:
+  public:
     static T* Instance() {
         EnsureReset();
         std::lock_guard lock(syncRoot);
@@ -42,12 +42,12 @@ public:
         instance = static_cast<T*>(this);
     }
 
-protected:
+  protected:
     SingletonMono() = default;
     static inline engine::Ref<T> instance;
     static inline std::recursive_mutex syncRoot;
 
-private:
+  private:
     static void EnsureReset() {
         static const bool registered = [] {
             engine::Engine::AddRunReset([] { instance = nullptr; });

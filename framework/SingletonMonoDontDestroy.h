@@ -18,7 +18,7 @@
 
 template <class T>
 class SingletonMonoDontDestroy : public engine::Component {
-public:
+  public:
     static T* Instance() {
         EnsureReset();
         std::lock_guard lock(_lock);
@@ -49,12 +49,12 @@ public:
     // A label that a service may set for itself; the base never sets it.
     std::string className;
 
-protected:
+  protected:
     static inline engine::Ref<T> _instance;
     static inline std::recursive_mutex _lock;
     static inline bool applicationIsQuitting = false;
 
-private:
+  private:
     static void EnsureReset() {
         static const bool registered = [] {
             engine::Engine::AddRunReset([] {

@@ -17,12 +17,14 @@ engine::SceneObject* SmartPool::Preload(engine::SceneObject* prefab, int quantif
     if (!prefab) return container;
     auto& pool = pools[prefab->GetInstanceID()];
     std::vector<engine::SceneObject*> out;
-    for (int i = 0; i < quantify; ++i) out.push_back(&pool->Spawn({}, engine::Quaternion::Identity()));
+    for (int i = 0; i < quantify; ++i)
+        out.push_back(&pool->Spawn({}, engine::Quaternion::Identity()));
     for (auto* o : out) pool->Despawn(*o);
     return container;
 }
 
-engine::SceneObject& SmartPool::Spawn(engine::SceneObject& prefab, engine::Vector3 position, engine::Quaternion rotation) {
+engine::SceneObject& SmartPool::Spawn(engine::SceneObject& prefab, engine::Vector3 position,
+                                      engine::Quaternion rotation) {
     Init(&prefab, DEFAULT_POOL_SIZE);
     return pools[prefab.GetInstanceID()]->Spawn(position, rotation);
 }
@@ -54,8 +56,10 @@ void SmartPool::ReturnPoolAll() {
 
 void SmartPool::OnLevelFinishedLoading(engine::Scene&, engine::LoadSceneMode) {
     for (auto it = pools.begin(); it != pools.end();) {
-        if (!it->second->CheckPoolExist()) it = pools.erase(it);
-        else ++it;
+        if (!it->second->CheckPoolExist())
+            it = pools.erase(it);
+        else
+            ++it;
     }
     engine::Assets::UnloadUnusedAssets();
     // Memory is freed as the last reference goes; there is no collector to run.

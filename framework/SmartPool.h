@@ -6,17 +6,18 @@
 #include <memory>
 #include <utility>
 
+#include "engine/SceneManager.h"
 #include "framework/Pool.h"
 #include "framework/SingletonMono.h"
-#include "engine/SceneManager.h"
 
 class SmartPool : public SingletonMono<SmartPool> {
-public:
+  public:
     static constexpr int DEFAULT_POOL_SIZE = 3;
 
     engine::SceneObject* Init(engine::SceneObject* prefab, int quantify);
     engine::SceneObject* Preload(engine::SceneObject* prefab, int quantify);
-    engine::SceneObject& Spawn(engine::SceneObject& prefab, engine::Vector3 position, engine::Quaternion rotation);
+    engine::SceneObject& Spawn(engine::SceneObject& prefab, engine::Vector3 position,
+                               engine::Quaternion rotation);
     void Despawn(engine::SceneObject& copy);
     void DestroyPool(engine::SceneObject& prefab);
     void ReturnPool(engine::SceneObject& prefab);
@@ -29,6 +30,6 @@ public:
     // Pools by their template's instance identity.
     std::map<std::uint64_t, std::shared_ptr<Pool>> pools;
 
-private:
+  private:
     int sceneLoadedHandler_ = 0;
 };

@@ -10,10 +10,12 @@ using namespace engine;
 
 namespace {
 class Listener : public Component {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     void Heard(Component*, const std::any& param) {
-        journal->push_back(Owner().Name() + (param.has_value() ? ":" + std::to_string(std::any_cast<float>(param)) : ""));
+        journal->push_back(Owner().Name() + (param.has_value()
+                                                 ? ":" + std::to_string(std::any_cast<float>(param))
+                                                 : ""));
     }
 };
 }  // namespace
@@ -37,12 +39,16 @@ TEST(EventDispatcher, AFailingListenerIsLoggedRemovedAndThePostGoesOn) {
     HeadlessRun run;
     std::vector<std::string> calls;
     auto* d = EventDispatcher::Instance();
-    d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) { calls.push_back("first"); }));
+    d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) {
+                            calls.push_back("first");
+                        }));
     d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) {
                             calls.push_back("bad");
                             throw std::runtime_error("listener broke");
                         }));
-    d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) { calls.push_back("last"); }));
+    d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) {
+                            calls.push_back("last");
+                        }));
     LogCapture log;
     d->PostEvent(EventID::LevelComplete, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Exception, "listener broke"), 1);
@@ -55,7 +61,9 @@ TEST(EventDispatcher, AListenerAddedDuringAPostRunsFromTheNextPost) {
     int late = 0;
     auto* d = EventDispatcher::Instance();
     d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) {
-                            d->RegisterListener(EventID::LevelComplete, EventCallback([&](Component*, const std::any&) { ++late; }));
+                            d->RegisterListener(
+                                EventID::LevelComplete,
+                                EventCallback([&](Component*, const std::any&) { ++late; }));
                         }));
     d->PostEvent(EventID::LevelComplete, nullptr);
     EXPECT_EQ(late, 0);
@@ -70,12 +78,63 @@ TEST(EventDispatcher, RemovingTheOnlyListenerDropsTheEvent) {
     d->RegisterListener(EventID::ChangeGold, a);
     d->RegisterListener(EventID::ChangeGem, EventCallback([](Component*, const std::any&) {}));
     EXPECT_EQ(d->ListenerCount(), 2);
-    d->RemoveListener(EventID::ChangeGold, EventCallback([](Component*, const std::any&) {}));  // not registered
+    d->RemoveListener(EventID::ChangeGold,
+                      EventCallback([](Component*, const std::any&) {}));  // not registered
     EXPECT_EQ(d->ListenerCount(), 2);
     d->RemoveListener(EventID::ChangeGold, a);
     EXPECT_EQ(d->ListenerCount(), 1);
     d->ClearAllListener();
     EXPECT_EQ(d->ListenerCount(), 0);
+}
+
+namespace {
+int gPlainCalls = 0;
+void PlainListener(Component*, const std::any&) {
+    ++gPlainCalls;
+}
+}  // namespace
+
+// A listener is removed with the same expression that registered it, as long as what it calls
+// and what it captured are the same.
+TEST(EventDispatcher, LambdasAndFunctionsAreRemovedWithTheSameExpression) {
+    HeadlessRun run;
+    auto* d = EventDispatcher::Instance();
+    int calls = 0;
+    auto counting = [&calls](Component*, const std::any&) { ++calls; };
+    d->RegisterListener(EventID::LevelComplete, counting);
+    d->RegisterListener(EventID::LevelComplete, counting);
+    d->RegisterListener(EventID::LevelFail, &PlainListener);
+    d->PostEvent(EventID::LevelComplete, nullptr);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(d->ListenerCount(), 2);
+
+    int other = 0;
+    auto otherCounting = [&other](Component*, const std::any&) { ++other; };
+    d->RemoveListener(EventID::LevelComplete, otherCounting);  // another callback: nothing
+    // The same text written again is another lambda (a type of its own): nothing either.
+    d->RemoveListener(EventID::LevelComplete, [&calls](Component*, const std::any&) { ++calls; });
+    d->PostEvent(EventID::LevelComplete, nullptr);
+    EXPECT_EQ(calls, 4);
+
+    d->RemoveListener(EventID::LevelComplete, counting);  // the first occurrence only
+    d->PostEvent(EventID::LevelComplete, nullptr);
+    EXPECT_EQ(calls, 5);
+    d->RemoveListener(EventID::LevelComplete, counting);
+    EXPECT_EQ(d->ListenerCount(), 1);
+    d->RemoveListener(EventID::LevelFail, &PlainListener);
+    EXPECT_EQ(d->ListenerCount(), 0);
+    d->PostEvent(EventID::LevelFail, nullptr);
+    EXPECT_EQ(gPlainCalls, 0);
+
+    // The same kind of lambda over different captured objects is a different callback.
+    int a = 0, b = 0;
+    auto counter = [](int& n) { return [&n](Component*, const std::any&) { ++n; }; };
+    d->RegisterListener(EventID::ChangeGold, counter(a));
+    d->RegisterListener(EventID::ChangeGold, counter(b));
+    d->RemoveListener(EventID::ChangeGold, counter(b));
+    d->PostEvent(EventID::ChangeGold, nullptr);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
 }
 
 TEST(EventDispatcher, MemberBindingsCompareByObjectAndFunctionAndGoWithTheirObject) {

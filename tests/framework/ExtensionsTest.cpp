@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/Logger.h"
@@ -68,6 +72,49 @@ TEST(Delays, ADelayWhoseOwnerGoesNeverFires) {
     EXPECT_EQ(fired, 0);
 }
 
+namespace {
+// Destroys its victim in its every-frame hook, before the frame's routines run.
+class Destroyer : public Component {
+  public:
+    SceneObject* victim = nullptr;
+    void OnUpdate() override {
+        if (victim) SceneObject::Destroy(*std::exchange(victim, nullptr));
+    }
+};
+}  // namespace
+HARBOUR_COMPONENT(Destroyer) {}
+
+// Destruction is carried out at the end of a frame; a delay that is due before that end must not
+// fire on an owner whose destruction has already been asked for.
+TEST(Delays, ADelayDueInTheFrameItsOwnerIsDestroyedDoesNotFire) {
+    struct Case {
+        const char* name;
+        bool realTime;
+        bool destroyInUpdate;  // else between frames, from outside the frame loop
+    };
+    for (const Case& c : {Case{"game time, between frames", false, false},
+                          Case{"game time, in the frame's update", false, true},
+                          Case{"real time, between frames", true, false},
+                          Case{"real time, in the frame's update", true, true}}) {
+        SCOPED_TRACE(c.name);
+        HeadlessRun run;
+        auto& destroyer = SceneObject::Create("destroyer").AddComponent<Destroyer>();
+        run.Step();  // the destroyer has started
+        auto& owner = SceneObject::Create("owner").AddComponent<Host>();
+        int fired = 0;
+        if (c.realTime)
+            Extensions::StartDelayMethodRealTime(owner, 0.001f, [&] { ++fired; });
+        else
+            Extensions::StartDelayMethod(owner, 0, [&] { ++fired; });
+        if (c.destroyInUpdate)
+            destroyer.victim = &owner.Owner();
+        else
+            SceneObject::Destroy(owner.Owner());
+        run.Step(3);
+        EXPECT_EQ(fired, 0);
+    }
+}
+
 TEST(Replace, ListsAndSequences) {
     std::vector<char> list{'a', 'b', 'a'};
     std::vector<char> copy = list;
@@ -85,6 +132,16 @@ TEST(Replace, ListsAndSequences) {
     std::string walked;
     for (char c : lazy) walked += c;
     EXPECT_EQ(walked, "xxx");
+
+    // The element type comes from the source: text literals stand for strings.
+    std::vector<std::string> names{"a", "b", "a"};
+    EXPECT_EQ(Extensions::Replace(&names, "b", "c"), 1);
+    Extensions::ReplaceAll(&names, "a", "d");
+    EXPECT_EQ(names, (std::vector<std::string>{"d", "c", "d"}));
+    const std::vector<std::string>& namesSeq = names;
+    std::string joined;
+    for (const std::string& n : Extensions::Replace(&namesSeq, "d", "e")) joined += n;
+    EXPECT_EQ(joined, "ece");
 
     std::vector<char>* none = nullptr;
     const std::vector<char>* noneSeq = nullptr;

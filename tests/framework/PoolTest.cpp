@@ -20,7 +20,8 @@ TEST(Pool, NamesNewCopiesWithTwoDigitsAndReusesReturnedOnes) {
     auto& coin = SceneObject::Create("Coin");
     auto* pool = SmartPool::Instance();
     std::vector<SceneObject*> out;
-    for (int i = 0; i < 3; ++i) out.push_back(&pool->Spawn(coin, {float(i), 0, 0}, Quaternion::Identity()));
+    for (int i = 0; i < 3; ++i)
+        out.push_back(&pool->Spawn(coin, {float(i), 0, 0}, Quaternion::Identity()));
     EXPECT_EQ(Names(out), (std::vector<std::string>{"Coin_00", "Coin_01", "Coin_02"}));
     EXPECT_EQ(out[2]->GetTransform().Position(), Vector3(2, 0, 0));
     pool->Despawn(*out[1]);
@@ -67,7 +68,8 @@ TEST(Pool, PreloadLeavesFreeCopiesAndNoActiveOne) {
     SceneObject* container = pool->Preload(&fx, 5);
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->GetTransform().ChildCount(), 5u);
-    for (auto* child : container->GetTransform().Children()) EXPECT_FALSE(child->Owner().ActiveSelf());
+    for (auto* child : container->GetTransform().Children())
+        EXPECT_FALSE(child->Owner().ActiveSelf());
     EXPECT_EQ(pool->pools.begin()->second->inactive.size(), 5u);
     EXPECT_EQ(pool->Init(nullptr, 3), nullptr);
 }

@@ -13,12 +13,12 @@
 
 namespace fwtest {
 class PersistentService : public SingletonMonoDontDestroy<PersistentService> {
-public:
+  public:
     int setting = 0;
 };
 class OtherService : public SingletonMonoDontDestroy<OtherService> {};
 class SceneService : public SingletonMono<SceneService> {
-public:
+  public:
     int created = 0;
     void OnCreate() override {
         SingletonMono<SceneService>::OnCreate();
@@ -29,7 +29,9 @@ public:
 class UiRoot : public Singleton<UiRoot> {};
 }  // namespace fwtest
 
-HARBOUR_COMPONENT(fwtest::PersistentService) { r.Field("setting", &fwtest::PersistentService::setting); }
+HARBOUR_COMPONENT(fwtest::PersistentService) {
+    r.Field("setting", &fwtest::PersistentService::setting);
+}
 HARBOUR_COMPONENT(fwtest::OtherService) {}
 HARBOUR_COMPONENT(fwtest::SceneService) {}
 HARBOUR_COMPONENT(fwtest::UiRoot) {}
@@ -38,7 +40,9 @@ using namespace engine;
 using fwtest::PersistentService;
 
 namespace {
-std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures/content"; }
+std::filesystem::path Fixtures() {
+    return std::filesystem::path(__FILE__).parent_path() / "fixtures/content";
+}
 RunSettings WithFixtures() {
     RunSettings s;
     s.contentRoot = Fixtures();
@@ -65,7 +69,8 @@ TEST(SingletonMonoDontDestroy, MakesOnePersistentServiceFromItsManagersAsset) {
 }
 
 TEST(SingletonMonoDontDestroy, WithoutAnAssetYieldsNothingAndTriesAgainLater) {
-    auto root = std::filesystem::temp_directory_path() / ("harbour-singleton-" + std::to_string(::getpid()));
+    auto root = std::filesystem::temp_directory_path() /
+                ("harbour-singleton-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Managers");
     RunSettings s;
     s.contentRoot = root;
@@ -156,7 +161,10 @@ TEST(Singleton, AfterQuittingBeganWarnsWithTheQualifiedNameAndYieldsNothing) {
     root->OnApplicationQuit();
     LogCapture log;
     EXPECT_EQ(fwtest::UiRoot::Instance(), nullptr);
-    EXPECT_EQ(log.CountExact(LogLevel::Warning, "[Singleton] Instance 'fwtest::UiRoot' already destroyed. Returning null."), 1);
+    EXPECT_EQ(
+        log.CountExact(LogLevel::Warning,
+                       "[Singleton] Instance 'fwtest::UiRoot' already destroyed. Returning null."),
+        1);
 }
 
 TEST(Singleton, StateDoesNotLeakIntoTheNextRun) {
