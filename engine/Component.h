@@ -27,6 +27,12 @@ namespace engine {
 class SceneObject;
 class Transform;
 class Collider;
+class Component;
+
+namespace detail {
+Component* AddComponentErased(SceneObject& owner, std::unique_ptr<Component> component, bool update,
+                              bool lateUpdate);
+}
 
 class Component : public Object {
 public:
@@ -72,7 +78,9 @@ protected:
 
 private:
     friend class SceneObject;
+    friend class Engine;
     friend class World;
+    friend Component* detail::AddComponentErased(SceneObject&, std::unique_ptr<Component>, bool, bool);
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
@@ -82,6 +90,8 @@ private:
     bool wantsUpdate_ = false;
     bool wantsLateUpdate_ = false;
     std::uint32_t order_ = 0;  // creation order within the run
+    std::int64_t updateIndex_ = -1;
+    std::int64_t lateIndex_ = -1;
 };
 
 // Whether T overrides a hook (so the frame loop only walks components that have work to do).
@@ -90,10 +100,6 @@ constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::OnUpdate), void (
 template <class T>
 constexpr bool kOverridesLateUpdate = !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
 
-namespace detail {
-Component* AddComponentErased(SceneObject& owner, std::unique_ptr<Component> component, bool update,
-                              bool lateUpdate);
-}
 
 template <class T>
 bool RegisterComponent(void (*describe)(RecordBuilder<T>&)) {

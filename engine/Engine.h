@@ -16,12 +16,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Platform.h"
 
 namespace engine {
 
 class HeadlessPlatform;
+class Component;
 
 struct RunSettings {
     std::shared_ptr<Platform> platform;  // a headless platform when empty
@@ -65,6 +67,9 @@ public:
     // permanent registrations made from static initialisers; they run in registration order.
     enum class Phase { SceneLoad = 0, Start, Input, Physics, Update, Routines, LateUpdate, Present, EndOfFrame };
     static bool AddPhaseHook(Phase phase, std::function<void()> hook);
+
+private:
+    static void WalkEveryFrame(std::vector<Component*>& list, void (Component::*hook)());
 };
 
 // A run on the headless platform for the length of a scope, with a fresh temporary storage

@@ -74,6 +74,16 @@ struct FieldType {
     // Enum only: read and write the value whatever the enum's underlying size.
     std::int64_t (*readEnum)(const void*) = nullptr;
     void (*writeEnum)(void*, std::int64_t) = nullptr;
+    // ObjectRef / ComponentRef only: read and write the referenced object (null when absent).
+    Component* (*readComponent)(const void*) = nullptr;
+    void (*writeComponent)(void*, Component*) = nullptr;
+    SceneObject* (*readObject)(const void*) = nullptr;
+    void (*writeObject)(void*, SceneObject*) = nullptr;
+    // Asset only: read and write the held asset.
+    std::shared_ptr<void> (*readAsset)(const void*) = nullptr;
+    void (*writeAsset)(void*, std::shared_ptr<void>) = nullptr;
+    // Components only: whether a component is of the referenced type.
+    bool (*isComponentType)(Component*) = nullptr;
 
     // Plain values fill from one cell: text, enum, bool, char, integers and floats.
     bool IsPlain() const { return kind <= FieldKind::Double; }
@@ -196,7 +206,16 @@ struct FieldTraits<std::vector<bool>>;
 
 template <class A>
 struct FieldTraits<std::shared_ptr<A>> {
-    static FieldType Type() { return {FieldKind::Asset, typeid(A)}; }
+    static FieldType Type() {
+        FieldType t{FieldKind::Asset, typeid(A)};
+        t.readAsset = [](const void* p) {
+            return std::static_pointer_cast<void>(*static_cast<const std::shared_ptr<A>*>(p));
+        };
+        t.writeAsset = [](void* p, std::shared_ptr<void> v) {
+            *static_cast<std::shared_ptr<A>*>(p) = std::static_pointer_cast<A>(std::move(v));
+        };
+        return t;
+    }
 };
 
 // ---------------------------------------------------------------- registration

@@ -12,6 +12,7 @@
 namespace engine {
 
 class SceneObject;
+class Component;
 
 template <class T>
 class Ref {
@@ -62,11 +63,17 @@ private:
 
 template <>
 struct FieldTraits<Ref<SceneObject>> {
-    static FieldType Type() { return {FieldKind::ObjectRef, typeid(SceneObject)}; }
+    static FieldType Type();  // SceneObject.cpp
 };
 template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<!std::is_same_v<C, SceneObject>>> {
-    static FieldType Type() { return {FieldKind::ComponentRef, typeid(C)}; }
+    static FieldType Type() {
+        FieldType t{FieldKind::ComponentRef, typeid(C)};
+        t.readComponent = [](const void* p) -> Component* { return static_cast<const Ref<C>*>(p)->Get(); };
+        t.writeComponent = [](void* p, Component* c) { static_cast<Ref<C>*>(p)->Reset(dynamic_cast<C*>(c)); };
+        t.isComponentType = [](Component* c) { return dynamic_cast<C*>(c) != nullptr; };
+        return t;
+    }
 };
 
 }  // namespace engine

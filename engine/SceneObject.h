@@ -79,11 +79,13 @@ public:
     bool IsDestroying() const { return destroying_; }
 
 private:
+    friend class Engine;
     friend class World;
     friend class Transform;
     friend Component* detail::AddComponentErased(SceneObject&, std::unique_ptr<Component>, bool, bool);
     explicit SceneObject(std::string name, int scene);
     void RefreshActive(bool parentActive);
+    void SetSceneRecursive(int scene);
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -91,6 +93,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
+    bool dead_ = false;  // destroyed; removed from the world at the end of the flush
     int scene_ = 0;
     std::uint32_t order_ = 0;
     Transform transform_;

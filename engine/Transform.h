@@ -56,6 +56,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class World;
     void DetachFromParent();
 
     SceneObject& owner_;

@@ -15,15 +15,6 @@ std::string DemangledName(const char* mangled) {
 
 std::string DemangledName(const std::type_info& type) { return DemangledName(type.name()); }
 
-std::string SimpleName(std::string_view full) {
-    std::size_t cut = 0;
-    int depth = 0;
-    for (std::size_t i = 0; i < full.size(); ++i) {
-        if (full[i] == '<') ++depth;
-        else if (full[i] == '>') --depth;
-        else if (depth == 0 && full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') cut = i + 2;
-    }
-    return std::string(full.substr(cut));
-}
+std::string SimpleName(std::string_view full) { return std::string(StripNamespaces(full)); }
 
 }  // namespace engine

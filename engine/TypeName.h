@@ -23,11 +23,9 @@ constexpr std::string_view FullTypeName() {
     return detail::RawTypeName<T>();
 }
 
-// The name of T without its namespaces ("SoundManager").
-template <class T>
-constexpr std::string_view SimpleTypeName() {
-    constexpr std::string_view full = FullTypeName<T>();
-    // Template arguments may themselves hold "::"; cut at the last one outside angle brackets.
+// A qualified name without its namespaces. Template arguments may themselves hold "::", so the
+// cut is at the last one outside angle brackets.
+constexpr std::string_view StripNamespaces(std::string_view full) {
     std::size_t cut = 0;
     int depth = 0;
     for (std::size_t i = 0; i < full.size(); ++i) {
@@ -36,6 +34,12 @@ constexpr std::string_view SimpleTypeName() {
         else if (depth == 0 && full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') cut = i + 2;
     }
     return full.substr(cut);
+}
+
+// The name of T without its namespaces ("SoundManager").
+template <class T>
+constexpr std::string_view SimpleTypeName() {
+    return StripNamespaces(FullTypeName<T>());
 }
 
 // The run-time (dynamic) class name of an object, qualified or simple.

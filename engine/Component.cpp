@@ -1,0 +1,54 @@
+#include "engine/Component.h"
+
+#include "engine/SceneObject.h"
+#include "engine/Logger.h"
+#include "engine/World.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+
+const std::string& Component::Name() const { return owner_->Name(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    World& w = World::Get();
+    if (w.suppressHooks > 0 || !owner_->ActiveInHierarchy() || !created_) return;
+    if (enabled && !enabledSeen_) {
+        enabledSeen_ = true;
+        try {
+            OnEnable();
+        } catch (...) {
+            Logger::Exception(DescribeCurrentException(), owner_->Name());
+        }
+    } else if (!enabled && enabledSeen_) {
+        enabledSeen_ = false;
+        try {
+            OnDisable();
+        } catch (...) {
+            Logger::Exception(DescribeCurrentException(), owner_->Name());
+        }
+    }
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroying_ && owner_->ActiveInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!owner_->ActiveInHierarchy() || destroying_) {
+        // Matches the rule that a routine never runs on an inactive owner.
+        Logger::Warning("Routine not started: '" + owner_->Name() + "' is inactive or being destroyed");
+        return {};
+    }
+    return World::Get().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+
+void Component::StopAllRoutines() { World::Get().StopRoutinesOf(*this); }
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+#include "engine/Engine.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+
+#include "engine/Assets.h"
+#include "engine/Errors.h"
+#include "engine/HeadlessPlatform.h"
+#include "engine/Logger.h"
+#include "engine/Preferences.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace detail {
+extern World* gWorld;
+void ResetPreferences();
+}  // namespace detail
+
+namespace {
+
+struct Registry {
+    std::vector<std::function<void()>> resets;
+    std::vector<std::function<void()>> hooks[FrameProfile::kPhases];
+    int runNumber = 0;
+};
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+
+void RunResets() {
+    for (auto& reset : Reg().resets) {
+        try {
+            reset();
+        } catch (...) {
+            Logger::Exception("Engine: a run reset failed: " + DescribeCurrentException());
+        }
+    }
+}
+
+void RunHooks(Engine::Phase phase) {
+    for (auto& hook : Reg().hooks[static_cast<int>(phase)]) {
+        try {
+            hook();
+        } catch (...) {
+            Logger::Exception(DescribeCurrentException());
+        }
+    }
+}
+
+template <class F>
+void Guarded(Component* c, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        Logger::Exception(DescribeCurrentException(), c->Owner().Name());
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+
+std::filesystem::path MakeTempFolder() {
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    for (int i = 0; i < 100; ++i) {
+        auto p = base / ("harbour-run-" + std::to_string(rd()) + std::to_string(rd()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(p, ec)) return p;
+    }
+    throw InvalidOperationException("Engine: could not make a temporary storage folder in " + base.string());
+}
+
+}  // namespace
+
+void Engine::AddRunReset(std::function<void()> reset) { Reg().resets.push_back(std::move(reset)); }
+
+bool Engine::AddPhaseHook(Phase phase, std::function<void()> hook) {
+    Reg().hooks[static_cast<int>(phase)].push_back(std::move(hook));
+    return true;
+}
+
+int Engine::RunNumber() { return Reg().runNumber; }
+
+void Engine::Start(RunSettings settings) {
+    if (detail::gWorld) throw InvalidOperationException("Engine: a run is already going; Stop it first");
+    Reg().runNumber++;
+    auto* w = new World();
+    detail::gWorld = w;
+    if (!settings.platform) {
+        HeadlessSettings hs;
+        hs.storageFolder = settings.storageFolder.empty() ? MakeTempFolder() : settings.storageFolder;
+        settings.platform = std::make_shared<HeadlessPlatform>(hs);
+    }
+    w->platform = settings.platform;
+    w->headless = dynamic_cast<HeadlessPlatform*>(w->platform.get());
+    w->realStart = w->platform->RealTime();
+    Assets::SetContentRoot(settings.contentRoot.empty() ? std::filesystem::path(HARBOUR_CONTENT_DIR) : settings.contentRoot);
+    Assets::ClearCache();
+    detail::ResetPreferences();
+    RunResets();
+    Preferences::Load();
+
+    w->persistentScene = w->NewScene("DontDestroyOnLoad").Handle();
+    w->activeScene = w->NewScene("Untitled").Handle();
+    if (!settings.firstScene.empty()) SceneManager::LoadScene(settings.firstScene);
+}
+
+bool Engine::Running() { return detail::gWorld != nullptr; }
+
+Platform& Engine::GetPlatform() { return *World::Get().platform; }
+
+HeadlessPlatform* Engine::Headless() {
+    World* w = World::Current();
+    return w ? w->headless : nullptr;
+}
+
+const FrameProfile& Engine::LastFrameProfile() { return World::Get().profile; }
+
+// Calls one every-frame hook on the listed components that are started, enabled, not being
+// destroyed and on an active object. Only the entries present when the walk begins are visited.
+void Engine::WalkEveryFrame(std::vector<Component*>& list, void (Component::*hook)()) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->owner_->ActiveInHierarchy()) continue;
+        try {
+            (c->*hook)();
+        } catch (...) {
+            Logger::Exception(DescribeCurrentException(), c->Owner().Name());
+        }
+    }
+}
+
+void Engine::Step() {
+    World& w = World::Get();
+    auto phaseStart = Clock::now();
+    auto mark = [&](Phase p) {
+        auto now = Clock::now();
+        w.profile.seconds[static_cast<int>(p)] = std::chrono::duration<double>(now - phaseStart).count();
+        phaseStart = now;
+    };
+
+    // Clock: the frame's time, scaled and unscaled.
+    w.frameCount++;
+    w.unscaledDeltaTime = w.platform->NextFrameTime();
+    w.deltaTime = w.unscaledDeltaTime * w.timeScale;
+    w.gameTime += w.deltaTime;
+    w.realTime = w.platform->RealTime() - w.realStart;
+
+    // 1. Scene loads and unloads asked for in the previous frame.
+    if (!w.pendingLoads.empty() || !w.pendingUnloads.empty()) w.CompleteSceneRequests();
+    RunHooks(Phase::SceneLoad);
+    mark(Phase::SceneLoad);
+
+    // 2. Components that have not started, in creation order. Disabled ones wait.
+    if (!w.startQueue.empty()) {
+        std::vector<Component*> queue;
+        std::swap(queue, w.startQueue);
+        std::vector<std::pair<Component*, std::uint64_t>> pending;
+        for (auto* c : queue)
+            if (c) pending.emplace_back(c, c->GetInstanceID());
+        for (auto& [c, id] : pending) {
+            if (!Object::Lookup(c->HandleSlot(), id)) continue;
+            if (c->started_ || c->destroying_) continue;
+            if (!c->created_ || !c->enabled_ || !c->Owner().ActiveInHierarchy()) {
+                w.startQueue.push_back(c);
+                continue;
+            }
+            c->started_ = true;
+            Guarded(c, [&] { c->OnStart(); });
+        }
+    }
+    RunHooks(Phase::Start);
+    mark(Phase::Start);
+
+    // 3. Input.
+    w.UpdateInput();
+    RunHooks(Phase::Input);
+    mark(Phase::Input);
+
+    // 4. Physics (trigger contacts) plug in here.
+    RunHooks(Phase::Physics);
+    mark(Phase::Physics);
+
+    // 5. Every-frame hooks. Components added during the walk start next frame.
+    WalkEveryFrame(w.updateList, &Component::OnUpdate);
+    RunHooks(Phase::Update);
+    mark(Phase::Update);
+
+    // 6. Routines whose wait is over; tweens plug in here.
+    if (!w.routines.empty()) w.ResumeRoutines();
+    RunHooks(Phase::Routines);
+    mark(Phase::Routines);
+
+    // 7. Late every-frame hooks.
+    WalkEveryFrame(w.lateUpdateList, &Component::OnLateUpdate);
+    RunHooks(Phase::LateUpdate);
+    mark(Phase::LateUpdate);
+
+    // 8. Audio is mixed and the front-end draws.
+    RunHooks(Phase::Present);
+    w.platform->Present();
+    mark(Phase::Present);
+
+    // 9. Pending destructions.
+    if (!w.destroyObjects.empty() || !w.destroyComponents.empty()) w.FlushDestroyed();
+    RunHooks(Phase::EndOfFrame);
+    mark(Phase::EndOfFrame);
+}
+
+void Engine::Steps(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+}
+
+bool Engine::StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    World& w = World::Get();
+    std::vector<std::pair<Component*, std::uint64_t>> all;
+    for (auto& o : w.objects)
+        if (!o->IsDestroying() && o->ActiveInHierarchy())
+            for (auto& c : o->Components()) all.emplace_back(c.get(), c->GetInstanceID());
+    for (auto& [c, id] : all) {
+        if (!Object::Lookup(c->HandleSlot(), id) || !c->Enabled()) continue;
+        Guarded(c, [&] { c->OnApplicationPause(paused); });
+    }
+}
+
+void Engine::Stop() {
+    World* w = World::Current();
+    if (!w) return;
+    w->stopping = true;
+    // The application is quitting: every live component hears it, then everything is destroyed.
+    std::vector<std::pair<Component*, std::uint64_t>> all;
+    for (auto& o : w->objects)
+        if (!o->dead_ && o->ActiveInHierarchy())
+            for (auto& c : o->Components()) all.emplace_back(c.get(), c->GetInstanceID());
+    for (auto& [c, id] : all) {
+        if (!Object::Lookup(c->HandleSlot(), id)) continue;
+        Guarded(c, [&] { c->OnApplicationQuit(); });
+    }
+    for (auto& o : w->objects)
+        if (!o->dead_ && !o->GetTransform().Parent()) w->DestroyNow(*o);
+    w->FlushDestroyed();
+    for (auto& r : w->routines)
+        if (r.handle) r.handle.destroy();
+    w->routines.clear();
+    w->objects.clear();
+    RunResets();
+    Assets::ClearCache();
+    detail::gWorld = nullptr;
+    delete w;
+}
+
+// ---------------------------------------------------------------- HeadlessRun
+
+HeadlessRun::HeadlessRun(RunSettings settings) {
+    if (!settings.platform) {
+        if (settings.storageFolder.empty()) {
+            storage_ = MakeTempFolder();
+            ownsStorage_ = true;
+            settings.storageFolder = storage_;
+        } else {
+            storage_ = settings.storageFolder;
+        }
+    }
+    Engine::Start(std::move(settings));
+}
+
+HeadlessRun::~HeadlessRun() {
+    Engine::Stop();
+    if (ownsStorage_) {
+        std::error_code ec;
+        std::filesystem::remove_all(storage_, ec);
+    }
+}
+
+HeadlessPlatform& HeadlessRun::Platform() {
+    auto* h = Engine::Headless();
+    if (!h) throw InvalidOperationException("HeadlessRun: the run has no headless platform");
+    return *h;
+}
+
+void HeadlessRun::Step(int frames) { Engine::Steps(frames); }
+
+}  // namespace engine

@@ -1,0 +1,426 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/Errors.h"
+#include "engine/Logger.h"
+#include "engine/Platform.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+namespace detail {
+World* gWorld = nullptr;
+void BuildScene(const std::string& name);  // SceneLoader.cpp
+bool SceneDocumentExists(const std::string& name);
+
+// Calls a hook; a failure is logged at exception level with the object's name and the frame goes on.
+template <class F>
+void Guard(Component& c, F&& hook) {
+    try {
+        hook();
+    } catch (...) {
+        Logger::Exception(DescribeCurrentException(), c.Owner().Name());
+    }
+}
+}  // namespace detail
+
+using detail::Guard;
+
+World& World::Get() {
+    if (!detail::gWorld)
+        throw InvalidOperationException(
+            "No engine run. Start one with engine::Engine::Start() (tests: engine::HeadlessRun).");
+    return *detail::gWorld;
+}
+
+World* World::Current() { return detail::gWorld; }
+
+// ---------------------------------------------------------------- objects
+
+void World::AddObject(std::unique_ptr<SceneObject> object) {
+    object->order_ = nextOrder++;
+    if (suppressHooks > 0) pendingHooks.push_back(object.get());
+    objects.push_back(std::move(object));
+}
+
+void World::ReleaseHooks() {
+    if (--suppressHooks > 0) return;
+    std::vector<SceneObject*> made;
+    std::swap(made, pendingHooks);
+    RunCreationHooks(made);
+}
+
+void World::ReleaseHooksAfterFailure() {
+    if (--suppressHooks == 0) pendingHooks.clear();
+}
+
+void World::RunCreationHooks(const std::vector<SceneObject*>& made) {
+    std::vector<std::pair<SceneObject*, std::uint64_t>> alive;
+    for (auto* o : made) alive.emplace_back(o, o->GetInstanceID());
+    for (auto& [o, id] : alive) {
+        if (!Object::Lookup(o->HandleSlot(), id)) continue;
+        if (o->destroying_ || !o->activeInHierarchy_) continue;
+        std::vector<Component*> comps;
+        for (auto& c : o->components_) comps.push_back(c.get());
+        for (auto* c : comps) ActivateComponent(*c);
+    }
+}
+
+void World::ActivateComponent(Component& c) {
+    if (suppressHooks > 0 || c.destroying_) return;
+    SceneObject& o = *c.owner_;
+    if (!o.activeInHierarchy_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        Guard(c, [&] { c.OnCreate(); });
+    }
+    if (c.enabled_ && !c.enabledSeen_ && o.activeInHierarchy_ && !c.destroying_) {
+        c.enabledSeen_ = true;
+        Guard(c, [&] { c.OnEnable(); });
+    }
+}
+
+void World::DeactivateComponent(Component& c) {
+    if (suppressHooks > 0) return;
+    StopRoutinesOf(c);
+    if (c.enabledSeen_) {
+        c.enabledSeen_ = false;
+        Guard(c, [&] { c.OnDisable(); });
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    StopRoutinesOf(c);
+    if (c.enabledSeen_) {
+        c.enabledSeen_ = false;
+        Guard(c, [&] { c.OnDisable(); });
+    }
+    if (c.created_) Guard(c, [&] { c.OnDestroy(); });
+    StopRoutinesOf(c);  // a hook may have started one
+    if (c.updateIndex_ >= 0) updateList[static_cast<std::size_t>(c.updateIndex_)] = nullptr;
+    if (c.lateIndex_ >= 0) lateUpdateList[static_cast<std::size_t>(c.lateIndex_)] = nullptr;
+    if (!c.started_) std::replace(startQueue.begin(), startQueue.end(), &c, static_cast<Component*>(nullptr));
+}
+
+void World::DestroyNow(SceneObject& object) {
+    if (object.dead_) return;
+    object.destroying_ = true;
+    for (auto& c : object.components_) c->destroying_ = true;
+    // Children first in the walk below would hide the parent's hooks from them; run hooks
+    // parent first, like activation.
+    std::vector<Component*> comps;
+    for (auto& c : object.components_) comps.push_back(c.get());
+    for (auto* c : comps) DestroyComponentNow(*c);
+    std::vector<Transform*> kids = object.transform_.Children();
+    for (auto* k : kids) DestroyNow(k->Owner());
+    object.transform_.DetachFromParent();
+    for (auto* k : object.transform_.children_) k->parent_ = nullptr;
+    object.transform_.children_.clear();
+    object.dead_ = true;
+}
+
+void World::FlushDestroyed() {
+    // Hooks run by a destruction may destroy more; keep going until nothing is pending.
+    for (int guard = 0; guard < 64 && (!destroyObjects.empty() || !destroyComponents.empty()); ++guard) {
+        std::vector<std::pair<Component*, std::uint64_t>> comps;
+        for (auto* c : destroyComponents) comps.emplace_back(c, c->GetInstanceID());
+        destroyComponents.clear();
+        std::vector<std::pair<SceneObject*, std::uint64_t>> objs;
+        for (auto* o : destroyObjects) objs.emplace_back(o, o->GetInstanceID());
+        destroyObjects.clear();
+
+        for (auto& [c, id] : comps) {
+            if (!Object::Lookup(c->HandleSlot(), id) || c->owner_->dead_) continue;
+            DestroyComponentNow(*c);
+            auto& list = c->owner_->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c = c](auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        for (auto& [o, id] : objs) {
+            if (!Object::Lookup(o->HandleSlot(), id)) continue;
+            DestroyNow(*o);
+        }
+    }
+    // Compact: drop dead objects and the list entries of removed components.
+    bool anyDead = false;
+    for (auto& o : objects)
+        if (o->dead_) {
+            anyDead = true;
+            break;
+        }
+    if (anyDead) {
+        std::vector<std::unique_ptr<SceneObject>> dead;
+        auto mid = std::stable_partition(objects.begin(), objects.end(), [](auto& o) { return !o->dead_; });
+        for (auto it = mid; it != objects.end(); ++it) dead.push_back(std::move(*it));
+        objects.erase(mid, objects.end());
+        dead.clear();  // deletes the objects and their components
+    }
+    auto compact = [](std::vector<Component*>& list, std::int64_t Component::*index) {
+        std::size_t j = 0;
+        bool holes = false;
+        for (auto* c : list)
+            if (!c) {
+                holes = true;
+                break;
+            }
+        if (!holes) return;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[i]->*index = static_cast<std::int64_t>(j);
+            list[j++] = list[i];
+        }
+        list.resize(j);
+    };
+    compact(updateList, &Component::updateIndex_);
+    compact(lateUpdateList, &Component::lateIndex_);
+    startQueue.erase(std::remove(startQueue.begin(), startQueue.end(), nullptr), startQueue.end());
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene* World::FindScene(int handle) {
+    for (auto& s : scenes)
+        if (s->handle_ == handle) return s.get();
+    return nullptr;
+}
+
+Scene& World::NewScene(std::string name) {
+    auto s = std::make_unique<Scene>();
+    s->handle_ = nextSceneHandle++;
+    s->name_ = std::move(name);
+    s->loaded_ = true;
+    scenes.push_back(std::move(s));
+    return *scenes.back();
+}
+
+void World::CompleteSceneRequests() {
+    auto unloads = std::move(pendingUnloads);
+    pendingUnloads.clear();
+    auto loads = std::move(pendingLoads);
+    pendingLoads.clear();
+
+    auto unloadScene = [&](int handle) {
+        for (auto& o : objects)
+            if (!o->dead_ && o->scene_ == handle && !o->transform_.Parent()) DestroyNow(*o);
+        scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [&](auto& s) { return s->handle_ == handle; }),
+                     scenes.end());
+    };
+
+    for (auto& u : unloads) {
+        if (FindScene(u.handle)) unloadScene(u.handle);
+        if (u.op) {
+            u.op->progress = 1;
+            u.op->isDone = true;
+        }
+    }
+    if (!unloads.empty()) FlushDestroyed();
+
+    for (auto& load : loads) {
+        if (!SceneManager::Exists(load.name)) {
+            Logger::Error("SceneManager: scene '" + load.name + "' cannot be loaded: there is no scene of that name");
+            if (load.op) load.op->isDone = true;
+            continue;
+        }
+        if (load.mode == LoadSceneMode::Single) {
+            std::vector<int> old;
+            for (auto& s : scenes)
+                if (s->handle_ != persistentScene) old.push_back(s->handle_);
+            for (int h : old) unloadScene(h);
+            FlushDestroyed();  // the old scene is gone before the new one is built
+        }
+        Scene& scene = NewScene(load.name);
+        if (load.mode == LoadSceneMode::Single || !FindScene(activeScene)) activeScene = scene.handle_;
+        int previousBuilding = buildingScene;
+        buildingScene = scene.handle_;
+        try {
+            detail::BuildScene(load.name);
+        } catch (...) {
+            Logger::Exception("SceneManager: scene '" + load.name + "' failed to load: " + DescribeCurrentException());
+        }
+        buildingScene = previousBuilding;
+        if (load.op) {
+            load.op->progress = 1;
+            load.op->isDone = true;
+        }
+        auto handlers = sceneLoaded;  // a handler may add or remove handlers
+        for (auto& [id, handler] : handlers) {
+            try {
+                handler(scene, load.mode);
+            } catch (...) {
+                Logger::Exception(DescribeCurrentException());
+            }
+        }
+    }
+    FlushDestroyed();
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle World::Start(Routine routine, Component* owner) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    RoutineEntry e;
+    e.id = nextRoutineId++;
+    e.handle = h;
+    e.owner = owner;
+    e.ownerId = owner ? owner->GetInstanceID() : 0;
+    routines.push_back(e);
+    Resume(routines.size() - 1);
+    return RoutineHandle(e.id);
+}
+
+void World::Resume(std::size_t index) {
+    RoutineEntry* e = &routines[index];
+    e->running = true;
+    std::uint64_t id = e->id;
+    e->handle.resume();
+    // The vector may have grown while the routine ran; find the entry again.
+    e = nullptr;
+    for (auto& r : routines)
+        if (r.id == id) e = &r;
+    if (!e) return;
+    e->running = false;
+    auto& promise = e->handle.promise();
+    if (e->handle.done() || e->finished) {
+        if (promise.failure) {
+            try {
+                std::rethrow_exception(promise.failure);
+            } catch (...) {
+                std::string who = e->owner && Object::Lookup(e->owner->HandleSlot(), e->ownerId)
+                                      ? e->owner->Owner().Name()
+                                      : std::string();
+                Logger::Exception(DescribeCurrentException(), who);
+            }
+        }
+        e->handle.destroy();
+        e->handle = {};
+        e->finished = true;
+    } else {
+        e->waitFrame = frameCount;
+    }
+}
+
+void World::ResumeRoutines() {
+    std::size_t n = routines.size();
+    realTime = platform->RealTime() - realStart;
+    for (std::size_t i = 0; i < n && i < routines.size(); ++i) {
+        RoutineEntry& e = routines[i];
+        if (e.finished || e.running || e.waitFrame >= frameCount) continue;
+        if (e.owner && !Object::Lookup(e.owner->HandleSlot(), e.ownerId)) {
+            e.handle.destroy();
+            e.handle = {};
+            e.finished = true;
+            continue;
+        }
+        const RoutineWait& wait = e.handle.promise().wait;
+        bool ready = false;
+        switch (wait.kind) {
+            case RoutineWait::Kind::None:
+            case RoutineWait::Kind::NextFrame: ready = true; break;
+            case RoutineWait::Kind::GameTime: ready = gameTime + 1e-6 >= wait.until; break;
+            case RoutineWait::Kind::RealTime: ready = realTime + 1e-6 >= wait.until; break;
+            case RoutineWait::Kind::Condition:
+                try {
+                    ready = !wait.condition || wait.condition();
+                } catch (...) {
+                    Logger::Exception(DescribeCurrentException());
+                    e.handle.destroy();
+                    e.handle = {};
+                    e.finished = true;
+                    continue;
+                }
+                break;
+        }
+        if (ready) Resume(i);
+    }
+    routines.erase(std::remove_if(routines.begin(), routines.end(), [](auto& r) { return r.finished && !r.running; }),
+                   routines.end());
+}
+
+void World::StopRoutinesOf(const Component& owner) {
+    for (auto& r : routines) {
+        if (r.finished || r.owner != &owner) continue;
+        r.finished = true;
+        if (!r.running && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    }
+}
+
+void World::StopRoutine(std::uint64_t id) {
+    for (auto& r : routines) {
+        if (r.id != id || r.finished) continue;
+        r.finished = true;
+        if (!r.running && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    }
+}
+
+bool World::RoutineRunning(std::uint64_t id) const {
+    for (auto& r : routines)
+        if (r.id == id) return !r.finished;
+    return false;
+}
+
+// ---------------------------------------------------------------- input
+
+void World::UpdateInput() {
+    // Ended and cancelled touches of the last frame are gone; the rest are stationary until
+    // an event says otherwise.
+    touches.erase(std::remove_if(touches.begin(), touches.end(),
+                                 [](const Touch& t) {
+                                     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                 }),
+                  touches.end());
+    for (auto& t : touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    eventBuffer = std::move(deferredEvents);
+    deferredEvents.clear();
+    platform->PollEvents(eventBuffer);
+    std::vector<int> deferredPointers;
+    for (const InputEvent& ev : eventBuffer) {
+        if (std::find(deferredPointers.begin(), deferredPointers.end(), ev.pointerId) != deferredPointers.end()) {
+            deferredEvents.push_back(ev);  // keeps the pointer's events in order
+            continue;
+        }
+        auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == ev.pointerId; });
+        switch (ev.type) {
+            case InputEvent::Type::PointerDown:
+                if (it == touches.end()) touches.push_back({ev.pointerId, ev.position, {}, TouchPhase::Began});
+                break;
+            case InputEvent::Type::PointerMove:
+                if (it != touches.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled) {
+                    it->deltaPosition = ev.position - it->position;
+                    it->position = ev.position;
+                    if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+                }
+                break;
+            case InputEvent::Type::PointerUp:
+            case InputEvent::Type::PointerCancel:
+                if (it != touches.end()) {
+                    it->deltaPosition = ev.position - it->position;
+                    it->position = ev.position;
+                    // A touch that began and ended within one frame still shows its begin first:
+                    // the end is kept for the next frame.
+                    if (it->phase == TouchPhase::Began) {
+                        deferredEvents.push_back(ev);
+                        deferredPointers.push_back(ev.pointerId);
+                        break;
+                    }
+                    it->phase = ev.type == InputEvent::Type::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
+                }
+                break;
+        }
+        pointer = ev.position;
+    }
+    if (!touches.empty()) pointer = touches.front().position;
+}
+
+}  // namespace engine

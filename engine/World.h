@@ -1,0 +1,129 @@
+#pragma once
+// World: the state of one engine run. Internal to the engine: game code goes through
+// SceneObject, Component, SceneManager, Time and the other public classes.
+//
+// Design notes
+// - Objects live in one vector in creation order; searches walk it, so they are deterministic.
+// - Components that override OnUpdate / OnLateUpdate are kept in flat lists in creation order;
+//   the frame walks only those. Entries of destroyed components are nulled during the frame and
+//   compacted at its end, so walking never sees a dangling pointer.
+// - Structural changes during a phase are deferred: destruction waits for the end of the frame;
+//   components added during a phase start in the next frame's start phase.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+class Platform;
+class HeadlessPlatform;
+
+struct RoutineEntry {
+    std::uint64_t id = 0;
+    Routine::Handle handle;
+    Component* owner = nullptr;  // null for routines that belong to no component
+    std::uint64_t ownerId = 0;
+    int waitFrame = 0;           // the frame in which the current wait began
+    bool running = false;        // being resumed right now
+    bool finished = false;
+};
+
+struct PendingSceneLoad {
+    std::string name;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    std::shared_ptr<AsyncOperation> op;
+};
+
+struct PendingSceneUnload {
+    int handle = 0;
+    std::shared_ptr<AsyncOperation> op;
+};
+
+class World {
+public:
+    // The current run; raises if none is running.
+    static World& Get();
+    static World* Current();
+
+    // ---- objects and components
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    std::vector<Component*> updateList;
+    std::vector<Component*> lateUpdateList;
+    std::vector<Component*> startQueue;
+    std::vector<SceneObject*> destroyObjects;
+    std::vector<Component*> destroyComponents;
+    std::uint32_t nextOrder = 1;
+    int suppressHooks = 0;                    // > 0 while a document is being instantiated
+    std::vector<SceneObject*> pendingHooks;   // objects made while hooks were suppressed
+
+    void AddObject(std::unique_ptr<SceneObject> object);
+    // Creation hooks are held while a document or a copy is built, so they see it whole.
+    void HoldHooks() { ++suppressHooks; }
+    void ReleaseHooks();               // at the outermost release, runs the held hooks in order
+    void ReleaseHooksAfterFailure();   // at the outermost release, drops what was held
+    void RunCreationHooks(const std::vector<SceneObject*>& made);
+    void ActivateComponent(Component& c);     // OnCreate (once) and OnEnable as the object is active
+    void DeactivateComponent(Component& c);   // OnDisable, routines stop
+    void DestroyNow(SceneObject& object);     // hooks, detach, delete (with children)
+    void DestroyComponentNow(Component& c);
+    void FlushDestroyed();
+
+    // ---- scenes
+    std::vector<std::unique_ptr<Scene>> scenes;
+    int nextSceneHandle = 1;
+    int activeScene = 0;
+    int persistentScene = 0;
+    int buildingScene = 0;  // the scene objects go into while it loads
+    std::vector<PendingSceneLoad> pendingLoads;
+    std::vector<PendingSceneUnload> pendingUnloads;
+    std::map<int, SceneManager::LoadedHandler> sceneLoaded;
+    int nextSceneLoadedId = 1;
+    Scene* FindScene(int handle);
+    Scene& NewScene(std::string name);
+    void CompleteSceneRequests();
+
+    // ---- routines
+    std::vector<RoutineEntry> routines;
+    std::uint64_t nextRoutineId = 1;
+    RoutineHandle Start(Routine routine, Component* owner);
+    void ResumeRoutines();
+    void Resume(std::size_t index);
+    void StopRoutinesOf(const Component& owner);
+    void StopRoutine(std::uint64_t id);
+    bool RoutineRunning(std::uint64_t id) const;
+
+    // ---- clock
+    double gameTime = 0;
+    double realStart = 0;
+    double realTime = 0;
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    int frameCount = 0;
+    int targetFrameRate = -1;
+
+    // ---- input
+    std::vector<Touch> touches;
+    Vector2 pointer;
+    std::vector<InputEvent> eventBuffer;
+    std::vector<InputEvent> deferredEvents;  // an end that arrived in the frame its touch began
+    void UpdateInput();
+
+    // ---- platform and profile
+    std::shared_ptr<Platform> platform;
+    HeadlessPlatform* headless = nullptr;
+    FrameProfile profile;
+    bool stopping = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// SingletonMono<T>: a scene service. A missing instance is found in the scene or made on a new
+// empty object named after the class; it is not kept across scene loads, so each scene gets its
+// own. A copy created while another instance is registered removes its whole object at once.
+//
+// T derives from SingletonMono<T>. A T that overrides OnCreate calls this base's OnCreate first
+// and returns if IsDestroying() is then true (it was a duplicate).
+#include <mutex>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/TypeName.h"
+
+template <class T>
+class SingletonMono : public engine::Component {
+public:
+    static T* Instance() {
+        EnsureReset();
+        std::lock_guard lock(syncRoot);
+        if (!instance) {
+            instance = engine::SceneObject::FindObjectOfType<T>();
+            if (!instance) {
+                engine::SceneObject& made = engine::SceneObject::Create();
+                T& component = made.template AddComponent<T>();
+                instance = &component;
+                made.SetName(engine::SimpleName(engine::DemangledName(typeid(component))));
+            }
+        }
+        return instance.Get();
+    }
+
+    // Whether no live instance is registered; never looks for or makes one.
+    static bool IsNull() { return !instance; }
+
+    void OnCreate() override {
+        EnsureReset();
+        if (instance && instance->GetInstanceID() != GetInstanceID()) {
+            engine::SceneObject::Destroy(Owner());
+            return;
+        }
+        instance = static_cast<T*>(this);
+    }
+
+protected:
+    SingletonMono() = default;
+    static inline engine::Ref<T> instance;
+    static inline std::recursive_mutex syncRoot;
+
+private:
+    static void EnsureReset() {
+        static const bool registered = [] {
+            engine::Engine::AddRunReset([] { instance = nullptr; });
+            return true;
+        }();
+        (void)registered;
+    }
+};

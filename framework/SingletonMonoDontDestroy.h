@@ -1,0 +1,68 @@
+#pragma once
+// SingletonMonoDontDestroy<T>: a persistent service reached through T::Instance(). A missing
+// instance is adopted from the scene (when exactly one exists) or made from the asset
+// "Managers/<T>" and kept across scene loads. Once any component of T has been destroyed, the
+// service is over for the rest of the run and Instance() yields nothing.
+//
+// T derives from SingletonMonoDontDestroy<T>. A T that overrides OnDestroy calls this base's
+// OnDestroy too. All state but className exists once per T and is reset with each run.
+#include <mutex>
+#include <string>
+
+#include "engine/Assets.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Prefab.h"
+#include "engine/SceneObject.h"
+#include "engine/TypeName.h"
+
+template <class T>
+class SingletonMonoDontDestroy : public engine::Component {
+public:
+    static T* Instance() {
+        EnsureReset();
+        std::lock_guard lock(_lock);
+        if (applicationIsQuitting) return nullptr;
+        if (_instance) return _instance.Get();
+
+        _instance = engine::SceneObject::FindObjectOfType<T>();
+        if (engine::SceneObject::FindObjectsOfType<T>().size() >= 2) return _instance.Get();
+        if (_instance) return _instance.Get();  // adopted as it is: not made persistent
+
+        const std::string name(engine::SimpleTypeName<T>());
+        auto prefab = engine::Assets::Load<engine::Prefab>("Managers/" + name);
+        if (!prefab) return nullptr;
+        engine::SceneObject& made = prefab->Instantiate();
+        _instance = made.GetComponent<T>();
+        made.SetName("(singleton) " + name);
+        engine::SceneObject::DontDestroyOnLoad(made);
+        return _instance.Get();
+    }
+
+    std::string GetClassName() const { return className; }
+
+    void OnDestroy() override {
+        EnsureReset();
+        applicationIsQuitting = true;
+    }
+
+    // A label that a service may set for itself; the base never sets it.
+    std::string className;
+
+protected:
+    static inline engine::Ref<T> _instance;
+    static inline std::recursive_mutex _lock;
+    static inline bool applicationIsQuitting = false;
+
+private:
+    static void EnsureReset() {
+        static const bool registered = [] {
+            engine::Engine::AddRunReset([] {
+                _instance = nullptr;
+                applicationIsQuitting = false;
+            });
+            return true;
+        }();
+        (void)registered;
+    }
+};

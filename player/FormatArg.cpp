@@ -1,0 +1,537 @@
+// Culture-invariant formatting of one argument.
+//
+// Every number is first turned into decimal digits (`Decimal`): integers exactly, a float to seven
+// significant digits and a double to fifteen (the digits a player can trust; "R" asks for the
+// shortest digits that read back to the same value). All rounding afterwards works on those digit
+// strings, half away from zero, so 19.9f prints as "19.9" and 2.675 with "F2" as "2.68", as the
+// value shown elsewhere in the game suggests. A value that rounds to zero prints without a sign.
+#include "player/FormatArg.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/Errors.h"
+
+namespace {
+
+// value = 0.d1 d2 d3 ... x 10^exponent; `digits` has no leading or trailing zeros, empty for 0.
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+
+    bool IsZero() const { return digits.empty(); }
+};
+
+constexpr int kMaxPrecision = 999;
+
+[[noreturn]] void BadFormat(std::string_view format) {
+    throw engine::FormatException("Format specifier was invalid: '" + std::string(format) + "'");
+}
+
+void Normalise(Decimal& d) {
+    std::size_t first = d.digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        d.digits.clear();
+        d.exponent = 0;
+        return;
+    }
+    d.digits.erase(0, first);
+    d.exponent -= static_cast<int>(first);
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+}
+
+Decimal FromUnsigned(std::uint64_t magnitude, bool negative) {
+    Decimal d;
+    d.negative = negative;
+    d.digits = std::to_string(magnitude);
+    d.exponent = static_cast<int>(d.digits.size());
+    Normalise(d);
+    return d;
+}
+
+// `significant` digits of a finite double, correctly rounded from its exact binary value.
+Decimal FromDouble(double value, int significant) {
+    Decimal d;
+    d.negative = std::signbit(value);
+    std::vector<char> buffer(static_cast<std::size_t>(significant) + 32);
+    std::snprintf(buffer.data(), buffer.size(), "%.*e", significant - 1, std::fabs(value));
+    std::string_view text(buffer.data());
+    std::size_t e = text.find('e');
+    for (char c : text.substr(0, e))
+        if (c != '.') d.digits.push_back(c);
+    int exp10 = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                    exp10);
+    d.exponent = exp10 + 1;
+    Normalise(d);
+    return d;
+}
+
+// The shortest digits that read back as the same value.
+template <typename F>
+Decimal Shortest(F value) {
+    Decimal d;
+    d.negative = std::signbit(value);
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                std::chars_format::scientific);
+    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    std::size_t e = text.find('e');
+    for (char c : text.substr(0, e))
+        if (c != '.') d.digits.push_back(c);
+    int exp10 = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                    exp10);
+    d.exponent = exp10 + 1;
+    Normalise(d);
+    return d;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero.
+void Round(Decimal& d, int keep) {
+    if (d.IsZero() || keep >= static_cast<int>(d.digits.size())) return;
+    if (keep < 0) {
+        d.digits.clear();
+        d.exponent = 0;
+        return;
+    }
+    bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+    d.digits.resize(static_cast<std::size_t>(keep));
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
+            d.digits[static_cast<std::size_t>(i)] = '0';
+            --i;
+        }
+        if (i < 0) {
+            d.digits.insert(d.digits.begin(), '1');
+            d.exponent++;
+        } else {
+            d.digits[static_cast<std::size_t>(i)]++;
+        }
+    }
+    Normalise(d);
+}
+
+char DigitAt(const Decimal& d, int index) {
+    return index >= 0 && index < static_cast<int>(d.digits.size())
+               ? d.digits[static_cast<std::size_t>(index)]
+               : '0';
+}
+
+void Group(std::string& integer) {
+    for (int at = static_cast<int>(integer.size()) - 3; at > 0; at -= 3)
+        integer.insert(static_cast<std::size_t>(at), 1, ',');
+}
+
+// Fixed-point digits of a value already rounded to `decimals` places, without sign.
+std::string FixedText(const Decimal& d, int decimals, bool group) {
+    std::string integer;
+    for (int i = 0; i < d.exponent; ++i) integer.push_back(DigitAt(d, i));
+    if (integer.empty()) integer = "0";
+    if (group) Group(integer);
+    if (decimals > 0) {
+        integer.push_back('.');
+        for (int k = 0; k < decimals; ++k) integer.push_back(DigitAt(d, d.exponent + k));
+    }
+    return integer;
+}
+
+std::string ExponentText(int exp10, char letter, int minDigits, bool plus) {
+    std::string text(1, letter);
+    if (exp10 < 0)
+        text.push_back('-');
+    else if (plus)
+        text.push_back('+');
+    std::string digits = std::to_string(exp10 < 0 ? -exp10 : exp10);
+    if (static_cast<int>(digits.size()) < minDigits)
+        text.append(static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    return text + digits;
+}
+
+// General format: fixed notation while the exponent fits the precision, else scientific.
+std::string GeneralText(Decimal d, int precision, char letter) {
+    Round(d, precision);
+    if (d.IsZero()) return "0";
+    int exp10 = d.exponent - 1;
+    std::string text = d.negative ? "-" : "";
+    if (exp10 > -5 && exp10 < precision) {
+        text += FixedText(d, std::max(0, static_cast<int>(d.digits.size()) - d.exponent), false);
+        return text;
+    }
+    text.push_back(d.digits[0]);
+    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    return text + ExponentText(exp10, letter, 2, true);
+}
+
+// ---------------------------------------------------------------- custom patterns
+
+struct Pattern {
+    int intPlaceholders = 0;
+    int minInt = 0;
+    int fracPlaceholders = 0;
+    int minFrac = 0;
+    bool grouping = false;
+    int scaleThousands = 0;
+    int percent = 0;
+    int permille = 0;
+    bool scientific = false;
+    bool expPlus = false;
+    int expDigits = 0;
+};
+
+constexpr std::string_view kPermille = "\xE2\x80\xB0";
+
+// Length of an exponent marker at `i` ("E0", "e+00", "E-0"), or 0 when the letter is literal.
+std::size_t ExponentMarker(std::string_view s, std::size_t i, bool& plus, int& digits) {
+    std::size_t j = i + 1;
+    plus = false;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
+        plus = s[j] == '+';
+        ++j;
+    }
+    std::size_t start = j;
+    while (j < s.size() && s[j] == '0') ++j;
+    if (j == start) return 0;
+    digits = static_cast<int>(j - start);
+    return j - i;
+}
+
+// Splits a custom pattern into its ";" sections, respecting quotes and escapes.
+std::vector<std::string_view> Sections(std::string_view format) {
+    std::vector<std::string_view> sections;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        char c = format[i];
+        if (c == '\\') {
+            if (++i >= format.size()) BadFormat(format);
+        } else if (c == '\'' || c == '"') {
+            std::size_t close = format.find(c, i + 1);
+            if (close == std::string_view::npos) BadFormat(format);
+            i = close;
+        } else if (c == ';') {
+            sections.push_back(format.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    sections.push_back(format.substr(start));
+    if (sections.size() > 3) sections.resize(3);
+    return sections;
+}
+
+Pattern Analyse(std::string_view s) {
+    Pattern p;
+    bool inFraction = false;
+    bool afterExponent = false;
+    int pendingCommas = 0;
+    int firstZero = -1;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '\'' || c == '"') {
+            i = s.find(c, i + 1);
+        } else if (afterExponent) {
+            continue;
+        } else if (c == '0' || c == '#') {
+            if (!inFraction) {
+                if (c == '0' && firstZero < 0) firstZero = p.intPlaceholders;
+                if (pendingCommas > 0) p.grouping = true;
+                pendingCommas = 0;
+                p.intPlaceholders++;
+            } else {
+                p.fracPlaceholders++;
+                if (c == '0') p.minFrac = p.fracPlaceholders;
+            }
+        } else if (c == '.') {
+            if (!inFraction) {
+                inFraction = true;
+                p.scaleThousands += pendingCommas;
+                pendingCommas = 0;
+            }
+        } else if (c == ',') {
+            if (!inFraction && p.intPlaceholders > 0) pendingCommas++;
+        } else if (c == '%') {
+            p.percent++;
+        } else if (s.substr(i, kPermille.size()) == kPermille) {
+            p.permille++;
+            i += kPermille.size() - 1;
+        } else if (c == 'E' || c == 'e') {
+            std::size_t length = ExponentMarker(s, i, p.expPlus, p.expDigits);
+            if (length > 0) {
+                p.scientific = true;
+                afterExponent = true;
+                if (!inFraction) p.scaleThousands += pendingCommas;
+                pendingCommas = 0;
+                inFraction = true;
+                i += length - 1;
+            }
+        }
+    }
+    if (!inFraction) p.scaleThousands += pendingCommas;
+    p.minInt = firstZero >= 0 ? p.intPlaceholders - firstZero : 0;
+    return p;
+}
+
+// Rounds `d` (a magnitude) for the pattern; returns the exponent shown in scientific notation.
+int Prepare(Decimal& d, const Pattern& p) {
+    if (!d.IsZero()) d.exponent += 2 * p.percent + 3 * p.permille - 3 * p.scaleThousands;
+    if (!p.scientific) {
+        Round(d, d.exponent + p.fracPlaceholders);
+        return 0;
+    }
+    int intDigits = std::max(1, p.intPlaceholders);
+    Round(d, intDigits + p.fracPlaceholders);
+    if (d.IsZero()) return 0;
+    int exp10 = d.exponent - intDigits;
+    d.exponent = intDigits;
+    return exp10;
+}
+
+std::string Emit(std::string_view s, const Pattern& p, const Decimal& d, int exp10, bool minus) {
+    std::string integer;
+    for (int i = 0; i < d.exponent; ++i) integer.push_back(DigitAt(d, i));
+    if (static_cast<int>(integer.size()) < p.minInt)
+        integer.insert(0, static_cast<std::size_t>(p.minInt) - integer.size(), '0');
+    std::string fraction;
+    for (int k = 0; k < p.fracPlaceholders; ++k) fraction.push_back(DigitAt(d, d.exponent + k));
+    while (static_cast<int>(fraction.size()) > p.minFrac && fraction.back() == '0')
+        fraction.pop_back();
+
+    const int size = static_cast<int>(integer.size());
+    const int offset = p.intPlaceholders - size;  // placeholders with no digit of their own
+    auto emitDigit = [&](std::string& out, int index) {
+        out.push_back(integer[static_cast<std::size_t>(index)]);
+        int right = size - 1 - index;
+        if (p.grouping && right > 0 && right % 3 == 0) out.push_back(',');
+    };
+
+    std::string out = minus ? "-" : "";
+    bool inFraction = false;
+    bool afterExponent = false;
+    int intIndex = 0;
+    int fracIndex = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\\') {
+            out.push_back(s[++i]);
+        } else if (c == '\'' || c == '"') {
+            std::size_t close = s.find(c, i + 1);
+            out.append(s.substr(i + 1, close - i - 1));
+            i = close;
+        } else if (afterExponent) {
+            out.push_back(c);
+        } else if (c == '0' || c == '#') {
+            if (!inFraction) {
+                if (intIndex == 0)
+                    for (int k = 0; k < -offset; ++k) emitDigit(out, k);
+                int index = intIndex - offset;
+                if (index >= 0) emitDigit(out, index);
+                intIndex++;
+            } else {
+                if (fracIndex < static_cast<int>(fraction.size()))
+                    out.push_back(fraction[static_cast<std::size_t>(fracIndex)]);
+                fracIndex++;
+            }
+        } else if (c == '.') {
+            if (!inFraction) {
+                inFraction = true;
+                if (!fraction.empty()) out.push_back('.');
+            }
+        } else if (c == ',') {
+            // Grouping or scaling only; never printed.
+        } else if ((c == 'E' || c == 'e') && p.scientific) {
+            bool plus = false;
+            int digits = 0;
+            std::size_t length = ExponentMarker(s, i, plus, digits);
+            if (length == 0) {
+                out.push_back(c);
+                continue;
+            }
+            out += ExponentText(exp10, c, digits, plus);
+            afterExponent = true;
+            inFraction = true;
+            i += length - 1;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string CustomText(const Decimal& value, std::string_view format) {
+    std::vector<std::string_view> sections = Sections(format);
+    std::string_view section = sections[0];
+    bool implicitMinus = value.negative;
+    if (value.negative && sections.size() >= 2 && !sections[1].empty()) {
+        section = sections[1];
+        implicitMinus = false;
+    }
+    if (value.IsZero() && sections.size() >= 3 && !sections[2].empty()) section = sections[2];
+
+    Pattern p = Analyse(section);
+    Decimal d = value;
+    int exp10 = Prepare(d, p);
+    if (d.IsZero() && !value.IsZero() && sections.size() >= 3 && !sections[2].empty()) {
+        section = sections[2];
+        p = Analyse(section);
+        d = Decimal{};
+        exp10 = Prepare(d, p);
+        implicitMinus = false;
+    }
+    return Emit(section, p, d, exp10, implicitMinus && !d.IsZero());
+}
+
+// ---------------------------------------------------------------- standard formats
+
+bool IsStandard(std::string_view format, char& letter, int& precision) {
+    if (format.empty() || !std::isalpha(static_cast<unsigned char>(format[0]))) return false;
+    if (format.size() > 10) return false;
+    for (char c : format.substr(1))
+        if (c < '0' || c > '9') return false;
+    letter = format[0];
+    precision = -1;
+    if (format.size() > 1) {
+        std::from_chars(format.data() + 1, format.data() + format.size(), precision);
+        if (precision > kMaxPrecision) BadFormat(format);
+    }
+    return true;
+}
+
+std::string Signed(const Decimal& d, std::string body) {
+    return d.negative && !d.IsZero() ? "-" + body : body;
+}
+
+}  // namespace
+
+std::string FormatArg::ToText(std::string_view format) const {
+    switch (kind_) {
+        case Kind::String:
+            return text_;
+        case Kind::Bool:
+            return int_ ? "True" : "False";
+        default:
+            break;
+    }
+
+    const bool isInteger = kind_ == Kind::Int32 || kind_ == Kind::Int64 || kind_ == Kind::UInt32 ||
+                           kind_ == Kind::UInt64;
+    const bool isFloat = kind_ == Kind::Float;
+    const int typePrecision = isFloat ? 7 : 15;
+
+    if (!isInteger) {
+        if (std::isnan(double_)) return "NaN";
+        if (std::isinf(double_)) return double_ < 0 ? "-Infinity" : "Infinity";
+    }
+
+    // Digits of the value: exact for integers, `significant` digits for floating point.
+    auto digits = [&](int significant) {
+        if (kind_ == Kind::UInt32 || kind_ == Kind::UInt64) return FromUnsigned(uint_, false);
+        if (isInteger) {
+            std::uint64_t magnitude =
+                int_ < 0 ? ~static_cast<std::uint64_t>(int_) + 1 : static_cast<std::uint64_t>(int_);
+            return FromUnsigned(magnitude, int_ < 0);
+        }
+        return FromDouble(double_, significant);
+    };
+
+    char letter = 0;
+    int precision = -1;
+    if (format.empty()) {
+        letter = 'G';
+    } else if (!IsStandard(format, letter, precision)) {
+        return CustomText(digits(typePrecision), format);
+    }
+
+    switch (letter) {
+        case 'D':
+        case 'd': {
+            if (!isInteger) BadFormat(format);
+            Decimal d = digits(0);
+            std::string body =
+                d.IsZero()
+                    ? "0"
+                    : d.digits +
+                          std::string(static_cast<std::size_t>(d.exponent) - d.digits.size(), '0');
+            if (static_cast<int>(body.size()) < precision)
+                body.insert(0, static_cast<std::size_t>(precision) - body.size(), '0');
+            return Signed(d, body);
+        }
+        case 'X':
+        case 'x': {
+            if (!isInteger) BadFormat(format);
+            std::uint64_t bits = kind_ == Kind::Int32
+                                     ? static_cast<std::uint32_t>(static_cast<std::int32_t>(int_))
+                                 : kind_ == Kind::Int64 ? static_cast<std::uint64_t>(int_)
+                                                        : uint_;
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, letter == 'X' ? "%llX" : "%llx",
+                          static_cast<unsigned long long>(bits));
+            std::string body = buffer;
+            if (static_cast<int>(body.size()) < precision)
+                body.insert(0, static_cast<std::size_t>(precision) - body.size(), '0');
+            return body;
+        }
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n': {
+            int decimals = precision >= 0 ? precision : 2;
+            Decimal d = digits(typePrecision);
+            Round(d, d.exponent + decimals);
+            return Signed(d, FixedText(d, decimals, letter == 'N' || letter == 'n'));
+        }
+        case 'P':
+        case 'p': {
+            int decimals = precision >= 0 ? precision : 2;
+            Decimal d = digits(typePrecision);
+            if (!d.IsZero()) d.exponent += 2;
+            Round(d, d.exponent + decimals);
+            return Signed(d, FixedText(d, decimals, true) + " %");
+        }
+        case 'C':
+        case 'c': {
+            int decimals = precision >= 0 ? precision : 2;
+            Decimal d = digits(typePrecision);
+            Round(d, d.exponent + decimals);
+            std::string body = "\xC2\xA4" + FixedText(d, decimals, true);
+            return d.negative && !d.IsZero() ? "(" + body + ")" : body;
+        }
+        case 'E':
+        case 'e': {
+            int decimals = precision >= 0 ? precision : 6;
+            Decimal d = digits(typePrecision);
+            Round(d, decimals + 1);
+            std::string body(1, d.IsZero() ? '0' : d.digits[0]);
+            if (decimals > 0) {
+                body.push_back('.');
+                for (int k = 1; k <= decimals; ++k) body.push_back(DigitAt(d, k));
+            }
+            body += ExponentText(d.IsZero() ? 0 : d.exponent - 1, letter, 3, true);
+            return Signed(d, body);
+        }
+        case 'G':
+        case 'g': {
+            char e = letter == 'G' ? 'E' : 'e';
+            if (isInteger) {
+                Decimal d = digits(0);
+                if (precision <= 0) return Signed(d, FixedText(d, 0, false));
+                return GeneralText(d, precision, e);
+            }
+            int p = precision > 0 ? precision : typePrecision;
+            return GeneralText(FromDouble(double_, p), p, e);
+        }
+        case 'R':
+        case 'r': {
+            if (isInteger) return Signed(digits(0), FixedText(digits(0), 0, false));
+            Decimal d = isFloat ? Shortest(static_cast<float>(double_)) : Shortest(double_);
+            int p = std::max(typePrecision, static_cast<int>(d.digits.size()));
+            return GeneralText(d, p, 'E');
+        }
+        default:
+            BadFormat(format);
+    }
+}
