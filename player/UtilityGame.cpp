@@ -1,8 +1,180 @@
 #include "player/UtilityGame.h"
 
-#include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <limits>
+
+#include "engine/Device.h"
+#include "engine/Engine.h"
 #include "engine/Errors.h"
+#include "engine/Logger.h"
+#include "engine/Preferences.h"
+#include "engine/Time.h"
+
+bool UtilityGame::IsGamePause = false;
+
+namespace {
+[[maybe_unused]] const bool kPauseResetRegistered =
+    (engine::Engine::AddRunReset([] { UtilityGame::IsGamePause = false; }), true);
+}  // namespace
+
+// ---------------------------------------------------------------- the record
+
+namespace {
+
+// Writes the unreadable text to a new file beside the store; returns its path, or empty (with
+// the reason in `why`) when it could not be written.
+std::filesystem::path KeepAside(const std::string& text, std::string& why) {
+    namespace fs = std::filesystem;
+    fs::path folder = engine::Engine::GetPlatform().StorageFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    auto stamp = DateTimeUtil::ToUnixSeconds(DateTimeUtil::UtcNow());
+    std::string stem =
+        std::string(UtilityGame::DataCreatePlayerBackup) + "-" + std::to_string(stamp);
+    for (int n = 1; n < 1000; ++n) {
+        fs::path path = folder / (stem + (n > 1 ? "-" + std::to_string(n) : "") + ".json");
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            why = path.string() + ": " + std::strerror(errno);
+            return {};
+        }
+        const char* p = text.data();
+        std::size_t left = text.size();
+        bool ok = true;
+        while (left > 0) {
+            ssize_t written = ::write(fd, p, left);
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            p += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        ok = ok && ::fsync(fd) == 0;
+        why = ok ? "" : path.string() + ": " + std::strerror(errno);
+        ::close(fd);
+        if (ok) return path;
+        return {};
+    }
+    why = "no free backup file name in " + folder.string();
+    return {};
+}
+
+}  // namespace
+
+DataCreatePlayer UtilityGame::LoadDataCreatePlayer() {
+    std::string text = engine::Preferences::GetString(DataCreatePlayerObscured, "");
+    if (text.empty()) return DataCreatePlayer();
+    try {
+        return DataCreatePlayer::FromJson(text);
+    } catch (const std::exception& failure) {
+        engine::Preferences::SetString(DataCreatePlayerBackup, text);
+        std::string why;
+        std::filesystem::path file = KeepAside(text, why);
+        std::string kept = "kept it under \"" + std::string(DataCreatePlayerBackup) + "\"";
+        kept += file.empty() ? " (no backup file: " + why + ")" : " and in " + file.string();
+        engine::Logger::Error("[UtilityGame] The saved player record under \"" +
+                              std::string(DataCreatePlayerObscured) + "\" is not a valid record (" +
+                              failure.what() + "); " + kept + "; starting a new record");
+        return DataCreatePlayer();
+    }
+}
+
+void UtilityGame::SaveUserData(const DataCreatePlayer& userData) {
+    engine::Preferences::SetString(DataCreatePlayerObscured, userData.ToJson());
+}
+
+// ---------------------------------------------------------------- pause, network, items
+
+void UtilityGame::PauseGame() {
+    engine::Time::SetTimeScale(0);
+    IsGamePause = true;
+}
+
+void UtilityGame::UnPauseGame() {
+    engine::Time::SetTimeScale(1);
+    IsGamePause = false;
+}
+
+bool UtilityGame::IsNoneConnectInternet() {
+    return engine::Device::InternetReachability() == engine::NetworkReachability::NotReachable;
+}
+
+std::vector<Item> UtilityGame::GetItemsFromString(std::string_view data) {
+    std::vector<Item> items;
+    for (std::size_t start = 0;;) {
+        std::size_t cut = data.find('~', start);
+        items.emplace_back(data.substr(start, cut == std::string_view::npos ? cut : cut - start));
+        if (cut == std::string_view::npos) break;
+        start = cut + 1;
+    }
+    return items;
+}
+
+// ---------------------------------------------------------------- dates and numbers
+
+DateTime UtilityGame::ConvertStringTime(std::string_view time) {
+    const std::string quoted = "'" + std::string(time) + "'";
+    if (time.size() < 14)
+        throw engine::ArgumentOutOfRangeException(
+            "Date-time text " + quoted + " is shorter than 14 characters (yyyyMMddHHmmss)");
+    static constexpr struct {
+        std::size_t at, length;
+        const char* name;
+    } kFields[] = {{0, 4, "year"}, {4, 2, "month"},   {6, 2, "day"},
+                   {8, 2, "hour"}, {10, 2, "minute"}, {12, 2, "second"}};
+    int values[6];
+    for (int i = 0; i < 6; ++i) {
+        std::string_view piece = time.substr(kFields[i].at, kFields[i].length);
+        std::string_view digits = piece;
+        while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+        while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
+        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+        auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), values[i]);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+            throw engine::FormatException("Date-time text " + quoted + ": the " + kFields[i].name +
+                                          " '" + std::string(piece) + "' is not a number");
+    }
+    if (!DateTimeUtil::IsValid(values[0], values[1], values[2], values[3], values[4], values[5]))
+        throw engine::ArgumentOutOfRangeException("Date-time text " + quoted +
+                                                  " names a date or time that does not exist");
+    return DateTimeUtil::Make(values[0], values[1], values[2], values[3], values[4], values[5]);
+}
+
+std::string UtilityGame::ConvertKMT(float num) {
+    if (!(num >= 10000.0f)) return FormatArg(num).ToText("");  // below, or not a number
+    if (std::isinf(num)) return FormatArg(num).ToText("");
+    float step, divisor;
+    const char* suffix;
+    if (num < 1000000.0f) {
+        step = 100.0f, divisor = 1000.0f, suffix = "K";
+    } else if (num < 1000000000.0f) {
+        step = 100000.0f, divisor = 1000000.0f, suffix = "M";
+    } else if (num < 1e12f) {
+        step = 100000000.0f, divisor = 1000000000.0f, suffix = "B";
+    } else {
+        step = 100000000000.0f, divisor = 1e12f, suffix = "T";
+    }
+    // Truncated toward zero, so the text never shows more than there is. A quotient beyond the
+    // 64-bit range (only for counts near the float maximum) is held at its bound.
+    float quotient = num / step;
+    std::int64_t whole = quotient >= 9.2e18f ? std::numeric_limits<std::int64_t>::max()
+                                             : static_cast<std::int64_t>(quotient);
+    float cut = static_cast<float>(whole) * step;
+    float shown = cut / divisor;
+    return FormatArg(shown).ToText("0.#") + suffix;
+}
 
 // ---------------------------------------------------------------- Format
 

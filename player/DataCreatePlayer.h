@@ -1,0 +1,52 @@
+#pragma once
+// DataCreatePlayer: everything the game remembers about the player, saved as one compact JSON
+// document (ToJson) with its members in a fixed order:
+//
+//   {"createdTimestamp":0,"lastTimeLogin":null,"interstitialAds":0,"numberAds":0,
+//    "currentLevel":1,"isRemoveAds":false,
+//    "inventoryNew":{"resources":[{"type":1,"idItem":0,"value":100}],
+//                    "artifacts":[{"type":2,"idItem":7,"idOnInventory":0,"fragment":3,"level":1}],
+//                    "fragments":[]}}
+//
+// `lastTimeLogin` is an object {"Day","Month","Year","Minutes","Hours","Second"} when set and
+// null while never set, so that a save and a load give none again. Reading (FromJson) is
+// forgiving about what it can be: members that are missing (or null) take the values of a new
+// record, and members it does not know are skipped. It refuses what it cannot trust: text that
+// is not JSON, a member of the wrong type, a number out of its field's range.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "player/Inventory.h"
+#include "player/TimeInGame.h"
+
+class DataCreatePlayer {
+  public:
+    std::int64_t createdTimestamp = 0;  // first start, seconds since 1970-01-01; 0 until stamped
+    std::optional<TimeInGame> lastTimeLogin;
+    std::int32_t interstitialAds = 0;
+    std::int32_t numberAds = 0;
+    std::int32_t currentLevel = 1;
+    bool isRemoveAds = false;
+    ::Inventory inventoryNew;
+
+    ::Inventory& Inventory() { return inventoryNew; }
+    const ::Inventory& Inventory() const { return inventoryNew; }
+    void SetInventory(::Inventory value) { inventoryNew = std::move(value); }
+    std::int64_t CreatedTimestamp() const { return createdTimestamp; }
+    void SetCreatedTimestamp(std::int64_t value) { createdTimestamp = value; }
+    std::int32_t NumberAds() const { return numberAds; }
+    void SetNumberAds(std::int32_t value) { numberAds = value; }
+    std::int32_t InterstititialAdsCount() const { return interstitialAds; }
+    void SetInterstititialAdsCount(std::int32_t value) { interstitialAds = value; }
+
+    // The saved form, without whitespace.
+    std::string ToJson() const;
+    void AppendJson(std::string& out) const;
+    // A record from its saved form. Raises engine::FormatException saying what is wrong and
+    // where ("inventoryNew.resources[3].value is not an integer: \"x\"").
+    static DataCreatePlayer FromJson(std::string_view text);
+
+    friend bool operator==(const DataCreatePlayer&, const DataCreatePlayer&) = default;
+};
