@@ -1,0 +1,3 @@
+#include "analytics/BrenmoorTracking.h"
+
+HARBOUR_COMPONENT(BrenmoorTracking) { r.Base<BaseTracking>(); }
