@@ -9,7 +9,9 @@
 #include "engine/Time.h"
 #include "framework/Extensions.h"
 
-HARBOUR_COMPONENT(AdsManager) { r.Field("testMode", &AdsManager::testMode); }
+HARBOUR_COMPONENT(AdsManager) {
+    r.Field("testMode", &AdsManager::testMode);
+}
 
 namespace {
 // A caller's action that fails is logged; the manager's own bookkeeping still happens.
@@ -18,12 +20,15 @@ void RunCallerAction(const AdsManager::Action& action) {
     try {
         action();
     } catch (...) {
-        engine::Logger::Exception("[Ads] an ad outcome action failed: " + engine::DescribeCurrentException());
+        engine::Logger::Exception("[Ads] an ad outcome action failed: " +
+                                  engine::DescribeCurrentException());
     }
 }
 }  // namespace
 
-void AdsManager::OnCreate() { className = "AdsManager"; }
+void AdsManager::OnCreate() {
+    className = "AdsManager";
+}
 
 void AdsManager::OnEnable() {
     if (_testModeHandedOver) return;
@@ -33,13 +38,15 @@ void AdsManager::OnEnable() {
 
 AdvertisementManager* AdsManager::Bridge() {
     auto* bridge = AdvertisementManager::Instance();
-    if (!bridge) engine::Logger::Warning("[Ads] the ad bridge is not available; the ad request is ignored");
+    if (!bridge)
+        engine::Logger::Warning("[Ads] the ad bridge is not available; the ad request is ignored");
     return bridge;
 }
 
 DataCreatePlayer* AdsManager::Record() {
     auto* record = AdsPlayerRecord::Get();
-    if (!record) engine::Logger::Warning("[Ads] no player record is available; the ad is not counted");
+    if (!record)
+        engine::Logger::Warning("[Ads] no player record is available; the ad is not counted");
     return record;
 }
 
@@ -84,7 +91,9 @@ bool AdsManager::ShowInterstitialAds() {
     return true;
 }
 
-void AdsManager::TrackingTotalAds() { (void)AdsPlayerRecord::Get(); }
+void AdsManager::TrackingTotalAds() {
+    (void)AdsPlayerRecord::Get();
+}
 
 void AdsManager::RewardAdsClick() {}
 
@@ -92,7 +101,8 @@ void AdsManager::ReportImpression(AdsType type, const std::string& source) {
     auto* tracking = BaseTracking::Instance();
     auto* firebase = tracking ? tracking->firebase() : nullptr;
     if (!firebase) {
-        engine::Logger::Warning("[Ads] analytics is not started; the ad impression is not reported");
+        engine::Logger::Warning(
+            "[Ads] analytics is not started; the ad impression is not reported");
         return;
     }
     firebase->EventAdsImpression("show", AdsTypeName(type), source, true);
@@ -105,8 +115,8 @@ bool AdsManager::HaveAds() {
     return bridge && bridge->IsReadyVideo();
 }
 
-void AdsManager::ShowAds(AdsPlacement placement, const std::string& source, Action finishVideo, Action failedVideo,
-                         Action) {
+void AdsManager::ShowAds(AdsPlacement placement, const std::string& source, Action finishVideo,
+                         Action failedVideo, Action) {
     // The three responses of this call; they run from this component (its timeline or this call).
     Action successResponse = [this, finishVideo, source] {
         RunCallerAction(finishVideo);
@@ -148,11 +158,14 @@ void AdsManager::ShowAds(AdsPlacement placement, const std::string& source, Acti
             if (auto* manager = self.Get()) {
                 (manager->*h)();
             } else {
-                engine::Logger::Warning("[Ads] a rewarded video outcome arrived after the ads manager was destroyed; ignored");
+                engine::Logger::Warning(
+                    "[Ads] a rewarded video outcome arrived after the ads manager was destroyed; "
+                    "ignored");
             }
         };
     };
-    bridge->ShowVideo(placement, handle(&AdsManager::AdCallBackSuccessHandle), handle(&AdsManager::AdFailedCallBackHandle),
+    bridge->ShowVideo(placement, handle(&AdsManager::AdCallBackSuccessHandle),
+                      handle(&AdsManager::AdFailedCallBackHandle),
                       handle(&AdsManager::AdSkipCallBackHandle));
 }
 
@@ -161,18 +174,25 @@ void AdsManager::AdCallBackSuccessHandle() {
     Schedule(&AdsManager::finishAds);
 }
 
-void AdsManager::AdFailedCallBackHandle() { Schedule(&AdsManager::failedAds); }
+void AdsManager::AdFailedCallBackHandle() {
+    Schedule(&AdsManager::failedAds);
+}
 
-void AdsManager::AdSkipCallBackHandle() { Schedule(&AdsManager::skipAds); }
+void AdsManager::AdSkipCallBackHandle() {
+    Schedule(&AdsManager::skipAds);
+}
 
 void AdsManager::Schedule(Action AdsManager::*field) {
-    Extensions::StartDelayMethod(*this, engine::Time::DeltaTime(), [this, field] { Continue(field); });
+    Extensions::StartDelayMethod(*this, engine::Time::DeltaTime(),
+                                 [this, field] { Continue(field); });
 }
 
 void AdsManager::Continue(Action AdsManager::*field) {
     Action response;
-    if (_successReported && finishAds) response = std::move(finishAds);
-    else if (this->*field) response = std::move(this->*field);
+    if (_successReported && finishAds)
+        response = std::move(finishAds);
+    else if (this->*field)
+        response = std::move(this->*field);
     ClearAction();
     // Only the continuation that delivers ends the video; a later one (for the same video) finds
     // nothing held.

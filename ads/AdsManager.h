@@ -23,7 +23,7 @@ class AdvertisementManager;
 class DataCreatePlayer;
 
 class AdsManager : public SingletonMonoDontDestroy<AdsManager> {
-public:
+  public:
     using Action = std::function<void()>;
 
     // The responses of the rewarded video under way.
@@ -44,8 +44,8 @@ public:
     bool HaveAds();
     // `skippedVideo` is accepted and never run: a video closed before its reward reaches the
     // caller as `failedVideo`.
-    void ShowAds(AdsPlacement placement, const std::string& source, Action finishVideo, Action failedVideo,
-                 Action skippedVideo);
+    void ShowAds(AdsPlacement placement, const std::string& source, Action finishVideo,
+                 Action failedVideo, Action skippedVideo);
     void AdCallBackSuccessHandle();
     void AdFailedCallBackHandle();
     void AdSkipCallBackHandle();
@@ -58,7 +58,7 @@ public:
     void OnCreate() override;
     void OnEnable() override;
 
-private:
+  private:
     AdvertisementManager* Bridge();
     DataCreatePlayer* Record();
     void Schedule(Action AdsManager::*field);

@@ -26,7 +26,9 @@ DataCreatePlayer* AdsPlayerRecord::Get() {
     return &RunRecord();
 }
 
-void AdsPlayerRecord::SetProvider(Provider provider) { Slot().provider = std::move(provider); }
+void AdsPlayerRecord::SetProvider(Provider provider) {
+    Slot().provider = std::move(provider);
+}
 
 DataCreatePlayer& AdsPlayerRecord::RunRecord() {
     auto& s = Slot();

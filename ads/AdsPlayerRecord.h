@@ -15,7 +15,7 @@
 #include "player/DataCreatePlayer.h"
 
 class AdsPlayerRecord {
-public:
+  public:
     using Provider = std::function<DataCreatePlayer*()>;
 
     // The live record: the provider's answer (null when it has none), else the run's own record.

@@ -34,13 +34,15 @@ engine::AdMediationSdk& AdvertisementService::Sdk() {
 // Each handler reaches the bridge through a Ref: an event the service raises after the bridge was
 // destroyed finds it absent and is dropped with a log line.
 template <class... Args>
-void AdvertisementService::Subscribe(engine::SdkEvent<Args...>& event, void (AdvertisementService::*handler)(Args...)) {
+void AdvertisementService::Subscribe(engine::SdkEvent<Args...>& event,
+                                     void (AdvertisementService::*handler)(Args...)) {
     engine::Ref<AdvertisementService> self(this);
     const auto id = event.Subscribe([self, handler, name = event.Name()](Args... args) {
         if (auto* bridge = self.Get()) {
             (bridge->*handler)(args...);
         } else {
-            engine::Logger::Warning("[Ads] '" + std::string(name) + "' arrived after the ad bridge was destroyed; ignored");
+            engine::Logger::Warning("[Ads] '" + std::string(name) +
+                                    "' arrived after the ad bridge was destroyed; ignored");
         }
     });
     _unsubscribe.push_back([&event, id] { event.Unsubscribe(id); });
@@ -97,13 +99,18 @@ void AdvertisementService::OnDestroy() {
     AdvertisementManager::OnDestroy();
 }
 
-void AdvertisementService::OnApplicationPause(bool paused) { Sdk().OnApplicationPause(paused); }
+void AdvertisementService::OnApplicationPause(bool paused) {
+    Sdk().OnApplicationPause(paused);
+}
 
 // ---------------------------------------------------------------- rewarded video
 
-bool AdvertisementService::IsReadyVideo() { return Sdk().IsRewardedVideoAvailable(); }
+bool AdvertisementService::IsReadyVideo() {
+    return Sdk().IsRewardedVideoAvailable();
+}
 
-void AdvertisementService::ShowVideo(AdsPlacement placement, Action finished, Action failed, Action skipped) {
+void AdvertisementService::ShowVideo(AdsPlacement placement, Action finished, Action failed,
+                                     Action skipped) {
     if (_videoOnScreen) {
         engine::Logger::Warning("[Ads] ShowVideo refused: a rewarded video is already on screen");
         return;
@@ -126,7 +133,9 @@ void AdvertisementService::ShowVideo(AdsPlacement placement, Action finished, Ac
     Sdk().ShowRewardedVideo();
 }
 
-void AdvertisementService::RewardedVideoAdOpenedEvent() { _isAdsRewarded = false; }
+void AdvertisementService::RewardedVideoAdOpenedEvent() {
+    _isAdsRewarded = false;
+}
 
 void AdvertisementService::RewardedVideoAdClosedEvent() {
     _videoOnScreen = false;
@@ -158,7 +167,9 @@ bool AdvertisementService::IsLoadedInterstitial() {
     return Sdk().IsInterstitialReady();
 }
 
-void AdvertisementService::RequestInterstitial() { Sdk().LoadInterstitial(); }
+void AdvertisementService::RequestInterstitial() {
+    Sdk().LoadInterstitial();
+}
 
 void AdvertisementService::ShowInterstitial() {
     if (!IsLoadedInterstitial()) return;
@@ -177,7 +188,9 @@ void AdvertisementService::InterstitialAdShowSucceededEvent() {}
 void AdvertisementService::InterstitialAdShowFailedEvent(const engine::AdError&) {}
 void AdvertisementService::InterstitialAdClickedEvent() {}
 void AdvertisementService::InterstitialAdOpenedEvent() {}
-void AdvertisementService::InterstitialAdClosedEvent() { RequestInterstitial(); }
+void AdvertisementService::InterstitialAdClosedEvent() {
+    RequestInterstitial();
+}
 void AdvertisementService::InterstitialAdRewardedEvent() {}
 
 // ---------------------------------------------------------------- banner

@@ -22,7 +22,7 @@
 #include "engine/sdk/AdMediationSdk.h"
 
 class AdvertisementService : public AdvertisementManager {
-public:
+  public:
     // ---- settings
     bool loadAdsOnCreate = false;
 
@@ -73,10 +73,11 @@ public:
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
-private:
+  private:
     engine::AdMediationSdk& Sdk();
     template <class... Args>
-    void Subscribe(engine::SdkEvent<Args...>& event, void (AdvertisementService::*handler)(Args...));
+    void Subscribe(engine::SdkEvent<Args...>& event,
+                   void (AdvertisementService::*handler)(Args...));
 
     bool _isAdsRewarded = false;
     bool _videoOnScreen = false;  // from a ShowVideo the service took until closed or show failed

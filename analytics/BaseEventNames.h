@@ -8,7 +8,7 @@
 #include <string_view>
 
 class BaseEventNames {
-public:
+  public:
     BaseEventNames() = delete;
 
     static inline std::string ID = "id";

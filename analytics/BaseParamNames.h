@@ -6,7 +6,7 @@
 #include <string_view>
 
 class BaseParamNames {
-public:
+  public:
     BaseParamNames() = delete;
 
     static inline std::string ID = "id";

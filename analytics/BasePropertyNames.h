@@ -4,7 +4,7 @@
 #include <string>
 
 class BasePropertyNames {
-public:
+  public:
     BasePropertyNames() = delete;
 
     static inline std::string LEVEL = "level";

@@ -11,7 +11,7 @@
 #include "framework/SingletonMonoDontDestroy.h"
 
 class BaseTracking : public SingletonMonoDontDestroy<BaseTracking> {
-public:
+  public:
     bool IsReady() const { return readiness_->ready; }
     void SetIsReady(bool ready);
     // Tracking is valid unless the game runs in the game manager's editor mode, which this game
@@ -22,7 +22,7 @@ public:
 
     virtual void Init();
 
-protected:
+  protected:
     std::shared_ptr<TrackingReadiness> readiness_ = std::make_shared<TrackingReadiness>();
     std::shared_ptr<BrenmoorFirebaseTracking> _firebase;
 };

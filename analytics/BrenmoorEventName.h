@@ -8,7 +8,7 @@
 #include "analytics/BaseEventNames.h"
 
 class BrenmoorEventName : public BaseEventNames {
-public:
+  public:
     BrenmoorEventName() = delete;
 
     static inline std::string TAB_TO_PLAY = "tab_to_play";

@@ -3,6 +3,6 @@
 #include "analytics/FirebaseTrackingBase.h"
 
 class BrenmoorFirebaseTracking : public FirebaseTrackingBase {
-public:
+  public:
     using FirebaseTrackingBase::FirebaseTrackingBase;
 };

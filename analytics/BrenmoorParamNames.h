@@ -7,7 +7,7 @@
 #include "analytics/BaseParamNames.h"
 
 class BrenmoorParamNames : public BaseParamNames {
-public:
+  public:
     BrenmoorParamNames() = delete;
 
     static inline std::string AD_TYPE = "ad_type";

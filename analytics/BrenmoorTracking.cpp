@@ -1,3 +1,5 @@
 #include "analytics/BrenmoorTracking.h"
 
-HARBOUR_COMPONENT(BrenmoorTracking) { r.Base<BaseTracking>(); }
+HARBOUR_COMPONENT(BrenmoorTracking) {
+    r.Base<BaseTracking>();
+}

@@ -23,14 +23,14 @@
 class BaseTracking;
 
 class FirebaseTrackingBase {
-public:
+  public:
     using Parameters = std::vector<engine::AnalyticsParameter>;
     // Custom parameters, sent in insertion order.
     using CustomParameters = nlohmann::ordered_map<std::string, std::string>;
 
     // The wrapper of `owner`, sending to `sdk` once `readiness` says so. Enables collection.
-    FirebaseTrackingBase(std::shared_ptr<engine::AnalyticsSdk> sdk, std::shared_ptr<TrackingReadiness> readiness,
-                         BaseTracking* owner);
+    FirebaseTrackingBase(std::shared_ptr<engine::AnalyticsSdk> sdk,
+                         std::shared_ptr<TrackingReadiness> readiness, BaseTracking* owner);
     virtual ~FirebaseTrackingBase() = default;
 
     // ---- basic operations
@@ -56,23 +56,25 @@ public:
     void AdsComplete20();
     void ButtonClick(const std::string& buttonCategory, const std::string& buttonName);
     void CompleteLevel(const std::string& level);
-    void StageStart(int stage, float atk, float hp, float moveSpeed, float attackSpd, float critChance,
-                    float critDamage, const std::string& artifact1, const std::string& artifact2,
-                    const std::string& artifact3, const std::string& artifact4, int levelArtifact1,
-                    int levelArtifact2, int levelArtifact3, int levelArtifact4);
+    void StageStart(int stage, float atk, float hp, float moveSpeed, float attackSpd,
+                    float critChance, float critDamage, const std::string& artifact1,
+                    const std::string& artifact2, const std::string& artifact3,
+                    const std::string& artifact4, int levelArtifact1, int levelArtifact2,
+                    int levelArtifact3, int levelArtifact4);
     void SkillPick(int stage, const std::string& skill);
-    void StageEnd(int stage, bool win, bool revive, float atk, float hp, float moveSpeed, float attackSpd,
-                  float critChance, float critDamage);
-    void UpdateResource(const std::string& itemCategory, const std::string& itemName, const std::string& source,
-                        int value, TypeActionResources type);
+    void StageEnd(int stage, bool win, bool revive, float atk, float hp, float moveSpeed,
+                  float attackSpd, float critChance, float critDamage);
+    void UpdateResource(const std::string& itemCategory, const std::string& itemName,
+                        const std::string& source, int value, TypeActionResources type);
     // `category` and `isRequestSuccess` are accepted and not sent.
-    void EventAdsImpression(const std::string& category, const std::string& adsType, const std::string& source,
-                            bool isRequestSuccess, const std::optional<CustomParameters>& custom = std::nullopt);
+    void EventAdsImpression(const std::string& category, const std::string& adsType,
+                            const std::string& source, bool isRequestSuccess,
+                            const std::optional<CustomParameters>& custom = std::nullopt);
 
     // A copy of the events cached before the layer was ready, in logging order.
     std::vector<FirebaseTrackingData> listEventCache() const;
 
-private:
+  private:
     void PushCachedLocked();  // handOver held
 
     std::shared_ptr<engine::AnalyticsSdk> sdk_;

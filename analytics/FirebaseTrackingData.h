@@ -6,7 +6,7 @@
 #include "engine/sdk/AnalyticsSdk.h"
 
 class FirebaseTrackingData {
-public:
+  public:
     using Parameters = std::vector<engine::AnalyticsParameter>;
 
     FirebaseTrackingData(std::string eventName, Parameters args)

@@ -8,8 +8,8 @@ namespace engine {
 
 namespace detail {
 void LogSdkHandlerFailure(std::string_view eventName) {
-    Logger::Exception("[AdMediation] handler of '" + std::string(eventName) + "' failed: " +
-                      DescribeCurrentException());
+    Logger::Exception("[AdMediation] handler of '" + std::string(eventName) +
+                      "' failed: " + DescribeCurrentException());
 }
 }  // namespace detail
 

@@ -58,7 +58,7 @@ struct AdMediationEvents {
 };
 
 class AdMediationSdk {
-public:
+  public:
     // The ad-unit names that Init accepts.
     static constexpr std::string_view REWARDED_VIDEO = "rewardedvideo";
     static constexpr std::string_view INTERSTITIAL = "interstitial";
@@ -95,7 +95,7 @@ public:
     // Replaces the run's service. Null goes back to the default.
     static void Install(std::shared_ptr<AdMediationSdk> sdk);
 
-protected:
+  protected:
     AdMediationEvents events_;
 };
 

@@ -13,7 +13,9 @@ AdMediationStandIn::AdMediationStandIn(AdMediationStandInSettings settings) : se
 
 // ---------------------------------------------------------------- clock
 
-double AdMediationStandIn::Now() const { return Engine::Running() ? Time::RealtimeSinceStartup() : 0.0; }
+double AdMediationStandIn::Now() const {
+    return Engine::Running() ? Time::RealtimeSinceStartup() : 0.0;
+}
 
 void AdMediationStandIn::Schedule(double delaySeconds, std::function<void()> action) {
     pending_.push_back({Now() + std::max(0.0, delaySeconds), nextSeq_++, std::move(action)});
@@ -28,7 +30,9 @@ void AdMediationStandIn::Update() {
         auto due = pending_.end();
         for (auto it = pending_.begin(); it != pending_.end(); ++it) {
             if (it->at > now) continue;
-            if (due == pending_.end() || it->at < due->at || (it->at == due->at && it->seq < due->seq)) due = it;
+            if (due == pending_.end() || it->at < due->at ||
+                (it->at == due->at && it->seq < due->seq))
+                due = it;
         }
         if (due == pending_.end()) break;
         auto action = std::move(due->action);
@@ -45,7 +49,8 @@ void AdMediationStandIn::Init(std::string_view appKey, const std::vector<std::st
         return;
     }
     if (!appKey_.empty() && appKey != appKey_) {
-        Logger::Warning("[AdMediation] Init with a different app key ignored; the service keeps the first one");
+        Logger::Warning(
+            "[AdMediation] Init with a different app key ignored; the service keeps the first one");
         return;
     }
     appKey_ = std::string(appKey);
@@ -62,7 +67,9 @@ void AdMediationStandIn::Init(std::string_view appKey, const std::vector<std::st
     }
 }
 
-void AdMediationStandIn::SetClientSideCallbacks(bool enabled) { clientSideCallbacks_ = enabled; }
+void AdMediationStandIn::SetClientSideCallbacks(bool enabled) {
+    clientSideCallbacks_ = enabled;
+}
 
 void AdMediationStandIn::ValidateIntegration() {
     ++integrationChecks_;
@@ -73,11 +80,17 @@ void AdMediationStandIn::ValidateIntegration() {
                  "; client-side callbacks: " + (clientSideCallbacks_ ? "on" : "off"));
 }
 
-bool AdMediationStandIn::IsUnitStarted(std::string_view adUnit) const { return started_.count(adUnit) > 0; }
+bool AdMediationStandIn::IsUnitStarted(std::string_view adUnit) const {
+    return started_.count(adUnit) > 0;
+}
 
-void AdMediationStandIn::OnApplicationPause(bool paused) { paused_ = paused; }
+void AdMediationStandIn::OnApplicationPause(bool paused) {
+    paused_ = paused;
+}
 
-void AdMediationStandIn::FailNextLoad(std::string_view adUnit) { failNextLoad_.insert(std::string(adUnit)); }
+void AdMediationStandIn::FailNextLoad(std::string_view adUnit) {
+    failNextLoad_.insert(std::string(adUnit));
+}
 
 std::optional<AdError> AdMediationStandIn::LoadOutcome(std::string_view adUnit, bool fill) {
     if (auto it = failNextLoad_.find(adUnit); it != failNextLoad_.end()) {
@@ -112,9 +125,13 @@ void AdMediationStandIn::SetRewardedAvailable(bool available) {
     Emit(events_.rewardedVideoAvailabilityChanged, available);
 }
 
-bool AdMediationStandIn::IsRewardedVideoAvailable() { return rewardedAvailable_ && onScreen_ == OnScreen::None; }
+bool AdMediationStandIn::IsRewardedVideoAvailable() {
+    return rewardedAvailable_ && onScreen_ == OnScreen::None;
+}
 
-void AdMediationStandIn::ShowRewardedVideo() { ShowRewarded(std::nullopt); }
+void AdMediationStandIn::ShowRewardedVideo() {
+    ShowRewarded(std::nullopt);
+}
 
 void AdMediationStandIn::ShowRewardedVideo(std::string_view placementName) {
     ShowRewarded(std::string(placementName));
@@ -125,7 +142,8 @@ void AdMediationStandIn::ShowRewarded(std::optional<std::string> placement) {
     auto fail = [this](AdError error) {
         Schedule(0, [this, error] { Emit(events_.rewardedVideoAdShowFailed, error); });
     };
-    if (!IsUnitStarted(REWARDED_VIDEO)) return fail({kNotInitialised, "Rewarded video is not initialised"});
+    if (!IsUnitStarted(REWARDED_VIDEO))
+        return fail({kNotInitialised, "Rewarded video is not initialised"});
     if (onScreen_ != OnScreen::None) {
         Logger::Warning("[AdMediation] Rewarded video refused: an ad is already on screen");
         return fail({kAdOnScreen, "An ad is already showing"});
@@ -153,8 +171,8 @@ void AdMediationStandIn::ShowRewarded(std::optional<std::string> placement) {
         Emit(events_.rewardedVideoAdStarted);
         Emit(events_.rewardedVideoAvailabilityChanged, false);
     });
-    const double length =
-        ending == RewardedEnding::ClosedEarly ? settings_.closedEarlySeconds : settings_.videoSeconds;
+    const double length = ending == RewardedEnding::ClosedEarly ? settings_.closedEarlySeconds
+                                                                : settings_.videoSeconds;
     Schedule(length, [this, ending, info] { FinishRewarded(ending, info); });
 }
 
@@ -198,7 +216,8 @@ void AdMediationStandIn::LoadInterstitial() {
     ++interstitialLoads_;
     if (!IsUnitStarted(INTERSTITIAL)) {
         Schedule(0, [this] {
-            Emit(events_.interstitialAdLoadFailed, AdError{kNotInitialised, "Interstitial is not initialised"});
+            Emit(events_.interstitialAdLoadFailed,
+                 AdError{kNotInitialised, "Interstitial is not initialised"});
         });
         return;
     }
@@ -215,21 +234,25 @@ void AdMediationStandIn::LoadInterstitial() {
     });
 }
 
-bool AdMediationStandIn::IsInterstitialReady() { return interstitialReady_; }
+bool AdMediationStandIn::IsInterstitialReady() {
+    return interstitialReady_;
+}
 
 void AdMediationStandIn::ShowInterstitial() {
     ++interstitialShowRequests_;
     auto fail = [this](AdError error) {
         Schedule(0, [this, error] { Emit(events_.interstitialAdShowFailed, error); });
     };
-    if (!IsUnitStarted(INTERSTITIAL)) return fail({kNotInitialised, "Interstitial is not initialised"});
+    if (!IsUnitStarted(INTERSTITIAL))
+        return fail({kNotInitialised, "Interstitial is not initialised"});
     if (onScreen_ != OnScreen::None) {
         Logger::Warning("[AdMediation] Interstitial refused: an ad is already on screen");
         return fail({kAdOnScreen, "An ad is already showing"});
     }
     if (!interstitialReady_) return fail({kNoAdReady, "No ads to show"});
     interstitialReady_ = false;
-    if (settings_.interstitialShowFails) return fail({kShowFailed, "Show failed: the ad could not be played"});
+    if (settings_.interstitialShowFails)
+        return fail({kShowFailed, "Show failed: the ad could not be played"});
 
     onScreen_ = OnScreen::Interstitial;
     ++interstitialsShown_;
@@ -269,8 +292,10 @@ void AdMediationStandIn::LoadBanner(BannerSize size, BannerPosition position) {
 }
 
 void AdMediationStandIn::ClickAdOnScreen() {
-    if (onScreen_ == OnScreen::Rewarded) Emit(events_.rewardedVideoAdClicked, onScreenPlacement_);
-    else if (onScreen_ == OnScreen::Interstitial) Emit(events_.interstitialAdClicked);
+    if (onScreen_ == OnScreen::Rewarded)
+        Emit(events_.rewardedVideoAdClicked, onScreenPlacement_);
+    else if (onScreen_ == OnScreen::Interstitial)
+        Emit(events_.interstitialAdClicked);
 }
 
 void AdMediationStandIn::ClickBanner() {

@@ -27,7 +27,8 @@ namespace engine {
 // How a shown rewarded video ends.
 enum class RewardedEnding {
     RewardThenClose,  // watched to the end: ended, rewarded, closed
-    CloseThenReward,  // watched to the end, the reward arriving after the close: ended, closed, rewarded
+    CloseThenReward,  // watched to the end, the reward arriving after the close: ended, closed,
+                      // rewarded
     ClosedEarly,      // the player closes it before the end: closed, no reward
     ShowFails,        // it cannot be shown: show failed
 };
@@ -36,9 +37,9 @@ struct AdMediationStandInSettings {
     bool rewardedFill = true;
     bool interstitialFill = true;
     bool bannerFill = true;
-    double loadSeconds = 1.0;          // real seconds from a load request to its answer
-    double retrySeconds = 15.0;        // a rewarded video that did not load is tried again after this
-    double videoSeconds = 5.0;         // a rewarded video plays this long
+    double loadSeconds = 1.0;    // real seconds from a load request to its answer
+    double retrySeconds = 15.0;  // a rewarded video that did not load is tried again after this
+    double videoSeconds = 5.0;   // a rewarded video plays this long
     double closedEarlySeconds = 2.0;   // a video closed early is closed after this long
     double interstitialSeconds = 3.0;  // an interstitial stays on screen this long
     RewardedEnding rewardedEnding = RewardedEnding::RewardThenClose;  // unless scripted per show
@@ -46,7 +47,7 @@ struct AdMediationStandInSettings {
 };
 
 class AdMediationStandIn : public AdMediationSdk {
-public:
+  public:
     // The error codes its failure events carry.
     static constexpr int kNotInitialised = 508;
     static constexpr int kNoFill = 509;
@@ -85,11 +86,15 @@ public:
     // ---- inspection
     const std::string& AppKey() const { return appKey_; }
     bool IsUnitStarted(std::string_view adUnit) const;
-    const std::vector<std::string>& StartedUnits() const { return startedOrder_; }  // in start order
+    const std::vector<std::string>& StartedUnits() const {
+        return startedOrder_;
+    }  // in start order
     bool ClientSideCallbacks() const { return clientSideCallbacks_; }
     int IntegrationChecks() const { return integrationChecks_; }
     // Each rewarded show request with its placement name (none: the default placement).
-    const std::vector<std::optional<std::string>>& RewardedShowRequests() const { return rewardedShows_; }
+    const std::vector<std::optional<std::string>>& RewardedShowRequests() const {
+        return rewardedShows_;
+    }
     int InterstitialLoadRequests() const { return interstitialLoads_; }
     int InterstitialShowRequests() const { return interstitialShowRequests_; }
     int InterstitialsShown() const { return interstitialsShown_; }
@@ -102,7 +107,7 @@ public:
     // The name of every event raised so far, in order ("rewarded video opened", ...).
     const std::vector<std::string>& RaisedEvents() const { return raised_; }
 
-private:
+  private:
     enum class OnScreen { None, Rewarded, Interstitial };
     struct Pending {
         double at;

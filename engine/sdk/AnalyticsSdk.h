@@ -52,7 +52,7 @@ struct AnalyticsParameter {
 };
 
 class AnalyticsSdk {
-public:
+  public:
     using CheckContinuation = std::function<void(DependencyStatus)>;
 
     virtual ~AnalyticsSdk() = default;
@@ -63,7 +63,8 @@ public:
     virtual void SetCurrentScreen(std::string_view screenName, std::string_view screenClass) = 0;
     virtual void SetUserId(std::string_view userId) = 0;
     virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
-    virtual void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) = 0;
+    virtual void LogEvent(std::string_view name,
+                          const std::vector<AnalyticsParameter>& parameters) = 0;
 
     // Finishes pending work (waits for worker threads; continuations not yet begun are dropped).
     // The run calls it before it lets go of the instance.

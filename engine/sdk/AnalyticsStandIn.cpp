@@ -11,13 +11,15 @@ namespace engine {
 
 namespace {
 std::string UtcStamp(std::chrono::system_clock::time_point t) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
     const std::time_t secs = std::chrono::system_clock::to_time_t(t);
     std::tm tm{};
     gmtime_r(&secs, &tm);
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  static_cast<int>(ms));
     return buf;
 }
 
@@ -26,18 +28,22 @@ std::string LocalFileStamp(std::chrono::system_clock::time_point t) {
     std::tm tm{};
     localtime_r(&secs, &tm);
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d_%02d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d_%02d-%02d-%02d", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
 }
 }  // namespace
 
-AnalyticsStandIn::AnalyticsStandIn(AnalyticsStandInSettings settings) : settings_(std::move(settings)) {
-    if (settings_.folder.empty() && Engine::Running()) settings_.folder = Engine::GetPlatform().StorageFolder();
+AnalyticsStandIn::AnalyticsStandIn(AnalyticsStandInSettings settings)
+    : settings_(std::move(settings)) {
+    if (settings_.folder.empty() && Engine::Running())
+        settings_.folder = Engine::GetPlatform().StorageFolder();
     if (settings_.folder.empty()) settings_.writeFile = false;
 }
 
-AnalyticsStandIn::~AnalyticsStandIn() { Shutdown(); }
+AnalyticsStandIn::~AnalyticsStandIn() {
+    Shutdown();
+}
 
 void AnalyticsStandIn::CheckAndFixDependenciesAsync(CheckContinuation continuation) {
     std::lock_guard lock(mutex_);
@@ -54,7 +60,8 @@ void AnalyticsStandIn::Worker(CheckContinuation continuation) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return stopping_ || !settings_.holdCheck || released_; });
         if (!stopping_ && settings_.checkSeconds > 0) {
-            changed_.wait_for(lock, std::chrono::duration<double>(settings_.checkSeconds), [&] { return stopping_; });
+            changed_.wait_for(lock, std::chrono::duration<double>(settings_.checkSeconds),
+                              [&] { return stopping_; });
         }
         dropped = stopping_;
         status = settings_.checkResult;
@@ -63,7 +70,8 @@ void AnalyticsStandIn::Worker(CheckContinuation continuation) {
         try {
             continuation(status);
         } catch (...) {
-            Logger::Exception("[Analytics] dependency check continuation failed: " + DescribeCurrentException());
+            Logger::Exception("[Analytics] dependency check continuation failed: " +
+                              DescribeCurrentException());
         }
     }
     {
@@ -84,8 +92,10 @@ void AnalyticsStandIn::Shutdown() {
     for (auto& t : workers) {
         if (!t.joinable()) continue;
         // The last owner may let go of the service from inside a continuation.
-        if (t.get_id() == std::this_thread::get_id()) t.detach();
-        else t.join();
+        if (t.get_id() == std::this_thread::get_id())
+            t.detach();
+        else
+            t.join();
     }
 }
 
@@ -148,13 +158,16 @@ void AnalyticsStandIn::SetCurrentScreen(std::string_view screenName, std::string
     Record({"screen", std::string(screenName), std::string(screenClass), {}});
 }
 
-void AnalyticsStandIn::SetUserId(std::string_view userId) { Record({"user_id", "", std::string(userId), {}}); }
+void AnalyticsStandIn::SetUserId(std::string_view userId) {
+    Record({"user_id", "", std::string(userId), {}});
+}
 
 void AnalyticsStandIn::SetUserProperty(std::string_view name, std::string_view value) {
     Record({"user_property", std::string(name), std::string(value), {}});
 }
 
-void AnalyticsStandIn::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+void AnalyticsStandIn::LogEvent(std::string_view name,
+                                const std::vector<AnalyticsParameter>& parameters) {
     Record({"event", std::string(name), "", parameters});
 }
 

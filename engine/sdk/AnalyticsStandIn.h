@@ -29,10 +29,10 @@ namespace engine {
 
 struct AnalyticsStandInSettings {
     DependencyStatus checkResult = DependencyStatus::Available;
-    double checkSeconds = 0.1;    // real seconds the worker takes before it reports
-    bool holdCheck = false;       // the worker waits for ReleaseCheck() before it reports
+    double checkSeconds = 0.1;  // real seconds the worker takes before it reports
+    bool holdCheck = false;     // the worker waits for ReleaseCheck() before it reports
     bool writeFile = true;
-    std::filesystem::path folder; // where the file goes; the platform's storage folder when empty
+    std::filesystem::path folder;  // where the file goes; the platform's storage folder when empty
 };
 
 // What the service received, as it wrote it.
@@ -44,7 +44,7 @@ struct AnalyticsRecord {
 };
 
 class AnalyticsStandIn : public AnalyticsSdk {
-public:
+  public:
     explicit AnalyticsStandIn(AnalyticsStandInSettings settings = {});
     ~AnalyticsStandIn() override;
 
@@ -53,7 +53,8 @@ public:
     void SetCurrentScreen(std::string_view screenName, std::string_view screenClass) override;
     void SetUserId(std::string_view userId) override;
     void SetUserProperty(std::string_view name, std::string_view value) override;
-    void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
+    void LogEvent(std::string_view name,
+                  const std::vector<AnalyticsParameter>& parameters) override;
     void Shutdown() override;
 
     // ---- scripting and inspection (tests, tools)
@@ -72,11 +73,11 @@ public:
     // The JSON form of one record (without the sequence number and time).
     static Json ToJson(const AnalyticsRecord& record);
 
-private:
+  private:
     void Worker(CheckContinuation continuation);
-    void Record(AnalyticsRecord record);  // takes mutex_
+    void Record(AnalyticsRecord record);            // takes mutex_
     void WriteLine(const AnalyticsRecord& record);  // mutex_ held
-    void OpenFile();                                 // mutex_ held
+    void OpenFile();                                // mutex_ held
 
     AnalyticsStandInSettings settings_;
 

@@ -17,7 +17,7 @@ void LogSdkHandlerFailure(std::string_view eventName);
 
 template <class... Args>
 class SdkEvent {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Id = std::uint64_t;
 
@@ -51,7 +51,7 @@ public:
     std::size_t Count() const { return handlers_.size(); }
     std::string_view Name() const { return name_; }
 
-private:
+  private:
     std::string_view name_;
     std::vector<std::pair<Id, Handler>> handlers_;
     Id lastId_ = 0;

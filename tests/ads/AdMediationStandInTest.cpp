@@ -17,7 +17,9 @@ struct Recorder {
     std::vector<int> errors;
     std::vector<std::string> placements;
     explicit Recorder(engine::AdMediationEvents& e) {
-        auto plain = [this](engine::SdkEvent<>& ev) { ev.Subscribe([this, &ev] { seen.emplace_back(ev.Name()); }); };
+        auto plain = [this](engine::SdkEvent<>& ev) {
+            ev.Subscribe([this, &ev] { seen.emplace_back(ev.Name()); });
+        };
         auto error = [this](engine::SdkEvent<const engine::AdError&>& ev) {
             ev.Subscribe([this, &ev](const engine::AdError& err) {
                 seen.emplace_back(ev.Name());
@@ -28,7 +30,8 @@ struct Recorder {
         plain(e.rewardedVideoAdClosed);
         plain(e.rewardedVideoAdStarted);
         plain(e.rewardedVideoAdEnded);
-        e.rewardedVideoAvailabilityChanged.Subscribe([this](bool a) { seen.push_back(a ? "available" : "unavailable"); });
+        e.rewardedVideoAvailabilityChanged.Subscribe(
+            [this](bool a) { seen.push_back(a ? "available" : "unavailable"); });
         e.rewardedVideoAdRewarded.Subscribe([this](const engine::AdPlacementInfo& p) {
             seen.emplace_back("rewarded video rewarded");
             placements.push_back(p.placementName);
@@ -50,8 +53,9 @@ struct Recorder {
 };
 
 void StartAll(AdMediationStandIn& sdk) {
-    sdk.Init("key", {std::string(AdMediationSdk::REWARDED_VIDEO), std::string(AdMediationSdk::INTERSTITIAL),
-                     std::string(AdMediationSdk::BANNER)});
+    sdk.Init("key",
+             {std::string(AdMediationSdk::REWARDED_VIDEO),
+              std::string(AdMediationSdk::INTERSTITIAL), std::string(AdMediationSdk::BANNER)});
     sdk.SetClientSideCallbacks(true);
 }
 }  // namespace
@@ -72,9 +76,10 @@ TEST_F(AdMediationStandInTest, ARewardedVideoLoadsAfterTheLatencyThenPlaysAndRew
     const double shownAt = engine::Time::RealtimeSinceStartup();
     ASSERT_TRUE(StepUntil([&] { return !ads->AdOnScreen(); }));
     EXPECT_GE(engine::Time::RealtimeSinceStartup() - shownAt, 0.5);  // it played for its length
-    EXPECT_EQ(rec.seen, (std::vector<std::string>{"rewarded video opened", "rewarded video started", "unavailable",
-                                                  "rewarded video ended", "rewarded video rewarded",
-                                                  "rewarded video closed"}));
+    EXPECT_EQ(rec.seen,
+              (std::vector<std::string>{"rewarded video opened", "rewarded video started",
+                                        "unavailable", "rewarded video ended",
+                                        "rewarded video rewarded", "rewarded video closed"}));
     EXPECT_EQ(rec.placements, std::vector<std::string>{"rewardedVideo"});
     // The next video loads on its own.
     ASSERT_TRUE(StepUntil([&] { return ads->IsRewardedVideoAvailable(); }));
@@ -86,8 +91,10 @@ TEST_F(AdMediationStandInTest, ScriptedEndingsRaiseTheirEvents) {
         std::vector<std::string> tail;  // the events after "unavailable"
     };
     const std::vector<Case> cases{
-        {RewardedEnding::RewardThenClose, {"rewarded video ended", "rewarded video rewarded", "rewarded video closed"}},
-        {RewardedEnding::CloseThenReward, {"rewarded video ended", "rewarded video closed", "rewarded video rewarded"}},
+        {RewardedEnding::RewardThenClose,
+         {"rewarded video ended", "rewarded video rewarded", "rewarded video closed"}},
+        {RewardedEnding::CloseThenReward,
+         {"rewarded video ended", "rewarded video closed", "rewarded video rewarded"}},
         {RewardedEnding::ClosedEarly, {"rewarded video closed"}},
     };
     Recorder rec(ads->Events());
@@ -99,12 +106,14 @@ TEST_F(AdMediationStandInTest, ScriptedEndingsRaiseTheirEvents) {
         ads->ShowRewardedVideo();
         ASSERT_TRUE(StepUntil([&] { return !ads->AdOnScreen(); }));
         run.Step();
-        std::vector<std::string> expected{"rewarded video opened", "rewarded video started", "unavailable"};
+        std::vector<std::string> expected{"rewarded video opened", "rewarded video started",
+                                          "unavailable"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(rec.seen, expected) << static_cast<int>(c.ending);
     }
-    EXPECT_EQ(rec.placements, (std::vector<std::string>{std::string(AdMediationStandIn::kDefaultPlacement),
-                                                        std::string(AdMediationStandIn::kDefaultPlacement)}));
+    EXPECT_EQ(rec.placements,
+              (std::vector<std::string>{std::string(AdMediationStandIn::kDefaultPlacement),
+                                        std::string(AdMediationStandIn::kDefaultPlacement)}));
 }
 
 TEST_F(AdMediationStandInTest, ShowFailuresCarryTheirReason) {
@@ -121,8 +130,9 @@ TEST_F(AdMediationStandInTest, ShowFailuresCarryTheirReason) {
     ads->ScriptRewarded(RewardedEnding::ShowFails);
     ads->ShowRewardedVideo();
     run.Step();
-    EXPECT_EQ(rec.errors, (std::vector<int>{AdMediationStandIn::kNotInitialised, AdMediationStandIn::kNoAdReady,
-                                            AdMediationStandIn::kShowFailed}));
+    EXPECT_EQ(rec.errors,
+              (std::vector<int>{AdMediationStandIn::kNotInitialised, AdMediationStandIn::kNoAdReady,
+                                AdMediationStandIn::kShowFailed}));
     EXPECT_FALSE(ads->AdOnScreen());
 }
 
@@ -131,12 +141,14 @@ TEST_F(AdMediationStandInTest, AShowWhileAnAdIsOnScreenFailsWithALogLine) {
     Recorder rec(ads->Events());
     StartAll(*ads);
     ads->LoadInterstitial();
-    ASSERT_TRUE(StepUntil([&] { return ads->IsRewardedVideoAvailable() && ads->IsInterstitialReady(); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return ads->IsRewardedVideoAvailable() && ads->IsInterstitialReady(); }));
     ads->ShowInterstitial();
     ads->ShowRewardedVideo("x");
     ads->ShowInterstitial();
     run.Step();
-    EXPECT_EQ(rec.errors, (std::vector<int>{AdMediationStandIn::kAdOnScreen, AdMediationStandIn::kAdOnScreen}));
+    EXPECT_EQ(rec.errors,
+              (std::vector<int>{AdMediationStandIn::kAdOnScreen, AdMediationStandIn::kAdOnScreen}));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "already on screen"), 2);
     EXPECT_EQ(ads->InterstitialsShown(), 1);
 }
@@ -154,8 +166,9 @@ TEST_F(AdMediationStandInTest, NoFillAndLoadFailuresAreReportedAsLoadFailures) {
     engine::Device::Info().reachability = engine::NetworkReachability::NotReachable;
     ads->LoadInterstitial();
     ASSERT_TRUE(StepUntil([&] { return rec.errors.size() == 3; }));
-    EXPECT_EQ(rec.errors, (std::vector<int>{AdMediationStandIn::kNoFill, AdMediationStandIn::kLoadFailed,
-                                            AdMediationStandIn::kNoInternet}));
+    EXPECT_EQ(rec.errors,
+              (std::vector<int>{AdMediationStandIn::kNoFill, AdMediationStandIn::kLoadFailed,
+                                AdMediationStandIn::kNoInternet}));
     EXPECT_FALSE(ads->IsInterstitialReady());
     engine::Device::Info().reachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
     ads->LoadInterstitial();
@@ -165,9 +178,11 @@ TEST_F(AdMediationStandInTest, NoFillAndLoadFailuresAreReportedAsLoadFailures) {
 TEST_F(AdMediationStandInTest, ARewardedVideoWithoutFillIsNeverAvailable) {
     ads->Settings().rewardedFill = false;
     StartAll(*ads);
-    EXPECT_FALSE(StepUntil([&] { return ads->IsRewardedVideoAvailable(); }, 200));  // retries, finds none
+    EXPECT_FALSE(
+        StepUntil([&] { return ads->IsRewardedVideoAvailable(); }, 200));  // retries, finds none
     ads->Settings().rewardedFill = true;
-    EXPECT_TRUE(StepUntil([&] { return ads->IsRewardedVideoAvailable(); }, 200));  // the next retry fills
+    EXPECT_TRUE(
+        StepUntil([&] { return ads->IsRewardedVideoAvailable(); }, 200));  // the next retry fills
 }
 
 TEST_F(AdMediationStandInTest, WithoutClientSideCallbacksTheRewardGoesToTheServerOnly) {
@@ -204,7 +219,8 @@ TEST_F(AdMediationStandInTest, BannersLoadAndReportClicks) {
     ads->LoadBanner(engine::BannerSize::Adaptive, engine::BannerPosition::Bottom);
     ASSERT_TRUE(StepUntil([&] { return ads->BannerOnScreen(); }));
     ads->ClickBanner();
-    for (auto* e : {"banner clicked", "banner screen presented", "banner left application", "banner screen dismissed"})
+    for (auto* e : {"banner clicked", "banner screen presented", "banner left application",
+                    "banner screen dismissed"})
         EXPECT_EQ(std::count(ads->RaisedEvents().begin(), ads->RaisedEvents().end(), e), 1) << e;
 }
 

@@ -15,7 +15,7 @@
 #include "engine/sdk/AnalyticsStandIn.h"
 
 class AdsTest : public testing::Test {
-protected:
+  protected:
     AdsTest() {
         engine::AdMediationStandInSettings s;
         s.loadSeconds = 0.1;

@@ -15,23 +15,33 @@ using engine::RewardedEnding;
 namespace {
 struct Outcomes {
     int finished = 0, failed = 0, skipped = 0;
-    AdsManager::Action Finished() { return [this] { ++finished; }; }
-    AdsManager::Action Failed() { return [this] { ++failed; }; }
-    AdsManager::Action Skipped() { return [this] { ++skipped; }; }
+    AdsManager::Action Finished() {
+        return [this] { ++finished; };
+    }
+    AdsManager::Action Failed() {
+        return [this] { ++failed; };
+    }
+    AdsManager::Action Skipped() {
+        return [this] { ++skipped; };
+    }
     std::tuple<int, int, int> All() const { return {finished, failed, skipped}; }
 };
 }  // namespace
 
 class AdsManagerTest : public AdsTest {
-protected:
+  protected:
     AdsManager& Manager() {
         auto* m = AdsManager::Instance();
         EXPECT_NE(m, nullptr);
         return *m;
     }
     DataCreatePlayer& Record() { return *AdsPlayerRecord::Get(); }
-    void WaitForVideo() { ASSERT_TRUE(StepUntil([&] { return Manager().HaveAds(); })); }
-    void WaitForInterstitial() { ASSERT_TRUE(StepUntil([&] { return ads->IsInterstitialReady(); })); }
+    void WaitForVideo() {
+        ASSERT_TRUE(StepUntil([&] { return Manager().HaveAds(); }));
+    }
+    void WaitForInterstitial() {
+        ASSERT_TRUE(StepUntil([&] { return ads->IsInterstitialReady(); }));
+    }
 };
 
 TEST_F(AdsManagerTest, TheManagerComesFromItsAssetAndHandsItsTestModeToTheBridge) {
@@ -137,8 +147,8 @@ TEST_F(AdsManagerTest, AWatchedVideoFinishesOnceOneFrameAfterTheReward) {
     EXPECT_EQ(o.All(), std::make_tuple(1, 0, 0));
     auto imp = Impressions();
     ASSERT_EQ(imp.size(), 1u);
-    EXPECT_EQ(imp[0].params,
-              (std::vector<engine::AnalyticsParameter>{{"ad_type", "Rewarded"}, {"ad_location", "skip"}}));
+    EXPECT_EQ(imp[0].params, (std::vector<engine::AnalyticsParameter>{{"ad_type", "Rewarded"},
+                                                                      {"ad_location", "skip"}}));
 }
 
 // Every ending of a video, as the caller sees it: one outcome at most, success counted once.
@@ -167,7 +177,8 @@ TEST_F(AdsManagerTest, EachEndingReachesTheCallerOnce) {
         ads->ScriptRewarded(c.ending);
         m.ShowAds(AdsPlacement::ADS_MAIN, "skip", o.Finished(), o.Failed(), o.Skipped());
         EXPECT_TRUE(m.IsVideoInProgress());
-        ASSERT_TRUE(StepUntil([&] { return !m.IsVideoInProgress(); })) << static_cast<int>(c.ending);
+        ASSERT_TRUE(StepUntil([&] { return !m.IsVideoInProgress(); }))
+            << static_cast<int>(c.ending);
         run.Step(30);
         EXPECT_EQ(o.All(), c.outcomes) << static_cast<int>(c.ending);
         EXPECT_EQ(Record().numberAds - before, c.counted) << static_cast<int>(c.ending);
@@ -214,7 +225,8 @@ TEST_F(AdsManagerTest, RequestsWhileAVideoIsUnderWayAreRefused) {
     Outcomes first, second;
     m.ShowAds(AdsPlacement::ADS_MAIN, "skip", first.Finished(), first.Failed(), first.Skipped());
     run.Step();
-    m.ShowAds(AdsPlacement::ADS_REVIVE, "revive", second.Finished(), second.Failed(), second.Skipped());
+    m.ShowAds(AdsPlacement::ADS_REVIVE, "revive", second.Finished(), second.Failed(),
+              second.Skipped());
     EXPECT_FALSE(m.ShowInterstitialAds());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ShowAds refused"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "interstitial not shown"), 1);
@@ -246,7 +258,9 @@ TEST_F(AdsManagerTest, ACallerActionThatFailsIsLoggedAndTheAdStillCounts) {
     engine::LogCapture log;
     auto& m = Manager();
     WaitForVideo();
-    m.ShowAds(AdsPlacement::ADS_MAIN, "skip", [] { throw std::runtime_error("caller broke"); }, nullptr, nullptr);
+    m.ShowAds(
+        AdsPlacement::ADS_MAIN, "skip", [] { throw std::runtime_error("caller broke"); }, nullptr,
+        nullptr);
     ASSERT_TRUE(StepUntil([&] { return !m.IsVideoInProgress(); }));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Exception, "caller broke"));
     EXPECT_EQ(Record().numberAds, 1);
@@ -300,5 +314,6 @@ TEST_F(AdsManagerTest, TheAppKeyNeverReachesAnalyticsOrTheLog) {
     file << in.rdbuf();
     EXPECT_NE(file.str().find("ads_impression"), std::string::npos);
     EXPECT_EQ(file.str().find(key), std::string::npos);
-    for (auto& line : log.Lines()) EXPECT_EQ(line.message.find(key), std::string::npos) << line.message;
+    for (auto& line : log.Lines())
+        EXPECT_EQ(line.message.find(key), std::string::npos) << line.message;
 }

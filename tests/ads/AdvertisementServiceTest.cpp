@@ -14,9 +14,15 @@ using engine::RewardedEnding;
 namespace {
 struct Outcomes {
     int finished = 0, failed = 0, skipped = 0;
-    AdvertisementManager::Action Finished() { return [this] { ++finished; }; }
-    AdvertisementManager::Action Failed() { return [this] { ++failed; }; }
-    AdvertisementManager::Action Skipped() { return [this] { ++skipped; }; }
+    AdvertisementManager::Action Finished() {
+        return [this] { ++finished; };
+    }
+    AdvertisementManager::Action Failed() {
+        return [this] { ++failed; };
+    }
+    AdvertisementManager::Action Skipped() {
+        return [this] { ++skipped; };
+    }
     std::tuple<int, int, int> All() const { return {finished, failed, skipped}; }
 };
 
@@ -37,7 +43,8 @@ TEST_F(AdvertisementServiceTest, TheAssetStartsTheServiceOnceWithTheConfiguredKe
     EXPECT_FALSE(ContentAppKey().empty());
     EXPECT_EQ(ads->AppKey(), ContentAppKey());
     EXPECT_EQ(bridge.IronSourceAppKey(), ContentAppKey());
-    EXPECT_EQ(ads->StartedUnits(), (std::vector<std::string>{"rewardedvideo", "interstitial", "banner"}));
+    EXPECT_EQ(ads->StartedUnits(),
+              (std::vector<std::string>{"rewardedvideo", "interstitial", "banner"}));
     EXPECT_TRUE(ads->ClientSideCallbacks());
     EXPECT_EQ(ads->IntegrationChecks(), 1);
     EXPECT_EQ(ads->InterstitialLoadRequests(), 1);  // the first interstitial starts loading
@@ -51,7 +58,8 @@ TEST_F(AdvertisementServiceTest, TheAssetStartsTheServiceOnceWithTheConfiguredKe
     bridge.Init();  // does nothing either
     EXPECT_EQ(ads->IntegrationChecks(), 1);
 
-    for (auto& line : log.Lines()) EXPECT_EQ(line.message.find(ContentAppKey()), std::string::npos) << line.message;
+    for (auto& line : log.Lines())
+        EXPECT_EQ(line.message.find(ContentAppKey()), std::string::npos) << line.message;
 }
 
 TEST_F(AdvertisementServiceTest, PlacementNamesFollowTheTableAndEliteHasNone) {
@@ -63,9 +71,12 @@ TEST_F(AdvertisementServiceTest, PlacementNamesFollowTheTableAndEliteHasNone) {
         bool logged;
     };
     const std::vector<Case> cases{
-        {AdsPlacement::ADS_MAIN, "rewardedVideo", false},   {AdsPlacement::ADS_ENDGAME, "ads_endgame", false},
-        {AdsPlacement::ADS_POWERUP, "ads_power_up", false}, {AdsPlacement::ADS_REVIVE, "ads_revive", false},
-        {AdsPlacement::ADS_ELITE, std::nullopt, false},     {static_cast<AdsPlacement>(9), std::nullopt, true},
+        {AdsPlacement::ADS_MAIN, "rewardedVideo", false},
+        {AdsPlacement::ADS_ENDGAME, "ads_endgame", false},
+        {AdsPlacement::ADS_POWERUP, "ads_power_up", false},
+        {AdsPlacement::ADS_REVIVE, "ads_revive", false},
+        {AdsPlacement::ADS_ELITE, std::nullopt, false},
+        {static_cast<AdsPlacement>(9), std::nullopt, true},
         {static_cast<AdsPlacement>(-1), std::nullopt, true},
     };
     for (const auto& c : cases) {
@@ -106,7 +117,8 @@ TEST_F(AdvertisementServiceTest, TheServiceEventsBecomeTheThreeOutcomes) {
         ads->ScriptRewarded(c.ending);
         bridge.ShowVideo(AdsPlacement::ADS_MAIN, o.Finished(), o.Failed(), o.Skipped());
         EXPECT_EQ(o.All(), std::make_tuple(0, 0, 0));  // nothing during the call
-        ASSERT_TRUE(StepUntil([&] { return o.finished + o.failed + o.skipped > 0 && !ads->AdOnScreen(); }));
+        ASSERT_TRUE(
+            StepUntil([&] { return o.finished + o.failed + o.skipped > 0 && !ads->AdOnScreen(); }));
         run.Step(5);
         EXPECT_EQ(o.All(), c.outcomes) << static_cast<int>(c.ending);
         EXPECT_EQ(bridge.IsAdsRewarded(), c.rewarded) << static_cast<int>(c.ending);
@@ -119,8 +131,9 @@ TEST_F(AdvertisementServiceTest, EachHandlerClearsOnlyTheActionItRan) {
     bridge.ShowVideo(AdsPlacement::ADS_MAIN, o.Finished(), o.Failed(), o.Skipped());
     bridge.RewardedVideoAdOpenedEvent();
     bridge.RewardedVideoAdRewardedEvent({"rewardedVideo", "Virtual Item", 1});
-    bridge.RewardedVideoAdRewardedEvent({"rewardedVideo", "Virtual Item", 1});  // a second reward: nothing held
-    bridge.RewardedVideoAdClosedEvent();  // after a reward, closing runs nothing
+    bridge.RewardedVideoAdRewardedEvent(
+        {"rewardedVideo", "Virtual Item", 1});  // a second reward: nothing held
+    bridge.RewardedVideoAdClosedEvent();        // after a reward, closing runs nothing
     EXPECT_EQ(o.All(), std::make_tuple(1, 0, 0));
     EXPECT_FALSE(bridge.finishVideo);
     EXPECT_TRUE(bridge.failVideo);  // still held until the next ShowVideo
@@ -143,7 +156,8 @@ TEST_F(AdvertisementServiceTest, ASecondShowWhileTheVideoIsOnScreenIsRefused) {
     Outcomes first, second;
     bridge.ShowVideo(AdsPlacement::ADS_MAIN, first.Finished(), first.Failed(), first.Skipped());
     run.Step();
-    bridge.ShowVideo(AdsPlacement::ADS_REVIVE, second.Finished(), second.Failed(), second.Skipped());
+    bridge.ShowVideo(AdsPlacement::ADS_REVIVE, second.Finished(), second.Failed(),
+                     second.Skipped());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ShowVideo refused"), 1);
     EXPECT_EQ(ads->RewardedShowRequests().size(), 1u);
     ASSERT_TRUE(StepUntil([&] { return !ads->AdOnScreen(); }));
@@ -163,12 +177,14 @@ TEST_F(AdvertisementServiceTest, InterstitialReadinessLogsAndRequestsALoad) {
     EXPECT_EQ(ads->InterstitialLoadRequests(), loads + 1);
 
     ads->Settings().interstitialFill = true;
-    ASSERT_TRUE(StepUntil([&] { return ads->IsInterstitialReady(); }));  // the load the read asked for
+    ASSERT_TRUE(
+        StepUntil([&] { return ads->IsInterstitialReady(); }));  // the load the read asked for
     EXPECT_TRUE(bridge.IsLoadedInterstitial());
     EXPECT_EQ(log.CountExact(engine::LogLevel::Info, "Interstitial Ready True"), 1);
 }
 
-TEST_F(AdvertisementServiceTest, AnInterstitialIsShownInALaterFrameAndTheNextOneLoadsAfterTheClose) {
+TEST_F(AdvertisementServiceTest,
+       AnInterstitialIsShownInALaterFrameAndTheNextOneLoadsAfterTheClose) {
     auto& bridge = Bridge();
     ASSERT_TRUE(StepUntil([&] { return ads->IsInterstitialReady(); }));
     bridge.ShowInterstitial();

@@ -32,8 +32,9 @@ TEST(AnalyticsStandIn, WritesOneJsonLinePerRecordToADatedFileInTheDataFolder) {
     const auto path = sdk->FilePath();
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.parent_path(), run.Storage());
-    EXPECT_TRUE(std::regex_match(path.filename().string(),
-                                 std::regex(R"(analytics-\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}\.jsonl)")))
+    EXPECT_TRUE(
+        std::regex_match(path.filename().string(),
+                         std::regex(R"(analytics-\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}\.jsonl)")))
         << path;
 
     auto lines = ReadLines(path);
@@ -44,8 +45,9 @@ TEST(AnalyticsStandIn, WritesOneJsonLinePerRecordToADatedFileInTheDataFolder) {
     }
     EXPECT_EQ(lines[0]["kind"], "event");
     EXPECT_EQ(lines[0]["name"], "stage_end");
-    EXPECT_EQ(lines[0]["params"].dump(),
-              R"([{"name":"win","value":"3"},{"name":"stage","value":3},{"name":"hp","value":2.5}])");
+    EXPECT_EQ(
+        lines[0]["params"].dump(),
+        R"([{"name":"win","value":"3"},{"name":"stage","value":3},{"name":"hp","value":2.5}])");
     EXPECT_EQ(lines[1]["kind"], "user_property");
     EXPECT_EQ(lines[1]["name"], "number_ads");
     EXPECT_EQ(lines[1]["value"], "2");
@@ -55,13 +57,14 @@ TEST(AnalyticsStandIn, WritesOneJsonLinePerRecordToADatedFileInTheDataFolder) {
     // Only what was sent: no device, location or identifiers of the service's own.
     for (auto& l : lines)
         for (auto& [key, value] : l.items())
-            EXPECT_TRUE(key == "seq" || key == "time" || key == "kind" || key == "name" || key == "value" ||
-                        key == "params" || key == "class")
+            EXPECT_TRUE(key == "seq" || key == "time" || key == "kind" || key == "name" ||
+                        key == "value" || key == "params" || key == "class")
                 << key;
 }
 
 TEST(AnalyticsStandIn, EachRunWritesItsOwnFile) {
-    const auto folder = std::filesystem::temp_directory_path() / ("harbour-analytics-" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("harbour-analytics-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::path first, second;
     for (auto* out : {&first, &second}) {
@@ -123,9 +126,8 @@ TEST(AnalyticsStandIn, AHeldCheckIsDroppedWhenTheRunEnds) {
         auto sdk = std::make_shared<AnalyticsStandIn>(s);
         AnalyticsSdk::Install(sdk);
         weak = sdk;
-        sdk->CheckAndFixDependenciesAsync([&, keep = std::shared_ptr<AnalyticsSdk>(sdk)](DependencyStatus) {
-            called = true;
-        });
+        sdk->CheckAndFixDependenciesAsync(
+            [&, keep = std::shared_ptr<AnalyticsSdk>(sdk)](DependencyStatus) { called = true; });
     }
     // The run shut the service down: the worker ended without reporting, and let go of it.
     EXPECT_FALSE(called);

@@ -39,7 +39,8 @@ TEST_F(TrackingTest, EventsLoggedBeforeReadyAreSentInOrderBeforeLaterOnes) {
     EXPECT_TRUE(tracking->IsReady());
     fb.AdsComplete20();
     EXPECT_EQ(Names(sdk->Events()),
-              (std::vector<std::string>{"button_click", "stage_end", "ads_complete_10", "ads_complete_20"}));
+              (std::vector<std::string>{"button_click", "stage_end", "ads_complete_10",
+                                        "ads_complete_20"}));
     // The cache is kept as it was, and nothing joins it once the layer is ready.
     EXPECT_EQ(fb.listEventCache().size(), 3u);
 }
@@ -54,7 +55,9 @@ TEST_F(TrackingTest, AFailedCheckLeavesTheLayerNotReadyForTheRun) {
     auto& fb = Start();
     fb.ButtonClick("play", "skip");
     CompleteCheck();
-    EXPECT_EQ(log.CountExact(engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableMissing"), 1);
+    EXPECT_EQ(log.CountExact(engine::LogLevel::Error,
+                             "Could not resolve all Firebase dependencies: UnavailableMissing"),
+              1);
     EXPECT_FALSE(tracking->IsReady());
     fb.CompleteLevel("1");
     fb.SetUserId("someone");
@@ -96,7 +99,9 @@ TEST_F(TrackingTest, PropertyOperationsUseTheirNamesAndDecimalValues) {
     for (auto& r : sdk->Records())
         if (r.kind == "user_property") sent.emplace_back(r.name, r.value);
     EXPECT_EQ(sent, (std::vector<std::pair<std::string, std::string>>{
-                        {"created_timestamp", "1700000000123"}, {"number_ads", "7"}, {"interstitial_ads", "-2"}}));
+                        {"created_timestamp", "1700000000123"},
+                        {"number_ads", "7"},
+                        {"interstitial_ads", "-2"}}));
 }
 
 TEST_F(TrackingTest, UserIdGoesOnlyOnceReady) {
@@ -119,7 +124,8 @@ TEST_F(TrackingTest, ScreenNamesPassThroughAtOnce) {
     EXPECT_EQ(records.back().value, "HomeController");
 }
 
-// Every event operation: its event name and its parameters, in order, with the types they travel as.
+// Every event operation: its event name and its parameters, in order, with the types they travel
+// as.
 TEST_F(TrackingTest, EveryEventOperationSendsItsNameAndParametersInOrder) {
     using Custom = FirebaseTrackingBase::CustomParameters;
     struct Case {
@@ -131,39 +137,84 @@ TEST_F(TrackingTest, EveryEventOperationSendsItsNameAndParametersInOrder) {
     const std::int64_t one = 1, zero = 0;
     const std::vector<Case> cases{
         {"TabToPlay absent", [](auto& f) { f.TabToPlay(); }, "tab_to_play", {}},
-        {"TabToPlay custom", [](auto& f) { f.TabToPlay(Custom{{"zeta", "1"}, {"alpha", "2"}}); }, "tab_to_play",
+        {"TabToPlay custom",
+         [](auto& f) {
+             f.TabToPlay(Custom{{"zeta", "1"}, {"alpha", "2"}});
+         },
+         "tab_to_play",
          {{"zeta", "1"}, {"alpha", "2"}}},
         {"AdsComplete10", [](auto& f) { f.AdsComplete10(); }, "ads_complete_10", {}},
         {"AdsComplete20", [](auto& f) { f.AdsComplete20(); }, "ads_complete_20", {}},
-        {"ButtonClick", [](auto& f) { f.ButtonClick("play", "skip"); }, "button_click",
+        {"ButtonClick",
+         [](auto& f) { f.ButtonClick("play", "skip"); },
+         "button_click",
          {{"category", "play"}, {"name", "skip"}}},
         {"CompleteLevel", [](auto& f) { f.CompleteLevel("12"); }, "stage_end", {{"win", "12"}}},
         {"StageStart",
-         [](auto& f) { f.StageStart(4, 1.5f, 20, 3, 0.25f, 0.5f, 2, "a1", "a2", "a3", "a4", 1, 2, 3, 4); },
+         [](auto& f) {
+             f.StageStart(4, 1.5f, 20, 3, 0.25f, 0.5f, 2, "a1", "a2", "a3", "a4", 1, 2, 3, 4);
+         },
          "stage_start",
-         {{"stage", std::int64_t{4}}, {"attack", 1.5}, {"hp", 20.0}, {"move_speed", 3.0}, {"attack_speed", 0.25},
-          {"crit_chance", 0.5}, {"crit_damage", 2.0}, {"artifact_1", "a1"}, {"artifact_2", "a2"},
-          {"artifact_3", "a3"}, {"artifact_4", "a4"}, {"level_artifact_1", std::int64_t{1}},
-          {"level_artifact_2", std::int64_t{2}}, {"level_artifact_3", std::int64_t{3}},
+         {{"stage", std::int64_t{4}},
+          {"attack", 1.5},
+          {"hp", 20.0},
+          {"move_speed", 3.0},
+          {"attack_speed", 0.25},
+          {"crit_chance", 0.5},
+          {"crit_damage", 2.0},
+          {"artifact_1", "a1"},
+          {"artifact_2", "a2"},
+          {"artifact_3", "a3"},
+          {"artifact_4", "a4"},
+          {"level_artifact_1", std::int64_t{1}},
+          {"level_artifact_2", std::int64_t{2}},
+          {"level_artifact_3", std::int64_t{3}},
           {"level_artifact_4", std::int64_t{4}}}},
-        {"SkillPick", [](auto& f) { f.SkillPick(2, "dash"); }, "skill_pick",
+        {"SkillPick",
+         [](auto& f) { f.SkillPick(2, "dash"); },
+         "skill_pick",
          {{"stage", std::int64_t{2}}, {"skill", "dash"}}},
-        {"StageEnd win, no revive", [](auto& f) { f.StageEnd(5, true, false, 1, 2, 3, 4, 5, 6); }, "stage_end",
-         {{"stage", std::int64_t{5}}, {"revive", zero}, {"win", one}, {"attack", 1.0}, {"hp", 2.0},
-          {"move_speed", 3.0}, {"attack_speed", 4.0}, {"crit_chance", 5.0}, {"crit_damage", 6.0}}},
-        {"UpdateResource", [](auto& f) { f.UpdateResource("currency", "gold", "shop", 50, TypeActionResources::Buy); },
+        {"StageEnd win, no revive",
+         [](auto& f) { f.StageEnd(5, true, false, 1, 2, 3, 4, 5, 6); },
+         "stage_end",
+         {{"stage", std::int64_t{5}},
+          {"revive", zero},
+          {"win", one},
+          {"attack", 1.0},
+          {"hp", 2.0},
+          {"move_speed", 3.0},
+          {"attack_speed", 4.0},
+          {"crit_chance", 5.0},
+          {"crit_damage", 6.0}}},
+        {"UpdateResource",
+         [](auto& f) {
+             f.UpdateResource("currency", "gold", "shop", 50, TypeActionResources::Buy);
+         },
          "update_resouce",
-         {{"item_category", "currency"}, {"item_name", "gold"}, {"source", "shop"}, {"value", std::int64_t{50}},
+         {{"item_category", "currency"},
+          {"item_name", "gold"},
+          {"source", "shop"},
+          {"value", std::int64_t{50}},
           {"type", "Buy"}}},
-        {"UpdateResource Spend", [](auto& f) { f.UpdateResource("c", "n", "s", -1, TypeActionResources::Spend); },
+        {"UpdateResource Spend",
+         [](auto& f) { f.UpdateResource("c", "n", "s", -1, TypeActionResources::Spend); },
          "update_resouce",
-         {{"item_category", "c"}, {"item_name", "n"}, {"source", "s"}, {"value", std::int64_t{-1}},
+         {{"item_category", "c"},
+          {"item_name", "n"},
+          {"source", "s"},
+          {"value", std::int64_t{-1}},
           {"type", "Spend"}}},
-        {"EventAdsImpression", [](auto& f) { f.EventAdsImpression("show", "Rewarded", "skip", true); },
-         "ads_impression", {{"ad_type", "Rewarded"}, {"ad_location", "skip"}}},
+        {"EventAdsImpression",
+         [](auto& f) { f.EventAdsImpression("show", "Rewarded", "skip", true); },
+         "ads_impression",
+         {{"ad_type", "Rewarded"}, {"ad_location", "skip"}}},
         {"EventAdsImpression custom",
-         [](auto& f) { f.EventAdsImpression("show", "Intersititial", "Battle", false, Custom{{"k2", "v2"}, {"k1", "v1"}}); },
-         "ads_impression", {{"ad_type", "Intersititial"}, {"ad_location", "Battle"}, {"k2", "v2"}, {"k1", "v1"}}},
+         [](auto& f) {
+             f.EventAdsImpression("show", "Intersititial", "Battle", false,
+                                  Custom{{"k2", "v2"}, {"k1", "v1"}});
+         },
+         "ads_impression",
+         {{"ad_type", "Intersititial"}, {"ad_location", "Battle"}, {"k2", "v2"}, {"k1", "v1"}}},
     };
 
     auto& fb = Start();

@@ -20,7 +20,9 @@ struct Name {
     std::string actual;
     const char* expected;
 };
+// clang-format off
 #define NAME(member, expected) Name{#member, std::string(member), expected}
+// clang-format on
 
 void ExpectNames(const std::vector<Name>& table) {
     for (const auto& n : table) EXPECT_EQ(n.actual, n.expected) << n.member;
@@ -211,7 +213,8 @@ TEST(AnalyticsNames, DerivedTablesShareTheFrameworkFields) {
     EXPECT_EQ(&BrenmoorEventName::CATEGORY, &BaseEventNames::CATEGORY);
     EXPECT_EQ(&BrenmoorParamNames::NAME, &BaseParamNames::NAME);
     // The event table's and the parameter table's fields are separate, equal texts.
-    EXPECT_NE(static_cast<const void*>(&BaseEventNames::ID), static_cast<const void*>(&BaseParamNames::ID));
+    EXPECT_NE(static_cast<const void*>(&BaseEventNames::ID),
+              static_cast<const void*>(&BaseParamNames::ID));
 }
 
 TEST(AnalyticsNames, ReassignedStaticNamesAreRestoredForTheNextRun) {

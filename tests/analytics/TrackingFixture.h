@@ -10,7 +10,7 @@
 #include "engine/sdk/AnalyticsStandIn.h"
 
 class TrackingTest : public testing::Test {
-protected:
+  protected:
     explicit TrackingTest(engine::AnalyticsStandInSettings settings = Held()) {
         sdk = std::make_shared<engine::AnalyticsStandIn>(settings);
         engine::AnalyticsSdk::Install(sdk);
