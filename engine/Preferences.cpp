@@ -118,10 +118,10 @@ bool Preferences::Save() {
         else values[key] = {{"i", std::get<int>(value)}};
     }
     Json doc = {{"version", 1}, {"values", values}};
-    const std::string text = doc.dump(1, '\t') + "\n";
+    const std::string text = doc.dump() + "\n";
 
     const auto path = FilePath();
-    const auto tmp = path.string() + ".tmp";
+    const auto tmp = path.string() + ".tmp-" + std::to_string(::getpid());
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -90,18 +90,18 @@ double RealClock();
 }  // namespace detail
 
 struct NextFrame {
-    detail::WaitAwaiter operator co_await() const { return {{RoutineWait::Kind::NextFrame}}; }
+    detail::WaitAwaiter operator co_await() const { return {{RoutineWait::Kind::NextFrame, 0, {}}}; }
 };
 struct WaitForSeconds {
     float seconds;
     detail::WaitAwaiter operator co_await() const {
-        return {{RoutineWait::Kind::GameTime, detail::GameClock() + seconds}};
+        return {{RoutineWait::Kind::GameTime, detail::GameClock() + seconds, {}}};
     }
 };
 struct WaitForSecondsRealtime {
     float seconds;
     detail::WaitAwaiter operator co_await() const {
-        return {{RoutineWait::Kind::RealTime, detail::RealClock() + seconds}};
+        return {{RoutineWait::Kind::RealTime, detail::RealClock() + seconds, {}}};
     }
 };
 struct WaitUntil {

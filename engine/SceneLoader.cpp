@@ -351,7 +351,8 @@ HARBOUR_ASSET_DECODER(Prefab, {".json"}) {
     if (doc.is_discarded()) {
         // Parse again with exceptions for the position and reason of the fault.
         try {
-            (void)Json::parse(text);
+            Json again = Json::parse(text);
+            (void)again;
         } catch (const Json::parse_error& e) {
             throw FormatException(file.file.string() + ": not valid JSON (" + e.what() + ")");
         }

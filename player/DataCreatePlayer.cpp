@@ -117,16 +117,18 @@ constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 
-// Where the reader is, for the error message; kept as cheap pointers and built only on failure.
+// Where the reader is, for the error message; kept as cheap views and built only on failure.
+// The member name is a view into the text, or into the cursor's scratch for a name with escapes
+// (which only the next escaped name would overwrite, after the member has been read).
 struct Context {
     const char* section = "";  // "inventoryNew.resources"
     int index = -1;            // element of the section's array, or -1
-    std::string member;        // the member being read
+    std::string_view member;   // the member being read
 
     std::string Path() const {
         std::string path = section;
         if (index >= 0) path += "[" + std::to_string(index) + "]";
-        if (!member.empty()) path += (path.empty() ? "" : ".") + member;
+        if (!member.empty()) path += (path.empty() ? "" : ".") + std::string(member);
         return path.empty() ? "the record" : path;
     }
 };
@@ -173,7 +175,7 @@ class RecordReader {
     void At(const char* section, std::string_view member, int index = -1) {
         context_.section = section;
         context_.index = index;
-        context_.member.assign(member);
+        context_.member = member;
     }
 
     std::int32_t Int32() {

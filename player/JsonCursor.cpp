@@ -14,6 +14,24 @@ int HexValue(char c) {
     return -1;
 }
 
+// Bytes that end a plain run inside a string: the quote, the backslash, control characters and
+// the lead bytes of multi-byte UTF-8 (checked one by one).
+struct SpecialBytes {
+    bool table[256] = {};
+    constexpr SpecialBytes() {
+        for (int c = 0; c < 0x20; ++c) table[c] = true;
+        for (int c = 0x80; c < 0x100; ++c) table[c] = true;
+        table[static_cast<unsigned char>('"')] = true;
+        table[static_cast<unsigned char>('\\')] = true;
+    }
+};
+constexpr SpecialBytes kSpecial;
+
+inline const char* PlainRun(const char* p, const char* end) {
+    while (p < end && !kSpecial.table[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
 void AppendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -64,67 +82,6 @@ void JsonCursor::Fail(std::string_view what) const {
     throw engine::FormatException(std::string(what) + ", found " + Describe() + " at " + Where());
 }
 
-void JsonCursor::Expect(char c, std::string_view what) {
-    SkipSpace();
-    if (p_ >= end_ || *p_ != c) Fail(what);
-    ++p_;
-}
-
-void JsonCursor::BeginObject() {
-    Expect('{', "expected an object");
-    first_ = true;
-}
-
-bool JsonCursor::NextMember(std::string_view& key) {
-    SkipSpace();
-    if (p_ < end_ && *p_ == '}') {
-        ++p_;
-        first_ = false;
-        return false;
-    }
-    if (!first_) {
-        if (p_ >= end_ || *p_ != ',') Fail("expected ',' or '}' after a member");
-        ++p_;
-        SkipSpace();
-    }
-    first_ = false;
-    if (p_ >= end_ || *p_ != '"') Fail("expected a member name");
-    key = ReadString();
-    Expect(':', "expected ':' after a member name");
-    SkipSpace();
-    return true;
-}
-
-void JsonCursor::BeginArray() {
-    Expect('[', "expected an array");
-    first_ = true;
-}
-
-bool JsonCursor::NextElement() {
-    SkipSpace();
-    if (p_ < end_ && *p_ == ']') {
-        ++p_;
-        first_ = false;
-        return false;
-    }
-    if (!first_) {
-        if (p_ >= end_ || *p_ != ',') Fail("expected ',' or ']' after an element");
-        ++p_;
-        SkipSpace();
-    }
-    first_ = false;
-    return true;
-}
-
-bool JsonCursor::TryNull() {
-    SkipSpace();
-    if (p_ < end_ && *p_ == 'n') {
-        SkipLiteral("null");
-        return true;
-    }
-    return false;
-}
-
 bool JsonCursor::PeekObject() {
     SkipSpace();
     return p_ < end_ && *p_ == '{';
@@ -147,6 +104,12 @@ std::int64_t JsonCursor::ReadInteger(std::int64_t min, std::int64_t max) {
     if (*p_ == '0') {
         ++p_;
     } else {
+        // Up to 19 digits cannot overflow 64 bits; only a longer run needs the checked loop.
+        const char* digits = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9' && p_ - digits < 19) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(*p_ - '0');
+            ++p_;
+        }
         while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
             unsigned digit = static_cast<unsigned>(*p_ - '0');
             if (magnitude > (UINT64_MAX - digit) / 10) overflow = true;
@@ -364,6 +327,8 @@ std::string_view JsonCursor::ReadString() {
     ++p_;
     const char* start = p_;
     while (p_ < end_) {
+        p_ = PlainRun(p_, end_);
+        if (p_ >= end_) break;
         unsigned char c = static_cast<unsigned char>(*p_);
         if (c == '"') {
             std::string_view plain(start, static_cast<std::size_t>(p_ - start));
@@ -405,6 +370,8 @@ std::string_view JsonCursor::ReadString() {
 void JsonCursor::SkipString() {
     ++p_;
     while (p_ < end_) {
+        p_ = PlainRun(p_, end_);
+        if (p_ >= end_) break;
         unsigned char c = static_cast<unsigned char>(*p_);
         if (c == '"') {
             ++p_;

@@ -57,3 +57,66 @@ class JsonCursor {
     bool first_ = false;
     std::string scratch_;  // keys that hold escapes, decoded
 };
+
+// ---------------------------------------------------------------- hot paths, inline
+
+inline void JsonCursor::Expect(char c, std::string_view what) {
+    SkipSpace();
+    if (p_ >= end_ || *p_ != c) Fail(what);
+    ++p_;
+}
+
+inline void JsonCursor::BeginObject() {
+    Expect('{', "expected an object");
+    first_ = true;
+}
+
+inline bool JsonCursor::NextMember(std::string_view& key) {
+    SkipSpace();
+    if (p_ < end_ && *p_ == '}') {
+        ++p_;
+        first_ = false;
+        return false;
+    }
+    if (!first_) {
+        if (p_ >= end_ || *p_ != ',') Fail("expected ',' or '}' after a member");
+        ++p_;
+        SkipSpace();
+    }
+    first_ = false;
+    if (p_ >= end_ || *p_ != '"') Fail("expected a member name");
+    key = ReadString();
+    Expect(':', "expected ':' after a member name");
+    SkipSpace();
+    return true;
+}
+
+inline void JsonCursor::BeginArray() {
+    Expect('[', "expected an array");
+    first_ = true;
+}
+
+inline bool JsonCursor::NextElement() {
+    SkipSpace();
+    if (p_ < end_ && *p_ == ']') {
+        ++p_;
+        first_ = false;
+        return false;
+    }
+    if (!first_) {
+        if (p_ >= end_ || *p_ != ',') Fail("expected ',' or ']' after an element");
+        ++p_;
+        SkipSpace();
+    }
+    first_ = false;
+    return true;
+}
+
+inline bool JsonCursor::TryNull() {
+    SkipSpace();
+    if (p_ < end_ && *p_ == 'n') {
+        SkipLiteral("null");
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,174 @@
+// CsvReader::ParseCsv against libcsv on the same generated sheets of about 50 MB, side by side:
+//   ShortCells  - plain cells of 1 to 8 characters, 10 to a row
+//   QuotedCells - quoted cells of 200 to 2000 characters holding separators, line breaks and
+//                 doubled quotes, 4 to a row
+// Both sides build the same result, a vector of rows of std::string cells, and the sheets avoid
+// the few inputs on which the two disagree by design (backslash escapes, empty last cells, blank
+// lines), so the results are compared cell by cell before timing. Freeing the result is not timed.
+// Throughput is reported as bytes_per_second of sheet text.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/CsvReader.h"
+
+#if HARBOUR_HAVE_LIBCSV
+#include <csv.h>
+#endif
+
+using Velkor::CsvTools::CsvReader;
+using Velkor::CsvTools::CsvRow;
+using Velkor::CsvTools::CsvRows;
+
+namespace {
+
+constexpr std::size_t kSheetBytes = 50u << 20;
+
+struct Random {
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    std::uint32_t Next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::uint32_t>(state >> 33);
+    }
+    std::uint32_t Below(std::uint32_t n) { return Next() % n; }
+};
+
+const std::string& ShortSheet() {
+    static const std::string sheet = [] {
+        static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-";
+        Random rng;
+        std::string s;
+        s.reserve(kSheetBytes + 256);
+        while (s.size() < kSheetBytes) {
+            for (int c = 0; c < 10; ++c) {
+                if (c) s.push_back(',');
+                const std::uint32_t len = 1 + rng.Below(8);
+                for (std::uint32_t i = 0; i < len; ++i) s.push_back(kAlphabet[rng.Below(sizeof kAlphabet - 1)]);
+            }
+            s.push_back('\n');
+        }
+        return s;
+    }();
+    return sheet;
+}
+
+const std::string& QuotedSheet() {
+    static const std::string sheet = [] {
+        Random rng;
+        std::string s;
+        s.reserve(kSheetBytes + 4096);
+        while (s.size() < kSheetBytes) {
+            for (int c = 0; c < 4; ++c) {
+                if (c) s.push_back(',');
+                s.push_back('"');
+                const std::uint32_t len = 200 + rng.Below(1801);
+                for (std::uint32_t i = 0; i < len; ++i) {
+                    const std::uint32_t r = rng.Below(100);
+                    if (r < 4) s.push_back(',');
+                    else if (r < 6) s.push_back('\n');
+                    else if (r < 7) s.append("\"\"");
+                    else if (r < 20) s.push_back(' ');
+                    else s.push_back(static_cast<char>('a' + rng.Below(26)));
+                }
+                s.push_back('"');
+            }
+            s.append("\r\n");
+        }
+        return s;
+    }();
+    return sheet;
+}
+
+CsvRows ParseHarbour(const std::string& text) { return CsvReader::ParseCsv(text, ','); }
+
+#if HARBOUR_HAVE_LIBCSV
+struct LibcsvSink {
+    CsvRows rows;
+    CsvRow row;
+    std::size_t width = 4;
+};
+
+void OnField(void* s, std::size_t len, void* data) {
+    auto* sink = static_cast<LibcsvSink*>(data);
+    sink->row.emplace_back(static_cast<const char*>(s), len);
+}
+
+void OnRow(int, void* data) {
+    auto* sink = static_cast<LibcsvSink*>(data);
+    sink->width = sink->row.size();
+    sink->rows.push_back(std::move(sink->row));
+    sink->row = CsvRow();
+    sink->row.reserve(sink->width);
+}
+
+// libcsv trims spaces and tabs around unquoted fields by default; nothing is trimmed here.
+int NoSpace(unsigned char) { return 0; }
+
+CsvRows ParseLibcsv(const std::string& text) {
+    csv_parser parser;
+    if (csv_init(&parser, 0) != 0) std::abort();
+    csv_set_space_func(&parser, NoSpace);
+    LibcsvSink sink;
+    sink.row.reserve(sink.width);
+    if (csv_parse(&parser, text.data(), text.size(), OnField, OnRow, &sink) != text.size()) {
+        std::fprintf(stderr, "libcsv: %s\n", csv_strerror(csv_error(&parser)));
+        std::abort();
+    }
+    csv_fini(&parser, OnField, OnRow, &sink);
+    csv_free(&parser);
+    return std::move(sink.rows);
+}
+#endif
+
+template <CsvRows (*Parse)(const std::string&)>
+void Run(benchmark::State& state, const std::string& sheet) {
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        CsvRows rows = Parse(sheet);
+        benchmark::DoNotOptimize(rows.data());
+        state.PauseTiming();
+        cells = 0;
+        for (auto& r : rows) cells += r.size();
+        rows = CsvRows();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sheet.size()));
+    state.counters["cells"] = static_cast<double>(cells);
+}
+
+void BM_ShortCells_ParseCsv(benchmark::State& s) { Run<ParseHarbour>(s, ShortSheet()); }
+void BM_QuotedCells_ParseCsv(benchmark::State& s) { Run<ParseHarbour>(s, QuotedSheet()); }
+BENCHMARK(BM_ShortCells_ParseCsv)->Unit(benchmark::kMillisecond)->Iterations(8);
+#if HARBOUR_HAVE_LIBCSV
+void BM_ShortCells_libcsv(benchmark::State& s) { Run<ParseLibcsv>(s, ShortSheet()); }
+void BM_QuotedCells_libcsv(benchmark::State& s) { Run<ParseLibcsv>(s, QuotedSheet()); }
+BENCHMARK(BM_ShortCells_libcsv)->Unit(benchmark::kMillisecond)->Iterations(8);
+#endif
+BENCHMARK(BM_QuotedCells_ParseCsv)->Unit(benchmark::kMillisecond)->Iterations(8);
+#if HARBOUR_HAVE_LIBCSV
+BENCHMARK(BM_QuotedCells_libcsv)->Unit(benchmark::kMillisecond)->Iterations(8);
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if HARBOUR_HAVE_LIBCSV
+    // The comparison only means something if both sides read the same cells.
+    for (const std::string* sheet : {&ShortSheet(), &QuotedSheet()}) {
+        if (ParseHarbour(*sheet) != ParseLibcsv(*sheet)) {
+            std::fprintf(stderr, "csv_bench: ParseCsv and libcsv disagree on a generated sheet\n");
+            return 1;
+        }
+    }
+#else
+    std::fprintf(stderr, "csv_bench: built without libcsv; only ParseCsv is measured\n");
+#endif
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

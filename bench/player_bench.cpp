@@ -1,0 +1,228 @@
+// Player record: save and load of a record with 1,000 inventory entries.
+//
+// Ours (DataCreatePlayer::ToJson / FromJson, a hand-written writer and a pull reader) against
+// the peer nlohmann/json (an ordered tree built and dumped, or parsed and read into the record),
+// side by side in one run. The store and disk rows measure the whole save and load as the game
+// does them: SaveUserData, then the preferences store's atomic write (temporary file, fsync,
+// rename, fsync of the folder), and reading back through the store.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/Json.h"
+#include "engine/Logger.h"
+#include "engine/Preferences.h"
+#include "player/UtilityGame.h"
+
+namespace {
+
+DataCreatePlayer BigRecord() {
+    DataCreatePlayer r;
+    r.createdTimestamp = 1700000000;
+    r.lastTimeLogin = TimeInGame(2024, 5, 17, 10, 30, 0);
+    r.interstitialAds = 321;
+    r.numberAds = 45;
+    r.currentLevel = 6;
+    for (int i = 0; i < 334; ++i)
+        r.inventoryNew.resources.emplace_back(TypeResources::Resources, i,
+                                              std::int64_t{i} * 1234567);
+    for (int i = 0; i < 333; ++i)
+        r.inventoryNew.artifacts.emplace_back(TypeResources::Artifact, 1000 + i, i * 7, 1 + i % 5);
+    for (int i = 0; i < 333; ++i)
+        r.inventoryNew.fragments.emplace_back(TypeResources::Fragment, 2000 + i, i * 13);
+    return r;
+}
+
+const DataCreatePlayer& Record() {
+    static const DataCreatePlayer record = BigRecord();
+    return record;
+}
+
+// ---------------------------------------------------------------- the peer
+
+engine::Json PeerTree(const DataCreatePlayer& r) {
+    engine::Json doc = engine::Json::object();
+    doc["createdTimestamp"] = r.createdTimestamp;
+    if (r.lastTimeLogin) {
+        const TimeInGame& t = *r.lastTimeLogin;
+        doc["lastTimeLogin"] = {{"Day", t.Day},         {"Month", t.Month}, {"Year", t.Year},
+                                {"Minutes", t.Minutes}, {"Hours", t.Hours}, {"Second", t.Second}};
+    } else {
+        doc["lastTimeLogin"] = nullptr;
+    }
+    doc["interstitialAds"] = r.interstitialAds;
+    doc["numberAds"] = r.numberAds;
+    doc["currentLevel"] = r.currentLevel;
+    doc["isRemoveAds"] = r.isRemoveAds;
+    engine::Json resources = engine::Json::array();
+    for (const ItemResources& e : r.inventoryNew.resources)
+        resources.push_back(
+            {{"type", static_cast<int>(e.type)}, {"idItem", e.idItem}, {"value", e.value}});
+    auto stacks = [](const std::vector<ItemStack>& list) {
+        engine::Json out = engine::Json::array();
+        for (const ItemStack& e : list)
+            out.push_back({{"type", static_cast<int>(e.type)},
+                           {"idItem", e.idItem},
+                           {"idOnInventory", e.idOnInventory},
+                           {"fragment", e.fragment},
+                           {"level", e.level}});
+        return out;
+    };
+    doc["inventoryNew"] = {{"resources", std::move(resources)},
+                           {"artifacts", stacks(r.inventoryNew.artifacts)},
+                           {"fragments", stacks(r.inventoryNew.fragments)}};
+    return doc;
+}
+
+DataCreatePlayer PeerRead(const std::string& text) {
+    engine::Json doc = engine::Json::parse(text);
+    DataCreatePlayer r;
+    r.createdTimestamp = doc.value("createdTimestamp", std::int64_t{0});
+    if (auto it = doc.find("lastTimeLogin"); it != doc.end() && it->is_object()) {
+        TimeInGame t;
+        t.Day = it->value("Day", t.Day);
+        t.Month = it->value("Month", t.Month);
+        t.Year = it->value("Year", t.Year);
+        t.Minutes = it->value("Minutes", t.Minutes);
+        t.Hours = it->value("Hours", t.Hours);
+        t.Second = it->value("Second", t.Second);
+        r.lastTimeLogin = t;
+    }
+    r.interstitialAds = doc.value("interstitialAds", 0);
+    r.numberAds = doc.value("numberAds", 0);
+    r.currentLevel = doc.value("currentLevel", 1);
+    r.isRemoveAds = doc.value("isRemoveAds", false);
+    const engine::Json& inv = doc.at("inventoryNew");
+    for (const engine::Json& e : inv.at("resources"))
+        r.inventoryNew.resources.emplace_back(static_cast<TypeResources>(e.value("type", 0)),
+                                              e.value("idItem", 0),
+                                              e.value("value", std::int64_t{0}));
+    auto stacks = [](const engine::Json& list, std::vector<ItemStack>& out) {
+        for (const engine::Json& e : list) {
+            ItemStack s(static_cast<TypeResources>(e.value("type", 0)), e.value("idItem", 0),
+                        e.value("fragment", 0), e.value("level", 1));
+            s.idOnInventory = e.value("idOnInventory", 0);
+            out.push_back(s);
+        }
+    };
+    stacks(inv.at("artifacts"), r.inventoryNew.artifacts);
+    stacks(inv.at("fragments"), r.inventoryNew.fragments);
+    return r;
+}
+
+// ---------------------------------------------------------------- serialise and parse
+
+void Serialise_Ours(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = Record().ToJson();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["record_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(Serialise_Ours)->Unit(benchmark::kMicrosecond);
+
+void Serialise_Nlohmann(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = PeerTree(Record()).dump();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["record_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(Serialise_Nlohmann)->Unit(benchmark::kMicrosecond);
+
+void Parse_Ours(benchmark::State& state) {
+    const std::string text = Record().ToJson();
+    for (auto _ : state) {
+        DataCreatePlayer r = DataCreatePlayer::FromJson(text);
+        benchmark::DoNotOptimize(r.inventoryNew.resources.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(Parse_Ours)->Unit(benchmark::kMicrosecond);
+
+void Parse_Nlohmann(benchmark::State& state) {
+    const std::string text = Record().ToJson();
+    for (auto _ : state) {
+        DataCreatePlayer r = PeerRead(text);
+        benchmark::DoNotOptimize(r.inventoryNew.resources.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(Parse_Nlohmann)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- through the store and disk
+
+// SaveUserData: serialise and store the text (no disk).
+void Store_SaveUserData(benchmark::State& state) {
+    for (auto _ : state) UtilityGame::SaveUserData(Record());
+}
+BENCHMARK(Store_SaveUserData)->Unit(benchmark::kMicrosecond);
+
+// The game's whole save: SaveUserData, then the store's atomic write to disk.
+void Disk_SaveAndWrite(benchmark::State& state) {
+    for (auto _ : state) {
+        UtilityGame::SaveUserData(Record());
+        if (!engine::Preferences::Save()) state.SkipWithError("Preferences::Save failed");
+    }
+    std::error_code ec;
+    state.counters["prefs_file_bytes"] =
+        static_cast<double>(std::filesystem::file_size(engine::Preferences::FilePath(), ec));
+}
+BENCHMARK(Disk_SaveAndWrite)->Unit(benchmark::kMicrosecond);
+
+// The store's write alone (the record text already stored).
+void Disk_WriteOnly(benchmark::State& state) {
+    UtilityGame::SaveUserData(Record());
+    for (auto _ : state)
+        if (!engine::Preferences::Save()) state.SkipWithError("Preferences::Save failed");
+}
+BENCHMARK(Disk_WriteOnly)->Unit(benchmark::kMicrosecond);
+
+// LoadDataCreatePlayer: read the text from the store and parse it.
+void Store_LoadDataCreatePlayer(benchmark::State& state) {
+    UtilityGame::SaveUserData(Record());
+    for (auto _ : state) {
+        DataCreatePlayer r = UtilityGame::LoadDataCreatePlayer();
+        benchmark::DoNotOptimize(r.inventoryNew.resources.data());
+    }
+}
+BENCHMARK(Store_LoadDataCreatePlayer)->Unit(benchmark::kMicrosecond);
+
+// A start: read the store's file from disk, then load the record from it.
+void Disk_ReadAndLoad(benchmark::State& state) {
+    UtilityGame::SaveUserData(Record());
+    engine::Preferences::Save();
+    for (auto _ : state) {
+        engine::Preferences::Load();
+        DataCreatePlayer r = UtilityGame::LoadDataCreatePlayer();
+        benchmark::DoNotOptimize(r.inventoryNew.resources.data());
+    }
+}
+BENCHMARK(Disk_ReadAndLoad)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (PeerRead(Record().ToJson()) != Record() ||
+        DataCreatePlayer::FromJson(Record().ToJson()) != Record() ||
+        PeerTree(Record()).dump() != Record().ToJson()) {
+        std::fprintf(stderr, "player_bench: the peer and ours disagree on the record\n");
+        return 1;
+    }
+    engine::HeadlessRun run;
+    std::printf("record: %zu bytes of JSON, %zu inventory entries\n", Record().ToJson().size(),
+                Record().inventoryNew.resources.size() + Record().inventoryNew.artifacts.size() +
+                    Record().inventoryNew.fragments.size());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Text helpers shared by the CSV readers: Unicode case conversion (through ICU, with a fast path
+// for ASCII), white-space trimming and strict integer reading.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Velkor::CsvTools::CsvText {
+
+bool IsAscii(std::string_view s);
+// Lower case by the root locale's rules; text that is not UTF-8 gives a different text.
+std::string ToLower(std::string_view s);
+// Upper-cases the first character (code point) of a non-empty text, keeping the rest.
+std::string UpperFirst(std::string_view piece);
+// Removes white space (space, tab, CR, LF, vertical tab, form feed) from both ends.
+std::string_view TrimWhite(std::string_view s);
+
+enum class Parsed { Ok, Format, Overflow };
+// An optional sign and at least one decimal digit, nothing else.
+Parsed ParseInteger(std::string_view s, bool& negative, std::uint64_t& magnitude);
+// A 32-bit signed integer in that form; raises a format or overflow error naming `what`.
+std::int32_t ParseInt32(std::string_view s, std::string_view what);
+
+}  // namespace Velkor::CsvTools::CsvText

@@ -1,0 +1,14 @@
+#include "data/SerializableDictionary.h"
+
+#include "engine/Fields.h"
+
+// The serializer stores the two lists; the map itself is rebuilt from them after reading.
+HARBOUR_RECORD(Velkor::CsvTools::StringIntDictionary) {
+    r.Field("keys", &Velkor::CsvTools::StringIntDictionary::keys);
+    r.Field("values", &Velkor::CsvTools::StringIntDictionary::values);
+}
+
+HARBOUR_RECORD(Velkor::CsvTools::StringStringDictionary) {
+    r.Field("keys", &Velkor::CsvTools::StringStringDictionary::keys);
+    r.Field("values", &Velkor::CsvTools::StringStringDictionary::values);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Text: a UI text label. It holds the UTF-8 text a screen shows and how to draw it; the desktop
+// front-end draws it, the headless one only keeps it. Game code reads and writes the text; the
+// other settings come from screen content.
+#include <cstdint>
+#include <string>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+// Colour components from 0 to 1.
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr bool operator==(const Color&) const = default;
+};
+
+// Where the text sits inside the label's rectangle.
+enum class TextAnchor : std::int32_t {
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
+};
+
+class Text : public Component {
+  public:
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string text);
+    // Counts the writes of the text, so a front-end lays the label out again only when it changed.
+    std::uint32_t Revision() const { return revision_; }
+
+    int fontSize = 36;  // pixels at the reference screen height
+    Color color;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+
+    static void Describe(RecordBuilder<Text>& r);
+
+  private:
+    std::string text_;
+    std::uint32_t revision_ = 0;
+};
+
+}  // namespace engine

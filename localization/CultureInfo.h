@@ -1,0 +1,55 @@
+#pragma once
+// CultureInfo: the record of one culture ("en", "zh-CN"), backed by an ICU locale. The catalogue
+// keeps the current language as one of these, derives its table folder from Name(), and labels
+// change case through CurrentCulture(). Two records are equal when they stand for the same culture,
+// whether or not they are the same object; records never change after construction, so they are
+// shared as CultureInfoPtr.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <unicode/locid.h>
+
+namespace Velkor::Localization {
+
+class CultureInfo {
+  public:
+    // A culture by its name (a language tag such as "en", "zh-CN" or "zh-TW"). Raises
+    // engine::ArgumentException naming the value when the name is empty, not a well-formed tag, or
+    // its language is not a known one.
+    explicit CultureInfo(std::string_view name);
+
+    // The culture's name in its usual spelling: "en", "zh-CN".
+    const std::string& Name() const { return name_; }
+    const icu::Locale& IcuLocale() const { return locale_; }
+
+    // UTF-8 text in upper, lower or title case by this culture's rules. Bytes that are not UTF-8
+    // come out as U+FFFD; nothing raises.
+    std::string ToUpper(std::string_view text) const;
+    std::string ToLower(std::string_view text) const;
+    // Upper-cases the first letter of every word and leaves the other letters as they are.
+    std::string ToTitle(std::string_view text) const;
+
+    // Same culture (compared by the canonical locale id, so "zh-CN" and "zh-cn" are equal).
+    bool operator==(const CultureInfo& other) const { return locale_ == other.locale_; }
+
+    // The platform's current culture: the process's default ICU locale, read once.
+    static const CultureInfo& CurrentCulture();
+
+  private:
+    struct FromIcu {};
+    CultureInfo(FromIcu, const icu::Locale& locale);
+
+    icu::Locale locale_;
+    std::string name_;
+};
+
+using CultureInfoPtr = std::shared_ptr<const CultureInfo>;
+
+// Equal cultures; two absent records are equal, an absent one equals no record.
+inline bool SameCulture(const CultureInfoPtr& a, const CultureInfoPtr& b) {
+    if (!a || !b) return !a && !b;
+    return *a == *b;
+}
+
+}  // namespace Velkor::Localization

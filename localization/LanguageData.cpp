@@ -1,0 +1,97 @@
+#include "localization/LanguageData.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <unicode/utf8.h>
+
+#include "data/CsvReader.h"
+#include "engine/Assets.h"
+#include "engine/Errors.h"
+#include "engine/Logger.h"
+
+namespace Velkor::Localization {
+
+namespace {
+
+bool IsUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+// A cell as an error message shows it: clipped, so one bad row does not flood the log.
+std::string Quote(std::string_view cell) {
+    constexpr std::size_t kMax = 40;
+    std::string out = "'";
+    out += cell.size() > kMax ? std::string(cell.substr(0, kMax)) + "..." : std::string(cell);
+    out += "'";
+    return out;
+}
+
+std::string Join(const std::vector<std::string>& cells) {
+    std::string out;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i) out += ',';
+        out += cells[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<LanguageData> LanguageData::FromCsv(std::string_view text, std::string_view path) {
+    const std::string where(path);
+    auto fail = [&](const std::string& what) -> void {
+        throw engine::FormatException(where + ": " + what);
+    };
+
+    // Editors on some systems save a byte-order mark; it is not part of the header.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+
+    const auto rows = Velkor::CsvTools::CsvReader::ParseCsv(text, ',');
+    if (rows.empty()) fail("the table is empty; expected the header row key,text");
+    if (rows[0].size() != 2 || rows[0][0] != "key" || rows[0][1] != "text")
+        fail("row 1: expected the header row key,text, found " + Quote(Join(rows[0])));
+
+    auto table = std::make_shared<LanguageData>();
+    auto& keys = table->data.keys;
+    auto& values = table->data.values;
+    std::unordered_map<std::string, std::size_t> firstRow;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        const std::string rowName = "row " + std::to_string(r + 1);
+        if (row.size() > 2)
+            fail(rowName + " (key " + Quote(row[0]) + "): expected 2 cells key,text, found " +
+                 std::to_string(row.size()) + "; quote a text that holds a comma");
+        const std::string& key = row[0];
+        // The parser drops an empty last cell, so "key," arrives as one cell: an empty text.
+        std::string value = row.size() == 2 ? row[1] : std::string();
+        if (key.empty()) fail(rowName + ": the key is empty");
+        if (!IsUtf8(key)) fail(rowName + ": the key is not valid UTF-8");
+        if (!IsUtf8(value))
+            fail(rowName + " (key " + Quote(key) + "): the text is not valid UTF-8");
+        auto [it, fresh] = firstRow.emplace(key, r + 1);
+        if (!fresh)
+            engine::Logger::Warning(where + ": " + rowName + ": the key " + Quote(key) +
+                                    " repeats row " + std::to_string(it->second) +
+                                    "; the later text is used");
+        keys.push_back(key);
+        values.push_back(std::move(value));
+    }
+    table->data.OnAfterDeserialize();
+    return table;
+}
+
+}  // namespace Velkor::Localization
+
+HARBOUR_ASSET_DECODER(Velkor::Localization::LanguageData, {".csv"}) {
+    return Velkor::Localization::LanguageData::FromCsv(file.ReadAll(), file.path);
+}

@@ -1,0 +1,93 @@
+// The character-level CSV parser: quotes, escapes, row ends and the dropped empty last cell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/CsvReader.h"
+
+using Velkor::CsvTools::CsvReader;
+using Velkor::CsvTools::CsvRows;
+
+namespace {
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    CsvRows rows;
+    char separator = ',';
+};
+
+std::string Show(const CsvRows& rows) {
+    std::string s;
+    for (auto& row : rows) {
+        s += "[";
+        for (std::size_t i = 0; i < row.size(); ++i) s += (i ? "|" : "") + ("<" + row[i] + ">");
+        s += "]";
+    }
+    return s;
+}
+
+class ParseCsvCases : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseCsvCases, YieldsRows) {
+    const ParseCase& c = GetParam();
+    EXPECT_EQ(Show(CsvReader::ParseCsv(c.text, c.separator)), Show(c.rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, ParseCsvCases,
+    testing::Values(
+        ParseCase{"EmptyTextHasNoRows", "", {}},
+        ParseCase{"TrailingEmptyCellIsDropped", "a,b,", {{"a", "b"}}},
+        ParseCase{"InnerEmptyCellIsKept", "a,,b", {{"a", "", "b"}}},
+        ParseCase{"LeadingEmptyCellIsKept", ",a", {{"", "a"}}},
+        ParseCase{"SeparatorsOnlyLoseOnlyTheLastCell", ",,", {{"", ""}}},
+        ParseCase{"LoneSeparatorIsOneEmptyCell", ",", {{""}}},
+        ParseCase{"BlankLinesAndTrailingBreakAddNoRow", "a\n\n\nb\n", {{"a"}, {"b"}}},
+        ParseCase{"CrLfIsOneRowEnd", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+        ParseCase{"LoneCrEndsARow", "a\rb", {{"a"}, {"b"}}},
+        ParseCase{"LfCrIsTwoRowEndsButNoBlankRow", "a\n\rb", {{"a"}, {"b"}}},
+        ParseCase{"EmptyLastCellDroppedBeforeLineBreak", "a,\nb", {{"a"}, {"b"}}},
+        ParseCase{"QuotedSeparatorStaysInCell", "\"x,y\",z", {{"x,y", "z"}}},
+        ParseCase{"QuotedLineBreaksStayInCell", "\"x\r\ny\"\nz", {{"x\r\ny"}, {"z"}}},
+        ParseCase{"DoubledQuoteInsideQuotes", "\"a\"\"b\"", {{"a\"b"}}},
+        ParseCase{"BackslashQuoteInsideQuotes", "\"a\\\"b\"", {{"a\"b"}}},
+        ParseCase{"BackslashNInsideQuotesIsLineFeed", "\"a\\nb\"", {{"a\nb"}}},
+        ParseCase{"BackslashNOutsideQuotesStays", "a\\nb", {{"a\\nb"}}},
+        ParseCase{"OtherBackslashInsideQuotesStays", "\"a\\tb\"", {{"a\\tb"}}},
+        // The second backslash of a pair still escapes the quote that follows it.
+        ParseCase{"BackslashPairThenQuoteStaysOpen", "\"a\\\\\",b", {{"a\\\",b"}}},
+        ParseCase{"TextBeforeQuoteJoinsQuotedText", "ab\"cd\"", {{"abcd"}}},
+        ParseCase{"TextAfterClosingQuoteStartsNewCell", "\"ab\"cd", {{"ab", "cd"}}},
+        ParseCase{"EmptyQuotedCellIsACell", "\"\",x", {{"", "x"}}},
+        ParseCase{"EmptyQuotedCellAtLineEnd", "a,\"\"\nb", {{"a", ""}, {"b"}}},
+        ParseCase{"ClosingQuoteSwallowsOneSeparator", "\"a\",,b", {{"a", "", "b"}}},
+        ParseCase{"UnterminatedQuoteRunsToEnd", "a,\"b,c\nd", {{"a", "b,c\nd"}}},
+        ParseCase{"UnterminatedEmptyQuoteGivesNoCell", "a,\"", {{"a"}}},
+        ParseCase{"BackslashAtEndInsideQuotes", "\"a\\", {{"a\\"}}},
+        ParseCase{"QuoteAtEndInsideQuotesCloses", "\"a\"", {{"a"}}},
+        ParseCase{"NothingIsTrimmed", " a , b ", {{" a ", " b "}}},
+        ParseCase{"RowsMayDifferInLength", "a,b,c\nd\ne,f", {{"a", "b", "c"}, {"d"}, {"e", "f"}}},
+        ParseCase{"OtherSeparator", "a;b,c;", {{"a", "b,c"}}, ';'},
+        ParseCase{"TabSeparator", "a\tb\n", {{"a", "b"}}, '\t'},
+        ParseCase{
+            "NulBytesAreOrdinary", std::string("a\0b,c", 5), {{std::string("a\0b", 3), "c"}}}),
+    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+// Every prefix of a sheet that uses every rule must parse without reading past the text (the
+// sanitizer build checks the reads) and must never yield an empty row.
+TEST(ParseCsv, EveryTruncationOfAQuotedSheetIsSafe) {
+    const std::string sheet =
+        "id,name,note\r\n1,\"a,\"\"b\"\"\",\"x\\ny\\\"z\"\n\n2,ab\"cd\"ef,\"unterminated\\";
+    for (std::size_t n = 0; n <= sheet.size(); ++n) {
+        const std::string prefix = sheet.substr(0, n);
+        const CsvRows rows = CsvReader::ParseCsv(prefix, ',');
+        for (auto& row : rows) EXPECT_FALSE(row.empty()) << "prefix length " << n;
+    }
+    EXPECT_EQ(Show(CsvReader::ParseCsv(sheet, ',')), Show({{"id", "name", "note"},
+                                                           {"1", "a,\"b\"", "x\ny\"z"},
+                                                           {"2", "abcd", "ef", "unterminated\\"}}));
+}
+
+}  // namespace
