@@ -314,6 +314,7 @@ TEST_F(AdsManagerTest, TheAppKeyNeverReachesAnalyticsOrTheLog) {
     file << in.rdbuf();
     EXPECT_NE(file.str().find("ads_impression"), std::string::npos);
     EXPECT_EQ(file.str().find(key), std::string::npos);
-    for (auto& line : log.Lines())
+    for (auto& line : log.Lines()) {
         EXPECT_EQ(line.message.find(key), std::string::npos) << line.message;
+    }
 }

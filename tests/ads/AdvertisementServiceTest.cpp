@@ -58,8 +58,9 @@ TEST_F(AdvertisementServiceTest, TheAssetStartsTheServiceOnceWithTheConfiguredKe
     bridge.Init();  // does nothing either
     EXPECT_EQ(ads->IntegrationChecks(), 1);
 
-    for (auto& line : log.Lines())
+    for (auto& line : log.Lines()) {
         EXPECT_EQ(line.message.find(ContentAppKey()), std::string::npos) << line.message;
+    }
 }
 
 TEST_F(AdvertisementServiceTest, PlacementNamesFollowTheTableAndEliteHasNone) {

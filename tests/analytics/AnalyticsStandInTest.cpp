@@ -55,11 +55,13 @@ TEST(AnalyticsStandIn, WritesOneJsonLinePerRecordToADatedFileInTheDataFolder) {
     EXPECT_EQ(lines[2]["value"], "player-7");
     EXPECT_EQ(lines[3]["kind"], "screen");
     // Only what was sent: no device, location or identifiers of the service's own.
-    for (auto& l : lines)
-        for (auto& [key, value] : l.items())
+    for (auto& l : lines) {
+        for (auto& [key, value] : l.items()) {
             EXPECT_TRUE(key == "seq" || key == "time" || key == "kind" || key == "name" ||
                         key == "value" || key == "params" || key == "class")
                 << key;
+        }
+    }
 }
 
 TEST(AnalyticsStandIn, EachRunWritesItsOwnFile) {

@@ -63,7 +63,9 @@ TEST_F(TrackingTest, AFailedCheckLeavesTheLayerNotReadyForTheRun) {
     fb.SetUserId("someone");
     EXPECT_TRUE(sdk->Events().empty());
     EXPECT_EQ(fb.listEventCache().size(), 2u);  // events keep accumulating, never sent
-    for (auto& r : sdk->Records()) EXPECT_NE(r.kind, "user_id");
+    for (auto& r : sdk->Records()) {
+        EXPECT_NE(r.kind, "user_id");
+    }
 }
 
 TEST_F(TrackingTest, UserPropertiesWaitForReadyAndGoInLowerCaseNextFrame) {

@@ -25,7 +25,9 @@ struct Name {
 // clang-format on
 
 void ExpectNames(const std::vector<Name>& table) {
-    for (const auto& n : table) EXPECT_EQ(n.actual, n.expected) << n.member;
+    for (const auto& n : table) {
+        EXPECT_EQ(n.actual, n.expected) << n.member;
+    }
 }
 }  // namespace
 
