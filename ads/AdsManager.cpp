@@ -1,0 +1,210 @@
+#include "ads/AdsManager.h"
+
+#include "ads/AdsPlayerRecord.h"
+#include "ads/AdvertisementManager.h"
+#include "analytics/BaseTracking.h"
+#include "engine/Device.h"
+#include "engine/Logger.h"
+#include "engine/Ref.h"
+#include "engine/Time.h"
+#include "framework/Extensions.h"
+
+HARBOUR_COMPONENT(AdsManager) {
+    r.Field("testMode", &AdsManager::testMode);
+}
+
+namespace {
+// A caller's action that fails is logged; the manager's own bookkeeping still happens.
+void RunCallerAction(const AdsManager::Action& action) {
+    if (!action) return;
+    try {
+        action();
+    } catch (...) {
+        engine::Logger::Exception("[Ads] an ad outcome action failed: " +
+                                  engine::DescribeCurrentException());
+    }
+}
+}  // namespace
+
+void AdsManager::OnCreate() {
+    className = "AdsManager";
+}
+
+void AdsManager::OnEnable() {
+    if (_testModeHandedOver) return;
+    _testModeHandedOver = true;
+    if (auto* bridge = Bridge()) bridge->SetTestMode(testMode);
+}
+
+AdvertisementManager* AdsManager::Bridge() {
+    auto* bridge = AdvertisementManager::Instance();
+    if (!bridge)
+        engine::Logger::Warning("[Ads] the ad bridge is not available; the ad request is ignored");
+    return bridge;
+}
+
+DataCreatePlayer* AdsManager::Record() {
+    auto* record = AdsPlayerRecord::Get();
+    if (!record)
+        engine::Logger::Warning("[Ads] no player record is available; the ad is not counted");
+    return record;
+}
+
+// ---------------------------------------------------------------- interstitials and banners
+
+void AdsManager::Init(const std::string&) {
+    auto* record = Record();
+    if (record && record->isRemoveAds) return;
+    RequestInterstitial();
+}
+
+void AdsManager::RequestInterstitial() {
+    if (auto* bridge = Bridge()) bridge->RequestInterstitial();
+}
+
+void AdsManager::RequestVideo(const std::string&) {}
+
+void AdsManager::LoadBannerAds() {
+    auto* record = Record();
+    if (record && record->isRemoveAds) return;
+    if (auto* bridge = Bridge()) bridge->LoadBanner();
+}
+
+void AdsManager::DestroyBannerAds() {
+    if (auto* bridge = Bridge()) bridge->DestroyBanner();
+}
+
+bool AdsManager::ShowInterstitialAds() {
+    auto* record = Record();
+    if (record && record->isRemoveAds) return false;
+    if (_videoInProgress) {
+        engine::Logger::Warning("[Ads] interstitial not shown: a rewarded video is under way");
+        return false;
+    }
+    auto* bridge = Bridge();
+    if (!bridge) return false;
+    bridge->ShowInterstitial();
+    if (!bridge->IsLoadedInterstitial()) return false;
+    if (record) ++record->interstitialAds;
+    TrackingTotalAds();
+    ReportImpression(AdsType::Intersititial, "Battle");
+    return true;
+}
+
+void AdsManager::TrackingTotalAds() {
+    (void)AdsPlayerRecord::Get();
+}
+
+void AdsManager::RewardAdsClick() {}
+
+void AdsManager::ReportImpression(AdsType type, const std::string& source) {
+    auto* tracking = BaseTracking::Instance();
+    auto* firebase = tracking ? tracking->firebase() : nullptr;
+    if (!firebase) {
+        engine::Logger::Warning(
+            "[Ads] analytics is not started; the ad impression is not reported");
+        return;
+    }
+    firebase->EventAdsImpression("show", AdsTypeName(type), source, true);
+}
+
+// ---------------------------------------------------------------- rewarded videos
+
+bool AdsManager::HaveAds() {
+    auto* bridge = Bridge();
+    return bridge && bridge->IsReadyVideo();
+}
+
+void AdsManager::ShowAds(AdsPlacement placement, const std::string& source, Action finishVideo,
+                         Action failedVideo, Action) {
+    // The three responses of this call; they run from this component (its timeline or this call).
+    Action successResponse = [this, finishVideo, source] {
+        RunCallerAction(finishVideo);
+        if (auto* record = Record()) ++record->numberAds;
+        TrackingTotalAds();
+        ReportImpression(AdsType::Rewarded, source);
+    };
+    Action failResponse = [] {};
+    Action skipResponse = [failedVideo] { RunCallerAction(failedVideo); };
+
+    if (_videoInProgress) {
+        engine::Logger::Warning("[Ads] ShowAds refused: a rewarded video is already under way");
+        return;
+    }
+    if (!HaveAds()) return;
+    // In the desktop editor the video is taken as watched, once, without showing it.
+    if (engine::Device::IsEditor()) {
+        successResponse();
+        return;
+    }
+    finishAds = successResponse;
+    failedAds = failResponse;
+    skipAds = skipResponse;
+
+    auto* record = Record();
+    if (record && record->isRemoveAds) {
+        RunCallerAction(finishVideo);
+        return;
+    }
+    auto* bridge = Bridge();
+    if (!bridge) return;
+
+    _videoInProgress = true;
+    _successReported = false;
+    // The bridge keeps these handles beyond this manager's life: each reaches it through a Ref.
+    engine::Ref<AdsManager> self(this);
+    auto handle = [self](void (AdsManager::*h)()) -> Action {
+        return [self, h] {
+            if (auto* manager = self.Get()) {
+                (manager->*h)();
+            } else {
+                engine::Logger::Warning(
+                    "[Ads] a rewarded video outcome arrived after the ads manager was destroyed; "
+                    "ignored");
+            }
+        };
+    };
+    bridge->ShowVideo(placement, handle(&AdsManager::AdCallBackSuccessHandle),
+                      handle(&AdsManager::AdFailedCallBackHandle),
+                      handle(&AdsManager::AdSkipCallBackHandle));
+}
+
+void AdsManager::AdCallBackSuccessHandle() {
+    _successReported = true;
+    Schedule(&AdsManager::finishAds);
+}
+
+void AdsManager::AdFailedCallBackHandle() {
+    Schedule(&AdsManager::failedAds);
+}
+
+void AdsManager::AdSkipCallBackHandle() {
+    Schedule(&AdsManager::skipAds);
+}
+
+void AdsManager::Schedule(Action AdsManager::*field) {
+    Extensions::StartDelayMethod(*this, engine::Time::DeltaTime(),
+                                 [this, field] { Continue(field); });
+}
+
+void AdsManager::Continue(Action AdsManager::*field) {
+    Action response;
+    if (_successReported && finishAds)
+        response = std::move(finishAds);
+    else if (this->*field)
+        response = std::move(this->*field);
+    ClearAction();
+    // Only the continuation that delivers ends the video; a later one (for the same video) finds
+    // nothing held.
+    if (response) {
+        _videoInProgress = false;
+        _successReported = false;
+        response();
+    }
+}
+
+void AdsManager::ClearAction() {
+    finishAds = nullptr;
+    failedAds = nullptr;
+    skipAds = nullptr;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// AdsManager: the game's ad policy, a persistent service ("Managers/AdsManager"). Screens and
+// game flow ask it, never the bridge, to preload and show interstitials and to show rewarded
+// videos. It applies the player's ads-removed flag, counts the ads seen in the player record
+// (through AdsPlayerRecord), reports each counted ad to analytics, and hands a rewarded video's
+// outcome back to its caller one frame after the service reported it.
+//
+// One outcome per video: the bridge's three handles each schedule a continuation; the first one to
+// run delivers its response and clears the others. A reward that the service reports in the same
+// frame as the close, or just after it (before that continuation has run), still counts as a
+// success, so a watched video never reaches its caller as a failure.
+//
+// A ShowAds or ShowInterstitialAds while a rewarded video is still under way is refused with a
+// log line: the running video keeps its caller, and no outcome goes to the wrong one.
+#include <functional>
+#include <string>
+
+#include "ads/AdsPlacement.h"
+#include "ads/AdsType.h"
+#include "framework/SingletonMonoDontDestroy.h"
+
+class AdvertisementManager;
+class DataCreatePlayer;
+
+class AdsManager : public SingletonMonoDontDestroy<AdsManager> {
+  public:
+    using Action = std::function<void()>;
+
+    // The responses of the rewarded video under way.
+    Action finishAds;
+    Action failedAds;
+    Action skipAds;
+    // ---- settings: handed to the bridge's TestMode when the manager first becomes active.
+    bool testMode = false;
+
+    void Init(const std::string& location);
+    void RequestInterstitial();
+    void RequestVideo(const std::string& location);
+    void LoadBannerAds();
+    void DestroyBannerAds();
+    // True when it counted an interstitial (one was loaded and is shown next frame).
+    bool ShowInterstitialAds();
+    void TrackingTotalAds();
+    bool HaveAds();
+    // `skippedVideo` is accepted and never run: a video closed before its reward reaches the
+    // caller as `failedVideo`.
+    void ShowAds(AdsPlacement placement, const std::string& source, Action finishVideo,
+                 Action failedVideo, Action skippedVideo);
+    void AdCallBackSuccessHandle();
+    void AdFailedCallBackHandle();
+    void AdSkipCallBackHandle();
+    void ClearAction();
+    void RewardAdsClick();
+
+    // Whether a rewarded video has been handed to the bridge and its outcome not yet delivered.
+    bool IsVideoInProgress() const { return _videoInProgress; }
+
+    void OnCreate() override;
+    void OnEnable() override;
+
+  private:
+    AdvertisementManager* Bridge();
+    DataCreatePlayer* Record();
+    void Schedule(Action AdsManager::*field);
+    void Continue(Action AdsManager::*field);
+    void ReportImpression(AdsType type, const std::string& source);
+
+    bool _testModeHandedOver = false;
+    bool _videoInProgress = false;
+    bool _successReported = false;  // a success handle ran since the video was handed over
+};

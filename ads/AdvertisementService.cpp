@@ -1,0 +1,207 @@
+#include "ads/AdvertisementService.h"
+
+#include "engine/Logger.h"
+#include "engine/Ref.h"
+#include "framework/Extensions.h"
+
+HARBOUR_COMPONENT(AdvertisementService) {
+    r.Base<AdvertisementManager>();
+    r.Field("loadAdsOnCreate", &AdvertisementService::loadAdsOnCreate);
+}
+
+namespace {
+// Runs a held action once: it is taken out first, so an action that starts a new cycle keeps the
+// actions that cycle stores.
+void RunOnce(AdvertisementManager::Action& held) {
+    if (!held) return;
+    auto action = std::move(held);
+    held = nullptr;
+    action();
+}
+
+bool IsNamedPlacement(AdsPlacement placement) {
+    const auto v = static_cast<std::int32_t>(placement);
+    return v >= static_cast<std::int32_t>(AdsPlacement::ADS_MAIN) &&
+           v <= static_cast<std::int32_t>(AdsPlacement::ADS_ELITE);
+}
+}  // namespace
+
+engine::AdMediationSdk& AdvertisementService::Sdk() {
+    if (!_sdk) _sdk = engine::AdMediationSdk::Current();
+    return *_sdk;
+}
+
+// Each handler reaches the bridge through a Ref: an event the service raises after the bridge was
+// destroyed finds it absent and is dropped with a log line.
+template <class... Args>
+void AdvertisementService::Subscribe(engine::SdkEvent<Args...>& event,
+                                     void (AdvertisementService::*handler)(Args...)) {
+    engine::Ref<AdvertisementService> self(this);
+    const auto id = event.Subscribe([self, handler, name = event.Name()](Args... args) {
+        if (auto* bridge = self.Get()) {
+            (bridge->*handler)(args...);
+        } else {
+            engine::Logger::Warning("[Ads] '" + std::string(name) +
+                                    "' arrived after the ad bridge was destroyed; ignored");
+        }
+    });
+    _unsubscribe.push_back([&event, id] { event.Unsubscribe(id); });
+}
+
+// ---------------------------------------------------------------- start-up
+
+void AdvertisementService::OnCreate() {
+    if (loadAdsOnCreate) LoadAds();
+}
+
+void AdvertisementService::LoadAds() {
+    if (isInit) return;
+    isInit = true;
+    auto& sdk = Sdk();
+    auto& e = sdk.Events();
+    using S = AdvertisementService;
+
+    sdk.Init(freeIronSourceAppKey, {std::string(engine::AdMediationSdk::REWARDED_VIDEO)});
+    sdk.SetClientSideCallbacks(true);
+    Subscribe(e.rewardedVideoAdOpened, &S::RewardedVideoAdOpenedEvent);
+    Subscribe(e.rewardedVideoAdClosed, &S::RewardedVideoAdClosedEvent);
+    Subscribe(e.rewardedVideoAvailabilityChanged, &S::RewardedVideoAvailabilityChangedEvent);
+    Subscribe(e.rewardedVideoAdStarted, &S::RewardedVideoAdStartedEvent);
+    Subscribe(e.rewardedVideoAdEnded, &S::RewardedVideoAdEndedEvent);
+    Subscribe(e.rewardedVideoAdRewarded, &S::RewardedVideoAdRewardedEvent);
+    Subscribe(e.rewardedVideoAdShowFailed, &S::RewardedVideoAdShowFailedEvent);
+    Subscribe(e.rewardedVideoAdClicked, &S::RewardedVideoAdClickEvent);
+
+    sdk.Init(freeIronSourceAppKey, {std::string(engine::AdMediationSdk::INTERSTITIAL)});
+    Subscribe(e.interstitialAdReady, &S::InterstitialAdReadyEvent);
+    Subscribe(e.interstitialAdLoadFailed, &S::InterstitialAdLoadFailedEvent);
+    Subscribe(e.interstitialAdShowSucceeded, &S::InterstitialAdShowSucceededEvent);
+    Subscribe(e.interstitialAdShowFailed, &S::InterstitialAdShowFailedEvent);
+    Subscribe(e.interstitialAdClicked, &S::InterstitialAdClickedEvent);
+    Subscribe(e.interstitialAdOpened, &S::InterstitialAdOpenedEvent);
+    Subscribe(e.interstitialAdClosed, &S::InterstitialAdClosedEvent);
+
+    sdk.Init(freeIronSourceAppKey, {std::string(engine::AdMediationSdk::BANNER)});
+    Subscribe(e.bannerAdLoaded, &S::BannerAdLoadedEvent);
+    Subscribe(e.bannerAdLoadFailed, &S::BannerAdLoadFailedEvent);
+    Subscribe(e.bannerAdClicked, &S::BannerAdClickedEvent);
+    Subscribe(e.bannerAdScreenPresented, &S::BannerAdScreenPresentedEvent);
+    Subscribe(e.bannerAdScreenDismissed, &S::BannerAdScreenDismissedEvent);
+    Subscribe(e.bannerAdLeftApplication, &S::BannerAdLeftApplicationEvent);
+
+    sdk.ValidateIntegration();
+    RequestInterstitial();
+}
+
+void AdvertisementService::OnDestroy() {
+    for (auto& unsubscribe : _unsubscribe) unsubscribe();
+    _unsubscribe.clear();
+    AdvertisementManager::OnDestroy();
+}
+
+void AdvertisementService::OnApplicationPause(bool paused) {
+    Sdk().OnApplicationPause(paused);
+}
+
+// ---------------------------------------------------------------- rewarded video
+
+bool AdvertisementService::IsReadyVideo() {
+    return Sdk().IsRewardedVideoAvailable();
+}
+
+void AdvertisementService::ShowVideo(AdsPlacement placement, Action finished, Action failed,
+                                     Action skipped) {
+    if (_videoOnScreen) {
+        engine::Logger::Warning("[Ads] ShowVideo refused: a rewarded video is already on screen");
+        return;
+    }
+    finishVideo = std::move(finished);
+    skipVideo = std::move(skipped);
+    failVideo = std::move(failed);
+    // Until LoadAds has subscribed, no close or failure comes back to end the cycle.
+    _videoOnScreen = isInit;
+
+    const auto index = static_cast<std::int32_t>(placement);
+    if (index >= 0 && static_cast<std::size_t>(index) < ADS_PLACE.size()) {
+        Sdk().ShowRewardedVideo(ADS_PLACE[static_cast<std::size_t>(index)]);
+        return;
+    }
+    if (!IsNamedPlacement(placement)) {
+        engine::Logger::Warning("[Ads] unknown ad placement " + std::to_string(index) +
+                                "; the rewarded video is shown without a placement name");
+    }
+    Sdk().ShowRewardedVideo();
+}
+
+void AdvertisementService::RewardedVideoAdOpenedEvent() {
+    _isAdsRewarded = false;
+}
+
+void AdvertisementService::RewardedVideoAdClosedEvent() {
+    _videoOnScreen = false;
+    if (!_isAdsRewarded) RunOnce(skipVideo);
+}
+
+void AdvertisementService::RewardedVideoAvailabilityChangedEvent(bool) {}
+void AdvertisementService::RewardedVideoAdStartedEvent() {}
+void AdvertisementService::RewardedVideoAdEndedEvent() {}
+
+void AdvertisementService::RewardedVideoAdRewardedEvent(const engine::AdPlacementInfo&) {
+    _isAdsRewarded = true;
+    RunOnce(finishVideo);
+}
+
+void AdvertisementService::RewardedVideoAdShowFailedEvent(const engine::AdError&) {
+    _videoOnScreen = false;
+    RunOnce(failVideo);
+}
+
+void AdvertisementService::RewardedVideoAdClickEvent(const engine::AdPlacementInfo&) {}
+
+// ---------------------------------------------------------------- interstitial
+
+bool AdvertisementService::IsLoadedInterstitial() {
+    const bool ready = Sdk().IsInterstitialReady();
+    engine::Logger::Info(std::string("Interstitial Ready ") + (ready ? "True" : "False"));
+    if (!ready) RequestInterstitial();
+    return Sdk().IsInterstitialReady();
+}
+
+void AdvertisementService::RequestInterstitial() {
+    Sdk().LoadInterstitial();
+}
+
+void AdvertisementService::ShowInterstitial() {
+    if (!IsLoadedInterstitial()) return;
+    if (!_showInterstitial) {
+        // Runs on this component's timeline, so the bridge is alive whenever it runs.
+        _showInterstitial = [this] {
+            if (Sdk().IsInterstitialReady()) Sdk().ShowInterstitial();
+        };
+    }
+    Extensions::StartDelayMethod(*this, 0.0f, _showInterstitial);
+}
+
+void AdvertisementService::InterstitialAdReadyEvent() {}
+void AdvertisementService::InterstitialAdLoadFailedEvent(const engine::AdError&) {}
+void AdvertisementService::InterstitialAdShowSucceededEvent() {}
+void AdvertisementService::InterstitialAdShowFailedEvent(const engine::AdError&) {}
+void AdvertisementService::InterstitialAdClickedEvent() {}
+void AdvertisementService::InterstitialAdOpenedEvent() {}
+void AdvertisementService::InterstitialAdClosedEvent() {
+    RequestInterstitial();
+}
+void AdvertisementService::InterstitialAdRewardedEvent() {}
+
+// ---------------------------------------------------------------- banner
+
+void AdvertisementService::LoadBanner() {
+    Sdk().LoadBanner(engine::BannerSize::Adaptive, engine::BannerPosition::Bottom);
+}
+
+void AdvertisementService::BannerAdLoadedEvent() {}
+void AdvertisementService::BannerAdLoadFailedEvent(const engine::AdError&) {}
+void AdvertisementService::BannerAdClickedEvent() {}
+void AdvertisementService::BannerAdScreenPresentedEvent() {}
+void AdvertisementService::BannerAdScreenDismissedEvent() {}
+void AdvertisementService::BannerAdLeftApplicationEvent() {}

@@ -1,0 +1,87 @@
+#pragma once
+// AdvertisementService: the ad bridge over the ad-mediation service. LoadAds() starts the service
+// once for the three ad units and subscribes the handlers below; the service's events become the
+// three rewarded-video outcomes (finished, skipped, failed) and the next interstitial load.
+//
+// Rewarded-video cycle: ShowVideo stores the three actions; opened clears the reward flag;
+// rewarded sets it and runs `finishVideo`; closed runs `skipVideo` only if no reward came since
+// opened; show failed runs `failVideo`. Each handler runs and clears only its own action, at once,
+// inside the service's event; any delay is the caller's.
+//
+// Beyond that cycle: a ShowVideo while this bridge's video is still on screen is refused with a
+// log line (the running video keeps its actions), and events that arrive after the bridge was
+// destroyed are ignored with a log line.
+//
+// Start-up: the game's own code never calls LoadAds(); the asset's `loadAdsOnCreate` setting makes
+// the bridge call it when it is created, which the boot sequence does before the ads manager asks
+// for its first interstitial.
+#include <memory>
+#include <vector>
+
+#include "ads/AdvertisementManager.h"
+#include "engine/sdk/AdMediationSdk.h"
+
+class AdvertisementService : public AdvertisementManager {
+  public:
+    // ---- settings
+    bool loadAdsOnCreate = false;
+
+    // ---- state
+    Action finishVideo;
+    Action skipVideo;
+    Action failVideo;
+    bool isInit = false;
+
+    const std::string& IronSourceAppKey() const { return freeIronSourceAppKey; }
+    bool IsAdsRewarded() const { return _isAdsRewarded; }
+
+    // ---- operations
+    bool IsReadyVideo() override;
+    bool IsLoadedInterstitial() override;
+    void ShowVideo(AdsPlacement placement, Action finished, Action failed, Action skipped) override;
+    void RequestInterstitial() override;
+    void ShowInterstitial() override;
+    void LoadAds() override;
+    void LoadBanner() override;
+
+    // ---- the service's events
+    void RewardedVideoAdOpenedEvent();
+    void RewardedVideoAdClosedEvent();
+    void RewardedVideoAvailabilityChangedEvent(bool available);
+    void RewardedVideoAdStartedEvent();
+    void RewardedVideoAdEndedEvent();
+    void RewardedVideoAdRewardedEvent(const engine::AdPlacementInfo& placement);
+    void RewardedVideoAdShowFailedEvent(const engine::AdError& error);
+    void RewardedVideoAdClickEvent(const engine::AdPlacementInfo& placement);
+    void InterstitialAdReadyEvent();
+    void InterstitialAdLoadFailedEvent(const engine::AdError& error);
+    void InterstitialAdShowSucceededEvent();
+    void InterstitialAdShowFailedEvent(const engine::AdError& error);
+    void InterstitialAdClickedEvent();
+    void InterstitialAdOpenedEvent();
+    void InterstitialAdClosedEvent();
+    void InterstitialAdRewardedEvent();  // subscribed to nothing
+    void BannerAdLoadedEvent();
+    void BannerAdLoadFailedEvent(const engine::AdError& error);
+    void BannerAdClickedEvent();
+    void BannerAdScreenPresentedEvent();
+    void BannerAdScreenDismissedEvent();
+    void BannerAdLeftApplicationEvent();
+
+    // ---- hooks
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+  private:
+    engine::AdMediationSdk& Sdk();
+    template <class... Args>
+    void Subscribe(engine::SdkEvent<Args...>& event,
+                   void (AdvertisementService::*handler)(Args...));
+
+    bool _isAdsRewarded = false;
+    bool _videoOnScreen = false;  // from a ShowVideo the service took until closed or show failed
+    Action _showInterstitial;     // made once, reused for every show
+    std::shared_ptr<engine::AdMediationSdk> _sdk;
+    std::vector<std::function<void()>> _unsubscribe;
+};

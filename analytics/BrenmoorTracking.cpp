@@ -1,0 +1,5 @@
+#include "analytics/BrenmoorTracking.h"
+
+HARBOUR_COMPONENT(BrenmoorTracking) {
+    r.Base<BaseTracking>();
+}

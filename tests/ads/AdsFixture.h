@@ -1,0 +1,69 @@
+#pragma once
+// A run with a simulated ad service (short latencies, so a video plays in a fraction of a second of
+// the headless clock) and a local analytics service whose check reports at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ads/AdvertisementService.h"
+#include "analytics/BaseTracking.h"
+#include "engine/Engine.h"
+#include "engine/sdk/AdMediationStandIn.h"
+#include "engine/sdk/AnalyticsStandIn.h"
+
+class AdsTest : public testing::Test {
+  protected:
+    AdsTest() {
+        engine::AdMediationStandInSettings s;
+        s.loadSeconds = 0.1;
+        s.retrySeconds = 1.0;
+        s.videoSeconds = 0.5;
+        s.closedEarlySeconds = 0.2;
+        s.interstitialSeconds = 0.3;
+        ads = std::make_shared<engine::AdMediationStandIn>(s);
+        engine::AdMediationSdk::Install(ads);
+        engine::AnalyticsStandInSettings a;
+        a.checkSeconds = 0;
+        analytics = std::make_shared<engine::AnalyticsStandIn>(a);
+        engine::AnalyticsSdk::Install(analytics);
+    }
+
+    // The bridge from the game's asset (which starts the ad service as it is made).
+    AdvertisementService& Bridge() {
+        auto* bridge = dynamic_cast<AdvertisementService*>(AdvertisementManager::Instance());
+        EXPECT_NE(bridge, nullptr);
+        return *bridge;
+    }
+
+    void StartAnalytics() {
+        BaseTracking::Instance()->Init();
+        ASSERT_TRUE(analytics->WaitForChecks());
+    }
+
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
+        return engine::Engine::StepUntil(done, maxFrames);
+    }
+
+    // Steps until the service has raised `event` (by its name) `times` times in all.
+    bool StepUntilRaised(const std::string& event, int times = 1) {
+        return StepUntil([&] { return Raised(event) >= times; });
+    }
+    int Raised(const std::string& event) const {
+        const auto& all = ads->RaisedEvents();
+        return static_cast<int>(std::count(all.begin(), all.end(), event));
+    }
+
+    std::vector<engine::AnalyticsRecord> Impressions() const {
+        std::vector<engine::AnalyticsRecord> out;
+        for (auto& e : analytics->Events())
+            if (e.name == "ads_impression") out.push_back(e);
+        return out;
+    }
+
+    engine::HeadlessRun run;
+    std::shared_ptr<engine::AdMediationStandIn> ads;
+    std::shared_ptr<engine::AnalyticsStandIn> analytics;
+};

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "AdsFixture.h"
+#include "ads/AdsManager.h"
+#include "ads/AdsPlayerRecord.h"
+#include "engine/Device.h"
+#include "engine/Logger.h"
+#include "engine/SceneObject.h"
+
+using engine::RewardedEnding;
+
+namespace {
+struct Outcomes {
+    int finished = 0, failed = 0, skipped = 0;
+    AdsManager::Action Finished() {
+        return [this] { ++finished; };
+    }
+    AdsManager::Action Failed() {
+        return [this] { ++failed; };
+    }
+    AdsManager::Action Skipped() {
+        return [this] { ++skipped; };
+    }
+    std::tuple<int, int, int> All() const { return {finished, failed, skipped}; }
+};
+}  // namespace
+
+class AdsManagerTest : public AdsTest {
+  protected:
+    AdsManager& Manager() {
+        auto* m = AdsManager::Instance();
+        EXPECT_NE(m, nullptr);
+        return *m;
+    }
+    DataCreatePlayer& Record() { return *AdsPlayerRecord::Get(); }
+    void WaitForVideo() {
+        ASSERT_TRUE(StepUntil([&] { return Manager().HaveAds(); }));
+    }
+    void WaitForInterstitial() {
+        ASSERT_TRUE(StepUntil([&] { return ads->IsInterstitialReady(); }));
+    }
+};
+
+TEST_F(AdsManagerTest, TheManagerComesFromItsAssetAndHandsItsTestModeToTheBridge) {
+    auto& bridge = Bridge();
+    EXPECT_FALSE(bridge.TestMode());
+    bridge.SetTestMode(true);
+    auto& m = Manager();
+    EXPECT_EQ(m.GetClassName(), "AdsManager");
+    EXPECT_EQ(m.Owner().Name(), "(singleton) AdsManager");
+    EXPECT_FALSE(bridge.TestMode());  // the asset's testMode (false) replaced it
+    m.Owner().SetActive(false);
+    bridge.SetTestMode(true);
+    m.Owner().SetActive(true);
+    EXPECT_TRUE(bridge.TestMode());  // only the first activation hands it over
+}
+
+TEST_F(AdsManagerTest, InitRequestsAnInterstitialUnlessAdsAreRemoved) {
+    Bridge();
+    const int loads = ads->InterstitialLoadRequests();
+    Record().isRemoveAds = true;
+    Manager().Init("scene_load_data");
+    Manager().LoadBannerAds();
+    EXPECT_EQ(ads->InterstitialLoadRequests(), loads);
+    EXPECT_EQ(ads->BannerLoadRequests(), 0);
+    Manager().RequestInterstitial();  // asks regardless of the flag
+    EXPECT_EQ(ads->InterstitialLoadRequests(), loads + 1);
+    Record().isRemoveAds = false;
+    Manager().Init("scene_load_data");
+    Manager().LoadBannerAds();
+    EXPECT_EQ(ads->InterstitialLoadRequests(), loads + 2);
+    EXPECT_EQ(ads->BannerLoadRequests(), 1);
+}
+
+TEST_F(AdsManagerTest, AShownInterstitialIsCountedAndReported) {
+    StartAnalytics();
+    auto& m = Manager();
+    WaitForInterstitial();
+    EXPECT_TRUE(m.ShowInterstitialAds());
+    EXPECT_EQ(Record().interstitialAds, 1);
+    run.Step();
+    EXPECT_EQ(ads->InterstitialsShown(), 1);
+    auto imp = Impressions();
+    ASSERT_EQ(imp.size(), 1u);
+    EXPECT_EQ(imp[0].params, (std::vector<engine::AnalyticsParameter>{{"ad_type", "Intersititial"},
+                                                                      {"ad_location", "Battle"}}));
+    // No cap: the next loaded interstitial counts again.
+    ASSERT_TRUE(StepUntilRaised("interstitial closed"));
+    WaitForInterstitial();
+    EXPECT_TRUE(m.ShowInterstitialAds());
+    EXPECT_EQ(Record().interstitialAds, 2);
+    EXPECT_EQ(Impressions().size(), 2u);
+}
+
+TEST_F(AdsManagerTest, NoInterstitialOrAdsRemovedCountsNothing) {
+    engine::LogCapture log;
+    StartAnalytics();
+    ads->Settings().interstitialFill = false;
+    auto& m = Manager();
+    ASSERT_TRUE(StepUntilRaised("interstitial load failed"));
+    const int loads = ads->InterstitialLoadRequests();
+    EXPECT_FALSE(m.ShowInterstitialAds());
+    EXPECT_GT(ads->InterstitialLoadRequests(), loads);  // the readiness read started a load
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Interstitial Ready False"));
+
+    ads->Settings().interstitialFill = true;
+    WaitForInterstitial();
+    Record().isRemoveAds = true;
+    EXPECT_FALSE(m.ShowInterstitialAds());
+    run.Step(2);
+    EXPECT_EQ(ads->InterstitialsShown(), 0);
+    EXPECT_EQ(Record().interstitialAds, 0);
+    EXPECT_TRUE(Impressions().empty());
+}
+
+TEST_F(AdsManagerTest, NoVideoAvailableRunsNoAction) {
+    ads->Settings().rewardedFill = false;
+    auto& m = Manager();
+    run.Step(30);
+    EXPECT_FALSE(m.HaveAds());
+    Outcomes o;
+    m.ShowAds(AdsPlacement::ADS_MAIN, "skip", o.Finished(), o.Failed(), o.Skipped());
+    run.Step(60);
+    EXPECT_EQ(o.All(), std::make_tuple(0, 0, 0));
+    EXPECT_TRUE(ads->RewardedShowRequests().empty());
+    EXPECT_FALSE(m.finishAds);
+}
+
+TEST_F(AdsManagerTest, AWatchedVideoFinishesOnceOneFrameAfterTheReward) {
+    StartAnalytics();
+    auto& m = Manager();
+    WaitForVideo();
+    Outcomes o;
+    m.ShowAds(AdsPlacement::ADS_MAIN, "skip", o.Finished(), o.Failed(), o.Skipped());
+    EXPECT_EQ(ads->RewardedShowRequests().back(), std::optional<std::string>("rewardedVideo"));
+    ASSERT_TRUE(StepUntilRaised("rewarded video rewarded"));
+    EXPECT_EQ(o.All(), std::make_tuple(0, 0, 0));  // the reward arrived this frame
+    EXPECT_TRUE(m.finishAds);
+    run.Step();
+    EXPECT_EQ(o.All(), std::make_tuple(1, 0, 0));
+    EXPECT_FALSE(m.finishAds || m.failedAds || m.skipAds);
+    EXPECT_EQ(Record().numberAds, 1);
+    run.Step(30);
+    EXPECT_EQ(o.All(), std::make_tuple(1, 0, 0));
+    auto imp = Impressions();
+    ASSERT_EQ(imp.size(), 1u);
+    EXPECT_EQ(imp[0].params, (std::vector<engine::AnalyticsParameter>{{"ad_type", "Rewarded"},
+                                                                      {"ad_location", "skip"}}));
+}
+
+// Every ending of a video, as the caller sees it: one outcome at most, success counted once.
+TEST_F(AdsManagerTest, EachEndingReachesTheCallerOnce) {
+    struct Case {
+        RewardedEnding ending;
+        std::tuple<int, int, int> outcomes;  // finished, failed, skipped
+        int counted;
+    };
+    const std::vector<Case> cases{
+        {RewardedEnding::RewardThenClose, {1, 0, 0}, 1},
+        // The reward after the close still counts as watched, once.
+        {RewardedEnding::CloseThenReward, {1, 0, 0}, 1},
+        // Closed early: the caller hears a failure; `skippedVideo` never runs.
+        {RewardedEnding::ClosedEarly, {0, 1, 0}, 0},
+        // The service could not show it: nothing reaches the caller.
+        {RewardedEnding::ShowFails, {0, 0, 0}, 0},
+    };
+    StartAnalytics();
+    auto& m = Manager();
+    for (const auto& c : cases) {
+        WaitForVideo();
+        const int before = Record().numberAds;
+        const auto impressions = Impressions().size();
+        Outcomes o;
+        ads->ScriptRewarded(c.ending);
+        m.ShowAds(AdsPlacement::ADS_MAIN, "skip", o.Finished(), o.Failed(), o.Skipped());
+        EXPECT_TRUE(m.IsVideoInProgress());
+        ASSERT_TRUE(StepUntil([&] { return !m.IsVideoInProgress(); }))
+            << static_cast<int>(c.ending);
+        run.Step(30);
+        EXPECT_EQ(o.All(), c.outcomes) << static_cast<int>(c.ending);
+        EXPECT_EQ(Record().numberAds - before, c.counted) << static_cast<int>(c.ending);
+        EXPECT_EQ(Impressions().size() - impressions, static_cast<std::size_t>(c.counted));
+        EXPECT_FALSE(m.finishAds || m.failedAds || m.skipAds) << static_cast<int>(c.ending);
+    }
+}
+
+TEST_F(AdsManagerTest, WithAdsRemovedAVideoFinishesAtOnceWithoutCounting) {
+    StartAnalytics();
+    auto& m = Manager();
+    WaitForVideo();
+    Record().isRemoveAds = true;
+    Outcomes o;
+    m.ShowAds(AdsPlacement::ADS_MAIN, "skip", o.Finished(), o.Failed(), o.Skipped());
+    EXPECT_EQ(o.All(), std::make_tuple(1, 0, 0));
+    run.Step(60);
+    EXPECT_EQ(o.All(), std::make_tuple(1, 0, 0));
+    EXPECT_EQ(Record().numberAds, 0);
+    EXPECT_TRUE(ads->RewardedShowRequests().empty());
+    EXPECT_TRUE(Impressions().empty());
+}
+
+TEST_F(AdsManagerTest, InTheDesktopEditorAVideoCountsAsWatchedOnce) {
+    StartAnalytics();
+    auto& m = Manager();
+    WaitForVideo();
+    engine::Device::Info().isEditor = true;
+    Outcomes o;
+    m.ShowAds(AdsPlacement::ADS_MAIN, "skip", o.Finished(), o.Failed(), o.Skipped());
+    EXPECT_EQ(o.All(), std::make_tuple(1, 0, 0));
+    run.Step(120);
+    EXPECT_EQ(o.All(), std::make_tuple(1, 0, 0));
+    EXPECT_EQ(Record().numberAds, 1);
+    EXPECT_EQ(Impressions().size(), 1u);
+}
+
+TEST_F(AdsManagerTest, RequestsWhileAVideoIsUnderWayAreRefused) {
+    engine::LogCapture log;
+    StartAnalytics();
+    auto& m = Manager();
+    WaitForVideo();
+    WaitForInterstitial();
+    Outcomes first, second;
+    m.ShowAds(AdsPlacement::ADS_MAIN, "skip", first.Finished(), first.Failed(), first.Skipped());
+    run.Step();
+    m.ShowAds(AdsPlacement::ADS_REVIVE, "revive", second.Finished(), second.Failed(),
+              second.Skipped());
+    EXPECT_FALSE(m.ShowInterstitialAds());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ShowAds refused"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "interstitial not shown"), 1);
+    ASSERT_TRUE(StepUntil([&] { return !m.IsVideoInProgress(); }));
+    run.Step(30);
+    EXPECT_EQ(first.All(), std::make_tuple(1, 0, 0));
+    EXPECT_EQ(second.All(), std::make_tuple(0, 0, 0));
+    EXPECT_EQ(Record().numberAds, 1);
+    EXPECT_EQ(Record().interstitialAds, 0);
+    EXPECT_EQ(ads->RewardedShowRequests().size(), 1u);
+}
+
+TEST_F(AdsManagerTest, AnOutcomeAfterTheManagerIsDestroyedIsDropped) {
+    engine::LogCapture log;
+    auto& m = Manager();
+    WaitForVideo();
+    Outcomes o;
+    m.ShowAds(AdsPlacement::ADS_MAIN, "skip", o.Finished(), o.Failed(), o.Skipped());
+    engine::SceneObject::Destroy(m.Owner());
+    ASSERT_TRUE(StepUntilRaised("rewarded video closed"));
+    run.Step(5);
+    EXPECT_EQ(o.All(), std::make_tuple(0, 0, 0));
+    EXPECT_EQ(Record().numberAds, 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "after the ads manager was destroyed"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Exception), 0);
+}
+
+TEST_F(AdsManagerTest, ACallerActionThatFailsIsLoggedAndTheAdStillCounts) {
+    engine::LogCapture log;
+    auto& m = Manager();
+    WaitForVideo();
+    m.ShowAds(
+        AdsPlacement::ADS_MAIN, "skip", [] { throw std::runtime_error("caller broke"); }, nullptr,
+        nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !m.IsVideoInProgress(); }));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Exception, "caller broke"));
+    EXPECT_EQ(Record().numberAds, 1);
+}
+
+TEST_F(AdsManagerTest, OverTheBaseBridgeAVideoFinishesInTheNextFrame) {
+    // A game without an ad service: a do-nothing bridge in the scene, said to have a video.
+    auto& base = engine::SceneObject::Create("NoAds").AddComponent<AdvertisementManager>();
+    base.SetIsReadyVideo(true);
+    auto& m = Manager();
+    Outcomes o;
+    m.ShowAds(AdsPlacement::ADS_MAIN, "skip", o.Finished(), o.Failed(), o.Skipped());
+    EXPECT_EQ(o.All(), std::make_tuple(0, 0, 0));
+    run.Step();
+    EXPECT_EQ(o.All(), std::make_tuple(1, 0, 0));
+    EXPECT_EQ(Record().numberAds, 1);
+}
+
+TEST_F(AdsManagerTest, TheCountersGoToTheRecordThatTheGameHandsOver) {
+    DataCreatePlayer owned;
+    owned.numberAds = 10;
+    AdsPlayerRecord::SetProvider([&] { return &owned; });
+    auto& m = Manager();
+    WaitForInterstitial();
+    EXPECT_TRUE(m.ShowInterstitialAds());
+    WaitForVideo();
+    m.ShowAds(AdsPlacement::ADS_MAIN, "skip", nullptr, nullptr, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !m.IsVideoInProgress(); }));
+    EXPECT_EQ(owned.interstitialAds, 1);
+    EXPECT_EQ(owned.numberAds, 11);
+    EXPECT_EQ(AdsPlayerRecord::RunRecord().numberAds, 0);
+    owned.isRemoveAds = true;
+    EXPECT_FALSE(m.ShowInterstitialAds());
+}
+
+TEST_F(AdsManagerTest, TheAppKeyNeverReachesAnalyticsOrTheLog) {
+    engine::LogCapture log;
+    StartAnalytics();
+    auto& m = Manager();
+    const std::string key = Bridge().freeIronSourceAppKey;
+    ASSERT_FALSE(key.empty());
+    WaitForInterstitial();
+    m.ShowInterstitialAds();
+    WaitForVideo();
+    m.ShowAds(AdsPlacement::ADS_MAIN, "skip", nullptr, nullptr, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !m.IsVideoInProgress(); }));
+    ASSERT_EQ(Impressions().size(), 2u);
+
+    std::ifstream in(analytics->FilePath());
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_NE(file.str().find("ads_impression"), std::string::npos);
+    EXPECT_EQ(file.str().find(key), std::string::npos);
+    for (auto& line : log.Lines()) {
+        EXPECT_EQ(line.message.find(key), std::string::npos) << line.message;
+    }
+}
