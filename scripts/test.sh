@@ -17,10 +17,18 @@ case "$mode" in
 esac
 
 cmake -S "$root" -B "$root/$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$root/$dir" -j "$jobs"
-cd "$root/$dir"
 filter=()
-[ "$mode" = "--tsan" ] && filter=(-L "${HARBOUR_TSAN_LABELS:-analytics}")
+if [ "$mode" = "--tsan" ]; then
+  # Only the suites that run threads are worth the ThreadSanitizer build.
+  labels=${HARBOUR_TSAN_LABELS:-analytics}
+  targets=()
+  for l in ${labels//|/ }; do targets+=("${l}_tests"); done
+  cmake --build "$root/$dir" -j "$jobs" --target "${targets[@]}"
+  filter=(-L "$labels")
+else
+  cmake --build "$root/$dir" -j "$jobs"
+fi
+cd "$root/$dir"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 TSAN_OPTIONS=halt_on_error=1 \
   ctest --output-on-failure -j "$jobs" "${filter[@]}"
