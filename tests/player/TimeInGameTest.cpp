@@ -122,7 +122,8 @@ TEST(TimeInGame, CountDaysAndMinutesFromMidnightOfTheStoredDate) {
         EXPECT_NEAR(odd.CountDays(), expectedDays, 0.01) << odd.Hours;
         EXPECT_NEAR(odd.CountMinutes(), expectedDays * 1440, 5.0) << odd.Hours;
     }
-    EXPECT_THROW(TimeInGame(2021, 2, 29, 12, 0, 0).CountDays(), engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(TimeInGame(2021, 2, 29, 12, 0, 0).CountDays(),
+                 engine::ArgumentOutOfRangeException);
     EXPECT_THROW(TimeInGame(2021, 4, 31, 0, 0, 0).CountMinutes(),
                  engine::ArgumentOutOfRangeException);
 }
@@ -211,6 +212,9 @@ TEST(TimeCoolDown, SecondTimeAndStepping) {
     EXPECT_EQ(borrow.second, 59);
     EXPECT_TRUE(TimeCoolDown(0, -1, 0).isFinishCount());
     EXPECT_TRUE(TimeCoolDown(-1, 0, 0).isFinishCount());
+    // More hours than 32-bit seconds can hold wrap, as 32-bit arithmetic does.
+    EXPECT_EQ(TimeCoolDown(600000, 0, 0).GetSecondTime(),
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(std::int64_t{600000} * 3600)));
 }
 
 }  // namespace
