@@ -364,27 +364,32 @@ std::string Emit(std::string_view s, const Pattern& p, const Decimal& d, int exp
     return out;
 }
 
+// Sections: the first for positive numbers (and all numbers when it stands alone), the second
+// for negative ones, the third for zero; an empty or missing second or third section falls back
+// to the first. A zero, of either sign, is never negative here. A number that rounds to zero in
+// its section is shown as a zero: through the zero section when there is one, else the first.
 std::string CustomText(const Decimal& value, std::string_view format) {
     std::vector<std::string_view> sections = Sections(format);
-    std::string_view section = sections[0];
-    bool implicitMinus = value.negative;
-    if (value.negative && sections.size() >= 2 && !sections[1].empty()) {
-        section = sections[1];
-        implicitMinus = false;
-    }
-    if (value.IsZero() && sections.size() >= 3 && !sections[2].empty()) section = sections[2];
+    auto has = [&](std::size_t n) { return sections.size() > n && !sections[n].empty(); };
+    const std::size_t zeroSection = has(2) ? 2 : 0;
+    std::size_t chosen = 0;
+    if (value.IsZero())
+        chosen = zeroSection;
+    else if (value.negative && has(1))
+        chosen = 1;
 
-    Pattern p = Analyse(section);
+    Pattern p = Analyse(sections[chosen]);
     Decimal d = value;
     int exp10 = Prepare(d, p);
-    if (d.IsZero() && !value.IsZero() && sections.size() >= 3 && !sections[2].empty()) {
-        section = sections[2];
-        p = Analyse(section);
+    if (d.IsZero() && chosen != zeroSection) {
+        chosen = zeroSection;
+        p = Analyse(sections[chosen]);
         d = Decimal{};
         exp10 = Prepare(d, p);
-        implicitMinus = false;
     }
-    return Emit(section, p, d, exp10, implicitMinus && !d.IsZero());
+    // The first section is given the minus sign; a negative section writes its own.
+    bool minus = chosen == 0 && value.negative && !d.IsZero();
+    return Emit(sections[chosen], p, d, exp10, minus);
 }
 
 // ---------------------------------------------------------------- standard formats

@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{5, "'x'0\\#", "x5#"}, NumberCase{-5, "0;(0)", "(5)"},
         NumberCase{0, "0;(0);zero", "zero"}, NumberCase{0.001, "0.0;(0.0);zero", "zero"},
         NumberCase{-5, "0;;zero", "-5"}, NumberCase{9, "Level 0", "Level 9"},
+        // a negative number that rounds to zero in its section, and a negative zero, are zeros
+        NumberCase{-0.4, "0;(0)", "0"}, NumberCase{-0.0, "0;(0)", "0"},
+        NumberCase{-0.004, "0.00;(0.0)", "0.00"}, NumberCase{-0.04, "0.0;(0.0);nil", "nil"},
         // standard formats
         NumberCase{1234567, "N0", "1,234,567"}, NumberCase{1234.5, "N", "1,234.50"},
         NumberCase{-1234.567, "N1", "-1,234.6"}, NumberCase{999.5, "N0", "1,000"},
