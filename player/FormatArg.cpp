@@ -7,12 +7,14 @@
 // value shown elsewhere in the game suggests. A value that rounds to zero prints without a sign.
 #include "player/FormatArg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "engine/Errors.h"
+#include "engine/Fields.h"
 
 namespace {
 
@@ -362,27 +364,32 @@ std::string Emit(std::string_view s, const Pattern& p, const Decimal& d, int exp
     return out;
 }
 
+// Sections: the first for positive numbers (and all numbers when it stands alone), the second
+// for negative ones, the third for zero; an empty or missing second or third section falls back
+// to the first. A zero, of either sign, is never negative here. A number that rounds to zero in
+// its section is shown as a zero: through the zero section when there is one, else the first.
 std::string CustomText(const Decimal& value, std::string_view format) {
     std::vector<std::string_view> sections = Sections(format);
-    std::string_view section = sections[0];
-    bool implicitMinus = value.negative;
-    if (value.negative && sections.size() >= 2 && !sections[1].empty()) {
-        section = sections[1];
-        implicitMinus = false;
-    }
-    if (value.IsZero() && sections.size() >= 3 && !sections[2].empty()) section = sections[2];
+    auto has = [&](std::size_t n) { return sections.size() > n && !sections[n].empty(); };
+    const std::size_t zeroSection = has(2) ? 2 : 0;
+    std::size_t chosen = 0;
+    if (value.IsZero())
+        chosen = zeroSection;
+    else if (value.negative && has(1))
+        chosen = 1;
 
-    Pattern p = Analyse(section);
+    Pattern p = Analyse(sections[chosen]);
     Decimal d = value;
     int exp10 = Prepare(d, p);
-    if (d.IsZero() && !value.IsZero() && sections.size() >= 3 && !sections[2].empty()) {
-        section = sections[2];
-        p = Analyse(section);
+    if (d.IsZero() && chosen != zeroSection) {
+        chosen = zeroSection;
+        p = Analyse(sections[chosen]);
         d = Decimal{};
         exp10 = Prepare(d, p);
-        implicitMinus = false;
     }
-    return Emit(section, p, d, exp10, implicitMinus && !d.IsZero());
+    // The first section is given the minus sign; a negative section writes its own.
+    bool minus = chosen == 0 && value.negative && !d.IsZero();
+    return Emit(sections[chosen], p, d, exp10, minus);
 }
 
 // ---------------------------------------------------------------- standard formats
@@ -407,12 +414,65 @@ std::string Signed(const Decimal& d, std::string body) {
 
 }  // namespace
 
+const engine::EnumInfo* FormatArg::FindNames(std::type_index type) {
+    return engine::Fields::FindEnum(type);
+}
+
+std::string FormatArg::EnumText(std::string_view format) const {
+    const char letter = format.empty() ? 'G' : format[0];
+    if (format.size() > 1) BadFormat(format);
+    const std::uint64_t mask =
+        enumBytes_ >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * enumBytes_)) - 1;
+    const std::uint64_t bits = static_cast<std::uint64_t>(int_) & mask;
+    const std::string number = enumSigned_ ? std::to_string(int_) : std::to_string(bits);
+    const std::string* name = enumNames_ ? enumNames_->NameOf(int_) : nullptr;
+    switch (letter) {
+        case 'G':
+        case 'g':
+            return name ? *name : number;
+        case 'D':
+        case 'd':
+            return number;
+        case 'X':
+        case 'x': {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%0*llX", 2 * enumBytes_,
+                          static_cast<unsigned long long>(bits));
+            return buffer;
+        }
+        case 'F':
+        case 'f': {
+            if (name) return *name;
+            // The named values that make up the value, highest first taken, written lowest
+            // first; the number when some bits have no name.
+            std::vector<std::pair<std::uint64_t, const std::string*>> named;
+            if (enumNames_)
+                for (const auto& [n, v] : enumNames_->values)
+                    named.emplace_back(static_cast<std::uint64_t>(v) & mask, &n);
+            std::stable_sort(named.begin(), named.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::uint64_t left = bits;
+            std::string text;
+            for (auto it = named.rbegin(); it != named.rend() && left != 0; ++it) {
+                if (it->first == 0 || (left & it->first) != it->first) continue;
+                left -= it->first;
+                text = text.empty() ? *it->second : *it->second + ", " + text;
+            }
+            return left == 0 && !text.empty() ? text : number;
+        }
+        default:
+            BadFormat(format);
+    }
+}
+
 std::string FormatArg::ToText(std::string_view format) const {
     switch (kind_) {
         case Kind::String:
             return text_;
         case Kind::Bool:
             return int_ ? "True" : "False";
+        case Kind::Enum:
+            return EnumText(format);
         default:
             break;
     }

@@ -9,15 +9,26 @@
 // else is a custom pattern of "0", "#", ".", ",", "%", "‰", "E+0", quoted text, "\" escapes and up
 // to three ";" sections ("0.#", "0.00", "#,##0", "00;(00);zero"). Rounding is half away from
 // zero on the value's decimal digits. Texts and bools ignore the format string.
+//
+// An enumeration prints as the name of its value ("Gold"), or as its number when the value has
+// no name or the type registered none. Its format is one letter: "G" (the name), "D" (the
+// number), "X" (hexadecimal, two digits per byte of the type) or "F" (the names of the values
+// that make it up, ", " between them); any other format does not apply.
 #include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+
+namespace engine {
+struct EnumInfo;
+}
 
 class FormatArg {
   public:
-    enum class Kind { Int32, Int64, UInt32, UInt64, Float, Double, String, Bool };
+    enum class Kind { Int32, Int64, UInt32, UInt64, Float, Double, String, Bool, Enum };
 
     FormatArg() : kind_(Kind::String) {}
     FormatArg(bool value) : kind_(Kind::Bool), int_(value ? 1 : 0) {}
@@ -40,10 +51,14 @@ class FormatArg {
         }
     }
 
-    // Enumerations format as their underlying integer.
+    // Enumerations keep their value and the names their type registered.
     template <typename E>
     requires std::is_enum_v<E> FormatArg(E value)
-        : FormatArg(static_cast<std::underlying_type_t<E>>(value)) {}
+        : kind_(Kind::Enum), int_(static_cast<std::int64_t>(value)) {
+        enumSigned_ = std::is_signed_v<std::underlying_type_t<E>>;
+        enumBytes_ = static_cast<int>(sizeof(E));
+        enumNames_ = FindNames(typeid(E));
+    }
 
     Kind GetKind() const { return kind_; }
 
@@ -53,9 +68,16 @@ class FormatArg {
     std::string ToText(std::string_view format) const;
 
   private:
+    static const engine::EnumInfo* FindNames(std::type_index type);
+    std::string EnumText(std::string_view format) const;
+
     Kind kind_;
     std::int64_t int_ = 0;
     std::uint64_t uint_ = 0;
     double double_ = 0;
     std::string text_;
+    // Enum only: the registered names (or none), the type's size and whether it is signed.
+    const engine::EnumInfo* enumNames_ = nullptr;
+    int enumBytes_ = 4;
+    bool enumSigned_ = true;
 };

@@ -18,7 +18,11 @@ class TimeCoolDown {
     TimeCoolDown(std::int32_t hour, std::int32_t min, std::int32_t sec)
         : minute(min), second(sec), hours(hour) {}
 
-    std::int32_t GetSecondTime() const { return hours * 3600 + minute * 60 + second; }
+    // A 32-bit result; a countdown of more hours than it can hold wraps rather than overflowing.
+    std::int32_t GetSecondTime() const {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(
+            std::int64_t{hours} * 3600 + std::int64_t{minute} * 60 + second));
+    }
     bool isFinishCount() const { return hours < 0 || minute < 0 || second < 0; }
     void CoolDownSec();
 };

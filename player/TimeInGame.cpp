@@ -48,14 +48,15 @@ bool TimeInGame::IsSameDay(DateTime dataTime) const {
     return Day == p.day && Month == p.month && Year == p.year;
 }
 
+// Only the date counts here, so a stored time of day out of its range does not stop the count.
 float TimeInGame::CountDays() const {
-    DateTime start = DateTimeUtil::Date(Strict());
+    DateTime start = DateTimeUtil::Make(Year, Month, Day);
     std::chrono::duration<double, std::ratio<86400>> span = DateTimeUtil::Now() - start;
     return static_cast<float>(span.count());
 }
 
 float TimeInGame::CountMinutes() const {
-    DateTime start = DateTimeUtil::Date(Strict());
+    DateTime start = DateTimeUtil::Make(Year, Month, Day);
     std::chrono::duration<double, std::ratio<60>> span = DateTimeUtil::Now() - start;
     return static_cast<float>(span.count());
 }
@@ -70,26 +71,35 @@ std::string TimeInGame::ToString() const {
     return std::to_string(Day) + "/" + std::to_string(Month) + "/" + std::to_string(Year);
 }
 
+// The differences are 32-bit arithmetic on whatever the fields hold, and far-apart fields (the
+// 9999 of a new record against today) leave the 32-bit range: the result wraps as 32-bit
+// arithmetic does, computed without signed overflow.
+namespace {
+std::int32_t Wrap(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
+}  // namespace
+
 std::int32_t TimeInGame::GetYear(const TimeInGame& c1, const TimeInGame& c2) {
-    return c2.Year - c1.Year;
+    return Wrap(std::int64_t{c2.Year} - c1.Year);
 }
 
 std::int32_t TimeInGame::GetMonth(const TimeInGame& c1, const TimeInGame& c2) {
-    return GetYear(c1, c2) * 12 + c2.Month - c1.Month;
+    return Wrap(std::int64_t{GetYear(c1, c2)} * 12 + c2.Month - c1.Month);
 }
 
 std::int32_t TimeInGame::GetDay(const TimeInGame& c1, const TimeInGame& c2) {
-    return GetMonth(c1, c2) * 30 + c2.Day - c1.Day;
+    return Wrap(std::int64_t{GetMonth(c1, c2)} * 30 + c2.Day - c1.Day);
 }
 
 std::int32_t TimeInGame::GetHours(const TimeInGame& c1, const TimeInGame& c2) {
-    return GetDay(c1, c2) * 24 + c2.Hours - c1.Hours;
+    return Wrap(std::int64_t{GetDay(c1, c2)} * 24 + c2.Hours - c1.Hours);
 }
 
 std::int32_t TimeInGame::GetMinutes(const TimeInGame& c1, const TimeInGame& c2) {
-    return GetHours(c1, c2) * 60 + c2.Minutes - c1.Minutes;
+    return Wrap(std::int64_t{GetHours(c1, c2)} * 60 + c2.Minutes - c1.Minutes);
 }
 
 std::int32_t TimeInGame::GetSecond(const TimeInGame& c1, const TimeInGame& c2) {
-    return GetMinutes(c1, c2) * 60 + c2.Second - c1.Second;
+    return Wrap(std::int64_t{GetMinutes(c1, c2)} * 60 + c2.Second - c1.Second);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // TimeInGame: the game's calendar record, a date and time of day in six plain integers that save
 // inside the player record and compare without a time zone. Nothing checks the ranges; the
-// operations that need a real date-time (CompareTo, CountDays, CountMinutes) raise
-// engine::ArgumentOutOfRangeException when the six do not form one.
+// operations that need a real date raise engine::ArgumentOutOfRangeException when the fields do
+// not form one: CompareTo needs all six, CountDays and CountMinutes only the day, month and year.
 //
 // The static differences (GetYear ... GetSecond) work on the fields alone with 30-day months,
-// so they are approximate across month ends.
+// so they are approximate across month ends; they are 32-bit results and wrap as such.
 #include <cstdint>
 #include <string>
 
@@ -41,7 +41,7 @@ class TimeInGame {
     DateTime GetDateTime() const;
     bool IsSameDay(DateTime dataTime) const;
     // Days (with fraction) and minutes from midnight at the start of the stored date to the
-    // device's current local time.
+    // device's current local time; the stored time of day is not used, not even checked.
     float CountDays() const;
     float CountMinutes() const;
     // -1, 0 or 1 as this moment is before, equal to or after `other`.

@@ -167,9 +167,10 @@ std::string UtilityGame::ConvertKMT(float num) {
         step = 100000000000.0f, divisor = 1e12f, suffix = "T";
     }
     // Truncated toward zero, so the text never shows more than there is. A quotient beyond the
-    // 64-bit range (only for counts near the float maximum) is held at its bound.
+    // 64-bit range (only for counts near the float maximum) is held at its bound; 2^63 is the
+    // first float that does not convert.
     float quotient = num / step;
-    std::int64_t whole = quotient >= 9.2e18f ? std::numeric_limits<std::int64_t>::max()
+    std::int64_t whole = quotient >= 0x1p63f ? std::numeric_limits<std::int64_t>::max()
                                              : static_cast<std::int64_t>(quotient);
     float cut = static_cast<float>(whole) * step;
     float shown = cut / divisor;

@@ -49,7 +49,8 @@ class UtilityGame {
     // engine::ArgumentOutOfRangeException for a shorter text or a date that does not exist, and
     // engine::FormatException for a field that is not a number; messages quote the text.
     static DateTime ConvertStringTime(std::string_view time);
-    static int GetEnemyID(int id) { return id + 1000; }
+    // 32-bit arithmetic: near the top of the range the id wraps rather than overflowing.
+    static int GetEnemyID(int id) { return static_cast<int>(static_cast<unsigned>(id) + 1000u); }
     // A short text for a count: below 10000 the plain number, then "12.3K", "1.2M", "2.5B",
     // "3.5T", always cut down to one decimal, never rounded up. Arithmetic in 32-bit floats.
     static std::string ConvertKMT(float num);

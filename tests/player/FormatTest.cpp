@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "player/CardTier.h"
+#include "player/TypeResources.h"
 #include "player/UtilityGame.h"
 
 namespace {
@@ -51,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{5, "'x'0\\#", "x5#"}, NumberCase{-5, "0;(0)", "(5)"},
         NumberCase{0, "0;(0);zero", "zero"}, NumberCase{0.001, "0.0;(0.0);zero", "zero"},
         NumberCase{-5, "0;;zero", "-5"}, NumberCase{9, "Level 0", "Level 9"},
+        // a negative number that rounds to zero in its section, and a negative zero, are zeros
+        NumberCase{-0.4, "0;(0)", "0"}, NumberCase{-0.0, "0;(0)", "0"},
+        NumberCase{-0.004, "0.00;(0.0)", "0.00"}, NumberCase{-0.04, "0.0;(0.0);nil", "nil"},
         // standard formats
         NumberCase{1234567, "N0", "1,234,567"}, NumberCase{1234.5, "N", "1,234.50"},
         NumberCase{-1234.567, "N1", "-1,234.6"}, NumberCase{999.5, "N0", "1,000"},
@@ -95,6 +100,34 @@ TEST(UtilityGameFormat, PlaceholdersAlignmentAndEscapes) {
     // int64 and unsigned keep their value whatever their width
     EXPECT_EQ(UtilityGame::Format("{0}/{1}", std::int64_t{1} << 40, 4000000000u),
               "1099511627776/4000000000");
+}
+
+enum class Unnamed : std::uint8_t { A = 1 };
+enum class Wide : std::uint64_t { Top = ~std::uint64_t{0} };
+enum class Letters : char { B = 'b' };
+
+// An enumeration prints as its name, as a number on request, and never takes a number's format.
+TEST(UtilityGameFormat, EnumerationsPrintTheirNames) {
+    EXPECT_EQ(UtilityGame::Format("{0} {1}", TypeResourcesValue::Gold, TypeResources::Fragment),
+              "Gold Fragment");
+    EXPECT_EQ(UtilityGame::Format("[{0,-6}]", TypeResourcesValue::Gem), "[Gem   ]");
+    EXPECT_EQ(UtilityGame::Format("{0:G}/{0:g}", TypeResourcesValue::None), "None/None");
+    EXPECT_EQ(UtilityGame::Format("{0:D}/{0:d}", TypeResourcesValue::None), "-1/-1");
+    EXPECT_EQ(UtilityGame::Format("{0:X}", TypeResourcesValue::None), "FFFFFFFF");
+    EXPECT_EQ(UtilityGame::Format("{0:x}", TypeResources::Fragment), "00000003");
+    // A value without a name prints its number; "F" names the values that make it up.
+    EXPECT_EQ(UtilityGame::Format("{0}", static_cast<TypeResources>(7)), "7");
+    EXPECT_EQ(UtilityGame::Format("{0:F}", static_cast<CardTier>(6)), "RARE, LEGEND");
+    EXPECT_EQ(UtilityGame::Format("{0:F}", static_cast<TypeResources>(7)), "7");
+    EXPECT_EQ(UtilityGame::Format("{0:F}", CardTier::COMMON), "COMMON");
+    // A type that registered no names prints numbers, two hex digits per byte.
+    EXPECT_EQ(UtilityGame::Format("{0}|{0:X}", Unnamed::A), "1|01");
+    EXPECT_EQ(UtilityGame::Format("{0}", static_cast<Unnamed>(200)), "200");
+    EXPECT_EQ(UtilityGame::Format("{0}|{0:X}", Wide::Top), "18446744073709551615|FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(UtilityGame::Format("{0}", Letters::B), "98");
+    for (const char* format : {"{0:N0}", "{0:X2}", "{0:0.#}", "{0:GG}", "{0:Q}"})
+        EXPECT_EQ(UtilityGame::Format(format, TypeResourcesValue::Gold), "Error Content!")
+            << format;
 }
 
 TEST(UtilityGameFormat, ListsOfArguments) {

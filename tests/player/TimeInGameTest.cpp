@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 
 #include "engine/Errors.h"
 #include "player/ShortTimeInGame.h"
@@ -112,6 +114,18 @@ TEST(TimeInGame, CountDaysAndMinutesFromMidnightOfTheStoredDate) {
     // A future date counts negative.
     TimeInGame future(now + days(10));
     EXPECT_LT(future.CountDays(), -9.0f);
+
+    // The time of day is not read at all, so values outside its range do not matter either;
+    // only a date that does not exist raises.
+    for (TimeInGame odd : {TimeInGame(t.Year, t.Month, t.Day, 24, 0, 0),
+                           TimeInGame(t.Year, t.Month, t.Day, -1, 60, 99)}) {
+        EXPECT_NEAR(odd.CountDays(), expectedDays, 0.01) << odd.Hours;
+        EXPECT_NEAR(odd.CountMinutes(), expectedDays * 1440, 5.0) << odd.Hours;
+    }
+    EXPECT_THROW(TimeInGame(2021, 2, 29, 12, 0, 0).CountDays(),
+                 engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(TimeInGame(2021, 4, 31, 0, 0, 0).CountMinutes(),
+                 engine::ArgumentOutOfRangeException);
 }
 
 TEST(TimeInGame, StaticDifferencesCountThirtyDayMonths) {
@@ -136,6 +150,29 @@ TEST(TimeInGame, StaticDifferencesCountThirtyDayMonths) {
     EXPECT_EQ(TimeInGame::GetHours(a, b), 433 * 24 + 6 - 8);
     EXPECT_EQ(TimeInGame::GetMinutes(a, b), 10390 * 60 + 5 - 15);
     EXPECT_EQ(TimeInGame::GetSecond(a, b), 623390 * 60 + 30);
+}
+
+// From a new record's 9999 to a real date the seconds (and minutes) leave the 32-bit range:
+// the result is the 32-bit wrap of the exact difference, with no undefined overflow on the way.
+TEST(TimeInGame, StaticDifferencesWrapAsThirtyTwoBitResults) {
+    TimeInGame latest;
+    TimeInGame then(2020, 1, 1, 0, 0, 0);
+    auto wrapped = [](std::int64_t exact) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(exact));
+    };
+    std::int64_t months = (2020 - 9999) * 12 + (1 - 12);
+    std::int64_t dayCount = months * 30 + (1 - 31);
+    std::int64_t hourCount = dayCount * 24 - 23;
+    std::int64_t minuteCount = hourCount * 60 - 59;
+    std::int64_t secondCount = minuteCount * 60 - 59;
+    EXPECT_EQ(TimeInGame::GetHours(latest, then), hourCount);  // still fits
+    EXPECT_EQ(TimeInGame::GetMinutes(latest, then), wrapped(minuteCount));
+    EXPECT_EQ(TimeInGame::GetSecond(latest, then), wrapped(secondCount));
+    EXPECT_EQ(TimeInGame::GetSecond(then, latest), wrapped(-secondCount));
+    TimeInGame low(std::numeric_limits<std::int32_t>::min(), 0, 0, 0, 0, 0);
+    TimeInGame high(std::numeric_limits<std::int32_t>::max(), 0, 0, 0, 0, 0);
+    EXPECT_EQ(TimeInGame::GetYear(low, high), -1);
+    EXPECT_EQ(TimeInGame::GetMonth(low, high), -12);
 }
 
 TEST(TimeCoolDown, SecondTimeAndStepping) {
@@ -175,6 +212,9 @@ TEST(TimeCoolDown, SecondTimeAndStepping) {
     EXPECT_EQ(borrow.second, 59);
     EXPECT_TRUE(TimeCoolDown(0, -1, 0).isFinishCount());
     EXPECT_TRUE(TimeCoolDown(-1, 0, 0).isFinishCount());
+    // More hours than 32-bit seconds can hold wrap, as 32-bit arithmetic does.
+    EXPECT_EQ(TimeCoolDown(600000, 0, 0).GetSecondTime(),
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(std::int64_t{600000} * 3600)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -106,6 +107,8 @@ TEST(UtilityGame, ConvertStringTime) {
 TEST(UtilityGame, GetEnemyID) {
     EXPECT_EQ(UtilityGame::GetEnemyID(5), 1005);
     EXPECT_EQ(UtilityGame::GetEnemyID(-1000), 0);
+    EXPECT_EQ(UtilityGame::GetEnemyID(std::numeric_limits<int>::max()),
+              std::numeric_limits<int>::min() + 999);
 }
 
 TEST(UtilityGame, ConvertKMT) {
@@ -125,6 +128,9 @@ TEST(UtilityGame, ConvertKMT) {
         {-0.5f, "-0.5"},    {3.4e38f, "922337200000000000T"},
     };
     for (const Case& c : cases) EXPECT_EQ(UtilityGame::ConvertKMT(c.num), c.text) << c.num;
+    // A quotient just under 2^63 still converts and is not held at the bound (the last digit
+    // is the float arithmetic's own).
+    EXPECT_EQ(UtilityGame::ConvertKMT(9.21e29f), "921000100000000000T");
     // 999999999 is 1e9 as a float, so it is already in the "B" range.
     EXPECT_EQ(static_cast<float>(999999999), 1e9f);
 }
