@@ -89,6 +89,8 @@ class Audio {
     float TargetVolume() const { return targetVolume; }
     float InitTargetVolume() const { return initTargetVolume; }
     float TempFadeSeconds() const { return tempFadeSeconds; }
+    float FadeInterpolater() const { return fadeInterpolater; }  // seconds into the current fade
+    float OnFadeStartVolume() const { return onFadeStartVolume; }
 
     // ---- operations
     void Play();  // at the volume given at initialisation

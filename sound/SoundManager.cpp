@@ -182,9 +182,15 @@ void SoundManager::CleanupOnSceneLoad(AudioChannelMap& audios) {
     for (int id : audios.Keys()) {
         AudioPtr audio = *audios.Find(id);
         if (audio->Persist || !audio->Activated()) continue;
-        if (engine::AudioSource* output = audio->Output();
-            output && output != s.oneShotOutput.Get())
-            engine::SceneObject::Destroy(*output);
+        // A basic channel's sound ends with the scene like any other, but the shared one-shot
+        // output it borrowed stays for the basic sounds still to come: it is stopped, not
+        // destroyed.
+        if (engine::AudioSource* output = audio->Output()) {
+            if (output == s.oneShotOutput.Get())
+                output->Stop();
+            else
+                engine::SceneObject::Destroy(*output);
+        }
         audios.Remove(id);
     }
     for (int id : s.audioPool.Keys()) {

@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -24,6 +26,11 @@
 #include "sound/SoundName.h"
 
 namespace Velkor::Sound {
+
+// A number other than float or bool, given where a volume is meant.
+template <class T>
+concept VolumeNumber =
+    std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, float>;
 
 class SoundManager : public engine::Component {
   public:
@@ -60,6 +67,13 @@ class SoundManager : public engine::Component {
     static int PlaySound(ClipPtr clip, bool loop);
     static int PlaySound(ClipPtr clip, float volume, bool loop,
                          engine::SceneObject* sourceTransform);
+    // A volume written as 0.5 or 1 is a volume: without these the (clip, float) and (clip, bool)
+    // forms would be equally good matches and the call would not compile.
+    template <class Number>
+    requires VolumeNumber<Number>
+    static int PlaySound(ClipPtr clip, Number volume) {
+        return PlaySound(std::move(clip), static_cast<float>(volume));
+    }
     static int PlayUISound(ClipPtr clip);
     static int PlayUISound(ClipPtr clip, float volume);
     static int PlayBasicSound(ClipPtr clip, float volume);
@@ -78,6 +92,11 @@ class SoundManager : public engine::Component {
     static int PrepareSound(ClipPtr clip, bool loop);
     static int PrepareSound(ClipPtr clip, float volume, bool loop,
                             engine::SceneObject* sourceTransform);
+    template <class Number>
+    requires VolumeNumber<Number>
+    static int PrepareSound(ClipPtr clip, Number volume) {
+        return PrepareSound(std::move(clip), static_cast<float>(volume));
+    }
     static int PrepareUISound(ClipPtr clip);
     static int PrepareUISound(ClipPtr clip, float volume);
 

@@ -9,6 +9,7 @@
 #include "audio/AudioTestSupport.h"
 #include "data/LoadResourcesController.h"
 #include "engine/Assets.h"
+#include "engine/Errors.h"
 #include "engine/Logger.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
@@ -197,4 +198,21 @@ TEST(SoundCues, WithoutACatalogueEveryCueIsLoggedOnceAndPlaysNothing) {
         EXPECT_EQ(Audio::audioCounter, 0);
         run.Step();
     }
+}
+
+TEST(SoundCues, AnElementOfNoKnownAudioTypeRaisesOutOfRangeEveryTime) {
+    engine::HeadlessRun run;
+    auto catalogue = std::make_shared<SoundData>();
+    SoundElement odd;
+    odd.soundName = SoundName::Lose;
+    odd.audioType = static_cast<AudioType>(7);
+    odd.clip = Constant(0.5f, 4800);
+    catalogue->soundElements.push_back(odd);
+    LoadResourcesController::Instance()->resourceCache["Configuration/SoundData"] = {
+        typeid(SoundData), catalogue};
+
+    EXPECT_THROW(SoundManager::PlaySound(SoundName::Lose), engine::ArgumentOutOfRangeException);
+    // The entry is cached like any other: the next play raises again and makes nothing.
+    EXPECT_THROW(SoundManager::PlaySound(SoundName::Lose), engine::ArgumentOutOfRangeException);
+    EXPECT_EQ(Audio::audioCounter, 0);
 }

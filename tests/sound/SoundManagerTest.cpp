@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/AudioTestSupport.h"
 #include "engine/Logger.h"
 #include "engine/Preferences.h"
@@ -341,4 +343,127 @@ TEST_F(ManagerTest, LookupsSearchMusicThenSoundsThenUISoundsPoolIncluded) {
     EXPECT_EQ(SoundManager::GetAudio(12345), nullptr);
     EXPECT_EQ(SoundManager::GetAudio(blip), nullptr);
     SoundManager::DisableIgnoreDuplicateAudio(AudioType::Music, blip);  // nothing to find
+}
+
+TEST_F(ManagerTest, EveryPlayAndPrepareFormFilesItsChannelWithTheDefaultsOfItsForm) {
+    engine::SceneObject& buoy = engine::SceneObject::Create("Buoy");
+    engine::SceneObject* manager = SoundManager::ManagerObject();
+    struct Case {
+        const char* form;
+        int (*make)(const std::shared_ptr<engine::AudioClip>&, engine::SceneObject*);
+        AudioType type;
+        float volume;
+        bool loop, persist;
+        float fadeIn, fadeOut;
+        bool positional, basic;
+    };
+    using Clip = const std::shared_ptr<engine::AudioClip>&;
+    using Obj = engine::SceneObject*;
+    const Case cases[] = {
+        {"PlayMusic(clip)", [](Clip c, Obj) { return SoundManager::PlayMusic(c); },
+         AudioType::Music, 1, false, false, 1, 1, false, false},
+        {"PlayMusic(clip, volume)", [](Clip c, Obj) { return SoundManager::PlayMusic(c, 0.5f); },
+         AudioType::Music, 0.5f, false, false, 1, 1, false, false},
+        {"PlayMusic(clip, volume, loop, persist)",
+         [](Clip c, Obj) { return SoundManager::PlayMusic(c, 0.5f, true, true); }, AudioType::Music,
+         0.5f, true, true, 1, 1, false, false},
+        {"PlayMusic(6)",
+         [](Clip c, Obj) { return SoundManager::PlayMusic(c, 0.5f, true, false, 2, 3); },
+         AudioType::Music, 0.5f, true, false, 2, 3, false, false},
+        {"PlayMusic(8)",
+         [](Clip c, Obj o) { return SoundManager::PlayMusic(c, 0.5f, false, true, 2, 3, -1, o); },
+         AudioType::Music, 0.5f, false, true, 2, 3, true, false},
+        {"PlaySound(clip)", [](Clip c, Obj) { return SoundManager::PlaySound(c); },
+         AudioType::Sound, 1, false, false, 0, 0, false, false},
+        {"PlaySound(clip, 0.5f)", [](Clip c, Obj) { return SoundManager::PlaySound(c, 0.5f); },
+         AudioType::Sound, 0.5f, false, false, 0, 0, false, false},
+        // A volume written as a double or an int is a volume, not a loop flag.
+        {"PlaySound(clip, 0.5)", [](Clip c, Obj) { return SoundManager::PlaySound(c, 0.5); },
+         AudioType::Sound, 0.5f, false, false, 0, 0, false, false},
+        {"PlaySound(clip, 0)", [](Clip c, Obj) { return SoundManager::PlaySound(c, 0); },
+         AudioType::Sound, 0, false, false, 0, 0, false, false},
+        {"PlaySound(clip, loop)", [](Clip c, Obj) { return SoundManager::PlaySound(c, true); },
+         AudioType::Sound, 1, true, false, 0, 0, false, false},
+        {"PlaySound(4)", [](Clip c, Obj o) { return SoundManager::PlaySound(c, 0.5, true, o); },
+         AudioType::Sound, 0.5f, true, false, 0, 0, true, false},
+        {"PlayUISound(clip)", [](Clip c, Obj) { return SoundManager::PlayUISound(c); },
+         AudioType::UISound, 1, false, false, 0, 0, false, false},
+        {"PlayUISound(clip, volume)", [](Clip c, Obj) { return SoundManager::PlayUISound(c, 0.5); },
+         AudioType::UISound, 0.5f, false, false, 0, 0, false, false},
+        {"PlayBasicSound", [](Clip c, Obj) { return SoundManager::PlayBasicSound(c, 0.5f); },
+         AudioType::Sound, 0.5f, false, false, 0, 0, false, true},
+        {"PrepareMusic(clip)", [](Clip c, Obj) { return SoundManager::PrepareMusic(c); },
+         AudioType::Music, 1, false, false, 1, 1, false, false},
+        {"PrepareMusic(clip, volume)",
+         [](Clip c, Obj) { return SoundManager::PrepareMusic(c, 0.5); }, AudioType::Music, 0.5f,
+         false, false, 1, 1, false, false},
+        {"PrepareMusic(4)",
+         [](Clip c, Obj) { return SoundManager::PrepareMusic(c, 0.5f, true, true); },
+         AudioType::Music, 0.5f, true, true, 1, 1, false, false},
+        {"PrepareMusic(6)",
+         [](Clip c, Obj) { return SoundManager::PrepareMusic(c, 0.5f, false, false, 2, 3); },
+         AudioType::Music, 0.5f, false, false, 2, 3, false, false},
+        {"PrepareMusic(7)",
+         [](Clip c, Obj o) { return SoundManager::PrepareMusic(c, 0.5f, true, false, 2, 3, o); },
+         AudioType::Music, 0.5f, true, false, 2, 3, true, false},
+        {"PrepareSound(clip)", [](Clip c, Obj) { return SoundManager::PrepareSound(c); },
+         AudioType::Sound, 1, false, false, 0, 0, false, false},
+        {"PrepareSound(clip, 0.5)", [](Clip c, Obj) { return SoundManager::PrepareSound(c, 0.5); },
+         AudioType::Sound, 0.5f, false, false, 0, 0, false, false},
+        {"PrepareSound(clip, 1)", [](Clip c, Obj) { return SoundManager::PrepareSound(c, 1); },
+         AudioType::Sound, 1, false, false, 0, 0, false, false},
+        {"PrepareSound(clip, loop)",
+         [](Clip c, Obj) { return SoundManager::PrepareSound(c, true); }, AudioType::Sound, 1, true,
+         false, 0, 0, false, false},
+        {"PrepareSound(4)",
+         [](Clip c, Obj o) { return SoundManager::PrepareSound(c, 0.5f, false, o); },
+         AudioType::Sound, 0.5f, false, false, 0, 0, true, false},
+        {"PrepareUISound(clip)", [](Clip c, Obj) { return SoundManager::PrepareUISound(c); },
+         AudioType::UISound, 1, false, false, 0, 0, false, false},
+        {"PrepareUISound(clip, volume)",
+         [](Clip c, Obj) { return SoundManager::PrepareUISound(c, 0.5f); }, AudioType::UISound,
+         0.5f, false, false, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto clip = Constant(0.1f, 48000);  // a clip of its own: a fresh channel each time
+        const int id = c.make(clip, &buoy);
+        auto a = SoundManager::GetAudio(id);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->Type(), c.type);
+        EXPECT_EQ(a->Clip(), clip);
+        EXPECT_EQ(a->InitTargetVolume(), c.volume);
+        EXPECT_EQ(a->Loop(), c.loop);
+        EXPECT_EQ(a->Persist, c.persist);
+        EXPECT_EQ(a->FadeInSeconds, c.fadeIn);
+        EXPECT_EQ(a->FadeOutSeconds, c.fadeOut);
+        EXPECT_EQ(a->SourceTransform(), c.positional ? &buoy : manager);
+        EXPECT_EQ(a->SpatialBlend(), c.positional ? 1.0f : 0.0f);
+        EXPECT_EQ(a->IsBasicAudio, c.basic);
+        const Ids live = SoundManager::LiveAudioIDs(c.type);
+        EXPECT_NE(std::find(live.begin(), live.end(), id), live.end());
+    }
+}
+
+TEST_F(ManagerTest, ASceneLoadLeavesTheSharedOneShotOutputInPlace) {
+    engine::SceneManager::RegisterScene("Dock", [] {});
+    engine::Ref<engine::AudioSource> shared = SoundManager::OneShotOutput();
+    const int basic = SoundManager::PlayBasicSound(horn, 1.0f);
+    run.Step();
+    ASSERT_EQ(SoundManager::LiveAudioIDs(AudioType::Sound), Ids{basic});
+    ASSERT_TRUE(SoundManager::GetAudio(basic)->Activated());
+
+    // The basic channel and its sound end with the scene; the output it borrowed does not.
+    engine::SceneManager::LoadScene("Dock");
+    run.Step();
+    EXPECT_EQ(SoundManager::GetAudio(basic), nullptr);
+    ASSERT_TRUE(shared);
+    EXPECT_TRUE(shared->Enabled());
+    EXPECT_FALSE(shared->IsPlaying());
+    EXPECT_EQ(SoundManager::OneShotOutput(), shared.Get());
+    SoundManager::PlayBasicSound(blip, 1.0f);
+    EXPECT_EQ(shared->OneShotCount(), 1u);
+    const std::size_t from = run.Platform().AudioFrames();
+    run.Step();
+    EXPECT_FLOAT_EQ(At(run.Platform(), from).left, 0.25f);  // the blip alone, no horn under it
 }
