@@ -20,40 +20,32 @@ std::string Normalise(std::string_view cell) {
     return out;
 }
 
-struct Column {
-    std::size_t index;
-    bool exact;  // entered for the header cell as written, not for its normalised form
-};
-
-// Every header cell as written, and its normalised form unless that is already taken. A cell
-// written twice is a duplicate; a cell written like an earlier cell's normalised form takes the
-// key over, since an exact name says more than a normalised one.
-std::unordered_map<std::string, Column> BuildTable(const CsvRow& header) {
-    std::unordered_map<std::string, Column> table;
+// Every header cell as written, and its normalised form unless that is already taken. The cell
+// as written is always entered, so a cell that repeats an earlier cell, or an earlier cell's
+// normalised form ("Item_Id,itemid"), is a duplicate key.
+std::unordered_map<std::string, std::size_t> BuildTable(const CsvRow& header) {
+    std::unordered_map<std::string, std::size_t> table;
     for (std::size_t col = 0; col < header.size(); ++col) {
         const std::string& cell = header[col];
-        auto [it, added] = table.try_emplace(cell, Column{col, true});
-        if (!added) {
-            if (it->second.exact)
-                throw engine::ArgumentException(
-                    "An item with the same key has already been added. Key: " + cell +
-                    " (header columns " + std::to_string(it->second.index) + " and " +
-                    std::to_string(col) + ")");
-            it->second = Column{col, true};
-        }
-        table.try_emplace(Normalise(cell), Column{col, false});
+        auto [it, added] = table.try_emplace(cell, col);
+        if (!added)
+            throw engine::ArgumentException(
+                "An item with the same key has already been added. Key: " + cell +
+                " (header columns " + std::to_string(it->second) + " and " + std::to_string(col) +
+                ")");
+        table.try_emplace(Normalise(cell), col);
     }
     return table;
 }
 
 void Create(const CsvRows& rows, std::size_t rowIndex,
-            const std::unordered_map<std::string, Column>& table, const engine::RecordType& type,
-            void* instance) {
+            const std::unordered_map<std::string, std::size_t>& table,
+            const engine::RecordType& type, void* instance) {
     const CsvRow& cols = rows[rowIndex];
     for (const engine::FieldInfo& f : type.fields) {
         auto it = table.find(f.name);
-        if (it == table.end() || it->second.index >= cols.size()) continue;
-        const std::size_t col = it->second.index;
+        if (it == table.end() || it->second >= cols.size()) continue;
+        const std::size_t col = it->second;
         const CellLocation where{rowIndex, col, rows[0][col]};
         CSVSerializer::SetValue(instance, f, std::string_view(cols[col]), &where);
     }

@@ -408,8 +408,10 @@ void StoreInteger(void* address, std::string_view cell, const engine::FieldType&
                                     : static_cast<std::uint64_t>(std::numeric_limits<I>::max());
         if (magnitude > limit) FailOverflow(cell, t, ctx);
         // -(m - 1) - 1 reaches the most negative value without overflowing on the way.
-        if (!negative) value = static_cast<I>(magnitude);
-        else if (magnitude != 0) value = static_cast<I>(-static_cast<std::int64_t>(magnitude - 1) - 1);
+        if (!negative)
+            value = static_cast<I>(magnitude);
+        else if (magnitude != 0)
+            value = static_cast<I>(-static_cast<std::int64_t>(magnitude - 1) - 1);
     } else {
         if ((negative && magnitude != 0) || magnitude > std::numeric_limits<I>::max())
             FailOverflow(cell, t, ctx);

@@ -59,11 +59,28 @@ TEST(CSVSerializer, ExactOrNormalisedHeaderCellsFillFieldsOfEveryRow) {
     EXPECT_TRUE(CSVSerializer::Deserialize<Loose>("anything\n").empty());
 }
 
-TEST(CSVSerializer, ExactNamesWinOverAnEarlierNormalisedForm) {
-    const auto rows = CSVSerializer::Deserialize<Loose>("Item_Id,itemid\nA,B\n");
+TEST(CSVSerializer, ACellWrittenLikeAnEarlierNormalisedFormIsADuplicateKey) {
+    // "Item_Id" enters itemid for column 0, so the cell "itemid" cannot be entered again.
+    try {
+        CSVSerializer::Deserialize<Loose>("Item_Id,itemid\nA,B\n");
+        FAIL() << "no failure";
+    } catch (const engine::ArgumentException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("An item with the same key has already been added. "
+                                              "Key: itemid",
+                                              0),
+                  0u)
+            << e.what();
+    }
+    // The other way round the normalised form is simply not entered: each field keeps its column.
+    const auto rows = CSVSerializer::Deserialize<Loose>("itemid,Item_Id\nA,B\n");
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].Item_Id, "A");
-    EXPECT_EQ(rows[0].itemid, "B");
+    EXPECT_EQ(rows[0].itemid, "A");
+    EXPECT_EQ(rows[0].Item_Id, "B");
+    // Two cells sharing only a normalised form are no duplicate: the first column keeps it.
+    const auto loose = CSVSerializer::Deserialize<Loose>("ITEMID,Item_Id\nA,B\n");
+    ASSERT_EQ(loose.size(), 1u);
+    EXPECT_EQ(loose[0].itemid, "A");
+    EXPECT_EQ(loose[0].Item_Id, "B");
 }
 
 TEST(CSVSerializer, BadSheetsAndCellsRaise) {

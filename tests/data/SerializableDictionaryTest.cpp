@@ -3,12 +3,30 @@
 #include <gtest/gtest.h>
 
 #include "data/SerializableDictionary.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/Fields.h"
 #include "engine/Json.h"
+#include "engine/Prefab.h"
+#include "engine/SceneObject.h"
 
 using Velkor::CsvTools::OrderedMap;
 using Velkor::CsvTools::StringIntDictionary;
 using Velkor::CsvTools::StringStringDictionary;
+
+namespace dicttest {
+// A component whose settings hold both dictionary forms, as scene content would.
+class Catalogue : public engine::Component {
+  public:
+    StringStringDictionary texts;
+    StringIntDictionary counts;
+};
+}  // namespace dicttest
+
+HARBOUR_COMPONENT(dicttest::Catalogue) {
+    r.Field("texts", &dicttest::Catalogue::texts);
+    r.Field("counts", &dicttest::Catalogue::counts);
+}
 
 namespace {
 
@@ -57,6 +75,25 @@ TEST(SerializableDictionary,
     std::vector<std::pair<std::string, std::string>> entries(back.begin(), back.end());
     EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{
                            {"play", "Play!"}, {"quit", "Quit"}, {"home", "Home"}}));
+}
+
+// The engine's document loader sets the two lists and then calls the after-read hook, so the map
+// is usable as soon as the object exists.
+TEST(SerializableDictionary, ADocumentLoadedDictionaryHasItsMapRebuilt) {
+    engine::HeadlessRun run;
+    const engine::Json document = engine::Json::parse(R"({"objects": [{"id": 1, "name": "Texts",
+        "components": [{"type": "Catalogue", "fields": {
+            "texts": {"keys": ["play", "quit", "play"], "values": ["Play", "Quit", "Go"]},
+            "counts": {"keys": ["a", "b", "c"], "values": [1, 2]}}}]}]})");
+    auto& object = engine::Prefab("Tests/Catalogue", document).Instantiate();
+    auto* catalogue = object.GetComponent<dicttest::Catalogue>();
+    ASSERT_NE(catalogue, nullptr);
+    ASSERT_EQ(catalogue->texts.size(), 2u);
+    EXPECT_EQ(catalogue->texts.at("play"), "Go");
+    EXPECT_EQ(catalogue->texts.at("quit"), "Quit");
+    ASSERT_EQ(catalogue->counts.size(), 2u);
+    EXPECT_EQ(catalogue->counts.at("b"), 2);
+    EXPECT_FALSE(catalogue->counts.ContainsKey("c"));
 }
 
 TEST(SerializableDictionary, UnequalListsRestoreTheShorterAndRepeatedKeysTakeTheLaterValue) {
