@@ -252,6 +252,7 @@ RoutineHandle World::Start(Routine routine, Component* owner) {
     e.id = nextRoutineId++;
     e.handle = h;
     e.owner = owner;
+    e.ownerSlot = owner ? owner->HandleSlot() : 0;
     e.ownerId = owner ? owner->GetInstanceID() : 0;
     routines.push_back(e);
     Resume(routines.size() - 1);
@@ -275,7 +276,7 @@ void World::Resume(std::size_t index) {
             try {
                 std::rethrow_exception(promise.failure);
             } catch (...) {
-                std::string who = e->owner && Object::Lookup(e->owner->HandleSlot(), e->ownerId)
+                std::string who = e->owner && Object::Lookup(e->ownerSlot, e->ownerId)
                                       ? e->owner->Owner().Name()
                                       : std::string();
                 Logger::Exception(DescribeCurrentException(), who);
@@ -295,7 +296,9 @@ void World::ResumeRoutines() {
     for (std::size_t i = 0; i < n && i < routines.size(); ++i) {
         RoutineEntry& e = routines[i];
         if (e.finished || e.running || e.waitFrame >= frameCount) continue;
-        if (e.owner && !Object::Lookup(e.owner->HandleSlot(), e.ownerId)) {
+        // An owner that is gone, or that Destroy was asked for earlier in this frame, gets no
+        // more resumptions: it is removed at the end of the frame.
+        if (e.owner && (!Object::Lookup(e.ownerSlot, e.ownerId) || e.owner->destroying_)) {
             e.handle.destroy();
             e.handle = {};
             e.finished = true;

@@ -32,6 +32,7 @@ struct RoutineEntry {
     std::uint64_t id = 0;
     Routine::Handle handle;
     Component* owner = nullptr;  // null for routines that belong to no component
+    std::uint32_t ownerSlot = 0;  // the owner's handle, checked before `owner` is touched
     std::uint64_t ownerId = 0;
     int waitFrame = 0;           // the frame in which the current wait began
     bool running = false;        // being resumed right now
