@@ -255,8 +255,7 @@ void Engine::Stop() {
         if (!Object::Lookup(c->HandleSlot(), id)) continue;
         Guarded(c, [&] { c->OnApplicationQuit(); });
     }
-    for (auto& o : w->objects)
-        if (!o->dead_ && !o->GetTransform().Parent()) w->DestroyNow(*o);
+    w->DestroyRoots([](const SceneObject&) { return true; });
     w->FlushDestroyed();
     for (auto& r : w->routines)
         if (r.handle) r.handle.destroy();

@@ -167,6 +167,20 @@ void World::FlushDestroyed() {
     startQueue.erase(std::remove(startQueue.begin(), startQueue.end(), nullptr), startQueue.end());
 }
 
+void World::DestroyRoots(const std::function<bool(const SceneObject&)>& which) {
+    // Destruction hooks may make new objects (a singleton's first use), which can move the object
+    // list: walk a copy, then go again for roots made meanwhile, so none is left in a scene that
+    // is going away.
+    for (int pass = 0; pass < 16; ++pass) {
+        std::vector<std::pair<SceneObject*, std::uint64_t>> roots;
+        for (auto& o : objects)
+            if (!o->dead_ && !o->transform_.Parent() && which(*o)) roots.emplace_back(o.get(), o->GetInstanceID());
+        if (roots.empty()) return;
+        for (auto& [o, id] : roots)
+            if (Object::Lookup(o->HandleSlot(), id)) DestroyNow(*o);
+    }
+}
+
 // ---------------------------------------------------------------- scenes
 
 Scene* World::FindScene(int handle) {
@@ -191,8 +205,7 @@ void World::CompleteSceneRequests() {
     pendingLoads.clear();
 
     auto unloadScene = [&](int handle) {
-        for (auto& o : objects)
-            if (!o->dead_ && o->scene_ == handle && !o->transform_.Parent()) DestroyNow(*o);
+        DestroyRoots([handle](const SceneObject& o) { return o.scene_ == handle; });
         scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [&](auto& s) { return s->handle_ == handle; }),
                      scenes.end());
     };

@@ -74,6 +74,8 @@ public:
     void DestroyNow(SceneObject& object);     // hooks, detach, delete (with children)
     void DestroyComponentNow(Component& c);
     void FlushDestroyed();
+    // Destroys now every live root object that `which` picks, with its children.
+    void DestroyRoots(const std::function<bool(const SceneObject&)>& which);
 
     // ---- scenes
     std::vector<std::unique_ptr<Scene>> scenes;
