@@ -394,29 +394,33 @@ void World::UpdateInput() {
             continue;
         }
         auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == ev.pointerId; });
+        // A touch that began in this frame shows where it began: its moves and its end (a tap or a
+        // swipe inside one frame) are kept for the next frame, in order.
+        // Likewise a new press of a pointer whose touch ended in this frame starts next frame.
+        const bool ended = it != touches.end() && (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
+        if (it != touches.end() && ((it->phase == TouchPhase::Began && ev.type != InputEvent::Type::PointerDown) ||
+                                    (ended && ev.type == InputEvent::Type::PointerDown))) {
+            deferredEvents.push_back(ev);
+            deferredPointers.push_back(ev.pointerId);
+            continue;
+        }
         switch (ev.type) {
             case InputEvent::Type::PointerDown:
                 if (it == touches.end()) touches.push_back({ev.pointerId, ev.position, {}, TouchPhase::Began});
                 break;
             case InputEvent::Type::PointerMove:
                 if (it != touches.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled) {
-                    it->deltaPosition = ev.position - it->position;
+                    // The movement since the last frame, over every move of this frame.
+                    it->deltaPosition = it->deltaPosition + (ev.position - it->position);
                     it->position = ev.position;
-                    if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+                    it->phase = TouchPhase::Moved;
                 }
                 break;
             case InputEvent::Type::PointerUp:
             case InputEvent::Type::PointerCancel:
-                if (it != touches.end()) {
-                    it->deltaPosition = ev.position - it->position;
+                if (it != touches.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled) {
+                    it->deltaPosition = it->deltaPosition + (ev.position - it->position);
                     it->position = ev.position;
-                    // A touch that began and ended within one frame still shows its begin first:
-                    // the end is kept for the next frame.
-                    if (it->phase == TouchPhase::Began) {
-                        deferredEvents.push_back(ev);
-                        deferredPointers.push_back(ev.pointerId);
-                        break;
-                    }
                     it->phase = ev.type == InputEvent::Type::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
                 }
                 break;
