@@ -353,8 +353,9 @@ SceneObject& InstantiateRoot(const Prefab& prefab, Transform* parent, const Vect
     } catch (...) {
         for (auto* o : doc.allMade) w.DestroyNow(*o);
         w.suppressHooks--;
-        w.pendingHooks.resize(hooksBefore);  // the objects made here are gone
-        w.FlushDestroyed();
+        // The objects made here are gone; they are removed at the end of the frame, with the
+        // rest, so a frame loop walking its lists is not disturbed.
+        w.pendingHooks.resize(hooksBefore);
         throw;
     }
     w.suppressHooks--;

@@ -108,6 +108,7 @@ void World::DestroyNow(SceneObject& object) {
     for (auto* k : object.transform_.children_) k->parent_ = nullptr;
     object.transform_.children_.clear();
     object.dead_ = true;
+    deadObjects = true;
 }
 
 void World::FlushDestroyed() {
@@ -133,6 +134,7 @@ void World::FlushDestroyed() {
         }
     }
     // Compact: drop dead objects and the list entries of removed components.
+    deadObjects = false;
     bool anyDead = false;
     for (auto& o : objects)
         if (o->dead_) {

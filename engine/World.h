@@ -63,6 +63,7 @@ public:
     std::vector<Component*> startQueue;
     std::vector<SceneObject*> destroyObjects;
     std::vector<Component*> destroyComponents;
+    bool deadObjects = false;  // DestroyNow ran: the end of the frame removes the dead objects
     std::uint32_t nextOrder = 1;
     int suppressHooks = 0;                    // > 0 while a document is being instantiated
     std::vector<SceneObject*> pendingHooks;   // objects made while hooks were suppressed

@@ -394,3 +394,31 @@ TEST(LoaderRuns, ObjectsMadeWhileARunStopsDoNotBreakTheStop) {
     HeadlessRun next;
     EXPECT_TRUE(SceneObject::AllObjects().empty());
 }
+
+TEST_F(LoaderFixture, AFailedInstantiateInsideAFrameLeavesThatFrameAndPendingDestroysAlone) {
+    auto make = [](const std::string& label) -> Recorder& {
+        auto& r = SceneObject::Create(label).AddComponent<Recorder>();
+        r.label = label;
+        return r;
+    };
+    auto& x = make("x");
+    auto& a = SceneObject::Create("a").AddComponent<enginetest::Scripted>();
+    make("c");
+    make("d");
+    Ref<Recorder> xRef(x);
+    bool xAfterFailure = false;
+    run.Step();
+    a.onUpdate = [&](enginetest::Scripted&) {
+        SceneObject::Destroy(xRef->Owner());
+        EXPECT_THROW(Instantiate("Bad/UnknownComponent"), FormatException);
+        xAfterFailure = static_cast<bool>(xRef);
+        Journal().push_back("a:update");
+    };
+    Journal().clear();
+    run.Step();
+    EXPECT_TRUE(xAfterFailure);  // Destroy still waits for the end of the frame
+    EXPECT_FALSE(xRef);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"x:update", "a:update", "c:update", "d:update", "c:late", "d:late", "x:disable",
+                                                   "x:destroy"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "c", "d"}));
+}
