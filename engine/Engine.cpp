@@ -174,6 +174,14 @@ void Engine::Step() {
     {
         const std::size_t n = w.updateList.size();
         for (std::size_t i = 0; i < n; ++i) {
+            // Large scenes are bound by memory, not by the calls: ask early for the component and
+            // its object a few steps ahead (hooks may grow the list, so index it each time).
+            if (i + 16 < n) __builtin_prefetch(w.updateList[i + 16]);
+            if (i + 8 < n)
+                if (Component* ahead = w.updateList[i + 8]) {
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                    __builtin_prefetch(ahead->owner_);
+                }
             Component* c = w.updateList[i];
             if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->owner_->ActiveInHierarchy()) continue;
             try {
