@@ -268,6 +268,7 @@ void Engine::Stop() {
     for (auto& r : w->routines)
         if (r.handle) r.handle.destroy();
     w->routines.clear();
+    w->routineOwners.clear();
     w->objects.clear();
     RunResets();
     Assets::ClearCache();

@@ -269,6 +269,7 @@ RoutineHandle World::Start(Routine routine, Component* owner) {
     e.owner = owner;
     e.ownerSlot = owner ? owner->HandleSlot() : 0;
     e.ownerId = owner ? owner->GetInstanceID() : 0;
+    if (owner) ++routineOwners[owner];
     routines.push_back(e);
     Resume(routines.size() - 1);
     return RoutineHandle(e.id);
@@ -302,49 +303,66 @@ void World::Resume(std::size_t index) {
         e->finished = true;
     } else {
         e->waitFrame = frameCount;
+        e->waitKind = promise.wait.kind;
+        e->waitUntil = promise.wait.until;
     }
 }
 
 void World::ResumeRoutines() {
     std::size_t n = routines.size();
     realTime = platform->RealTime() - realStart;
+    auto end = [this](std::size_t i) {
+        RoutineEntry& r = routines[i];
+        if (r.handle) r.handle.destroy();
+        r.handle = {};
+        r.finished = true;
+    };
     for (std::size_t i = 0; i < n && i < routines.size(); ++i) {
         RoutineEntry& e = routines[i];
         if (e.finished || e.running || e.waitFrame >= frameCount) continue;
+        // Timed waits are told from the entry alone: thousands of pending delays cost a compare
+        // each, without a look at the owner or at the coroutine's frame.
+        if (e.waitKind == RoutineWait::Kind::GameTime && gameTime + 1e-6 < e.waitUntil) continue;
+        if (e.waitKind == RoutineWait::Kind::RealTime && realTime + 1e-6 < e.waitUntil) continue;
         // An owner that is gone, or that Destroy was asked for earlier in this frame, gets no
         // more resumptions: it is removed at the end of the frame.
         if (e.owner && (!Object::Lookup(e.ownerSlot, e.ownerId) || e.owner->destroying_)) {
-            e.handle.destroy();
-            e.handle = {};
-            e.finished = true;
+            end(i);
             continue;
         }
-        const RoutineWait& wait = e.handle.promise().wait;
-        bool ready = false;
-        switch (wait.kind) {
-            case RoutineWait::Kind::None:
-            case RoutineWait::Kind::NextFrame: ready = true; break;
-            case RoutineWait::Kind::GameTime: ready = gameTime + 1e-6 >= wait.until; break;
-            case RoutineWait::Kind::RealTime: ready = realTime + 1e-6 >= wait.until; break;
-            case RoutineWait::Kind::Condition:
-                try {
-                    ready = !wait.condition || wait.condition();
-                } catch (...) {
-                    Logger::Exception(DescribeCurrentException());
-                    e.handle.destroy();
-                    e.handle = {};
-                    e.finished = true;
-                    continue;
-                }
-                break;
+        if (e.waitKind == RoutineWait::Kind::Condition) {
+            // The condition is game code: it may start routines (the list may move) or stop this
+            // one, so the entry is marked running while it is asked and found again afterwards.
+            const std::function<bool()>& condition = e.handle.promise().wait.condition;
+            e.running = true;
+            bool ready = false;
+            bool failed = false;
+            try {
+                ready = !condition || condition();
+            } catch (...) {
+                Logger::Exception(DescribeCurrentException());
+                failed = true;
+            }
+            routines[i].running = false;
+            if (failed || routines[i].finished) {
+                end(i);
+                continue;
+            }
+            if (!ready) continue;
         }
-        if (ready) Resume(i);
+        Resume(i);
     }
-    routines.erase(std::remove_if(routines.begin(), routines.end(), [](auto& r) { return r.finished && !r.running; }),
-                   routines.end());
+    auto gone = std::remove_if(routines.begin(), routines.end(), [](auto& r) { return r.finished && !r.running; });
+    for (auto it = gone; it != routines.end(); ++it) {
+        if (!it->owner) continue;
+        auto count = routineOwners.find(it->owner);  // the pointer is only a key here
+        if (count != routineOwners.end() && --count->second <= 0) routineOwners.erase(count);
+    }
+    routines.erase(gone, routines.end());
 }
 
 void World::StopRoutinesOf(const Component& owner) {
+    if (routineOwners.find(&owner) == routineOwners.end()) return;
     for (auto& r : routines) {
         if (r.finished || r.owner != &owner) continue;
         r.finished = true;

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -35,6 +36,8 @@ struct RoutineEntry {
     std::uint32_t ownerSlot = 0;  // the owner's handle, checked before `owner` is touched
     std::uint64_t ownerId = 0;
     int waitFrame = 0;           // the frame in which the current wait began
+    RoutineWait::Kind waitKind = RoutineWait::Kind::None;  // the current wait, copied from the
+    double waitUntil = 0;                                  // promise when the routine suspended
     bool running = false;        // being resumed right now
     bool finished = false;
 };
@@ -94,6 +97,9 @@ public:
 
     // ---- routines
     std::vector<RoutineEntry> routines;
+    // Entries per owner still in `routines`, so that the many components without routines are
+    // skipped at once when their object is deactivated or destroyed.
+    std::unordered_map<const Component*, int> routineOwners;
     std::uint64_t nextRoutineId = 1;
     RoutineHandle Start(Routine routine, Component* owner);
     void ResumeRoutines();
