@@ -63,9 +63,11 @@ void BM_FrameWithPendingDelays(benchmark::State& state) {
     engine::Logger::SetEcho(false);
     const auto n = static_cast<int>(state.range(0));
     engine::HeadlessRun run;
+    // A hundred components, each with its share of the pending delays.
     std::vector<engine::RoutineHandle> delays;
-    for (int i = 0; i < n; ++i)
-        delays.push_back(engine::SceneObject::Create("d").AddComponent<Idle>().StartRoutine(LongDelay()));
+    std::vector<Idle*> owners;
+    for (int i = 0; i < 100; ++i) owners.push_back(&engine::SceneObject::Create("d").AddComponent<Idle>());
+    for (int i = 0; i < n; ++i) delays.push_back(owners[static_cast<std::size_t>(i % 100)]->StartRoutine(LongDelay()));
     run.Step();
     for (auto _ : state) engine::Engine::Step();
     if (!delays.back().IsRunning()) state.SkipWithError("a delay ended early");

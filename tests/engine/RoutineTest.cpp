@@ -477,3 +477,34 @@ TEST(RoutineRuns, RoutinesLeftWaitingWhenARunStopsAreEndedWithIt) {
     next.Step(3);
     EXPECT_EQ(resumes, 2);
 }
+
+TEST_F(RoutineFixture, AConditionMayStartRoutinesOrDeactivateItsOwnOwner) {
+    // Many routines started from inside a condition move the routine list while it is walked.
+    int started = 0;
+    std::vector<int> resumed;
+    WaitUntil spawning{[&] {
+        for (int i = 0; i < 64; ++i, ++started) owner.StartRoutine(FramesOf(resumed, 1));
+        return true;
+    }};
+    auto waitOn = [](WaitUntil& until, bool& after) -> Routine {
+        co_await until;
+        after = true;
+    };
+    bool afterSpawning = false;
+    owner.StartRoutine(waitOn(spawning, afterSpawning));
+    run.Step(2);
+    EXPECT_TRUE(afterSpawning);
+    EXPECT_EQ(started, 64);
+    EXPECT_EQ(resumed.size(), 64u);
+
+    // A condition that deactivates its own owner ends its routine without resuming it.
+    bool afterDeactivating = false;
+    WaitUntil deactivating{[&] {
+        host.SetActive(false);
+        return true;
+    }};
+    RoutineHandle h = owner.StartRoutine(waitOn(deactivating, afterDeactivating));
+    run.Step(2);
+    EXPECT_FALSE(afterDeactivating);
+    EXPECT_FALSE(h.IsRunning());
+}
