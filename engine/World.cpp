@@ -263,6 +263,9 @@ void World::CompleteSceneRequests() {
 RoutineHandle World::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
+    // Ids are unique for the whole process, like instance ids, so a handle kept from an earlier
+    // run can never stop or report on a routine of a later one.
+    static std::uint64_t nextRoutineId = 1;
     RoutineEntry e;
     e.id = nextRoutineId++;
     e.handle = h;

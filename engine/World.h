@@ -100,7 +100,6 @@ public:
     // Entries per owner still in `routines`, so that the many components without routines are
     // skipped at once when their object is deactivated or destroyed.
     std::unordered_map<const Component*, int> routineOwners;
-    std::uint64_t nextRoutineId = 1;
     RoutineHandle Start(Routine routine, Component* owner);
     void ResumeRoutines();
     void Resume(std::size_t index);
