@@ -122,6 +122,8 @@ Component* AddComponentErased(SceneObject& owner, std::unique_ptr<Component> com
     c->order_ = w.nextOrder++;
     c->wantsUpdate_ = update;
     c->wantsLateUpdate_ = lateUpdate;
+    // Added to an object that is being destroyed: it goes with the object, without hooks.
+    c->destroying_ = owner.destroying_;
     owner.components_.push_back(std::move(component));
     if (update) {
         c->updateIndex_ = static_cast<std::int64_t>(w.updateList.size());

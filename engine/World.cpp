@@ -99,9 +99,12 @@ void World::DestroyNow(SceneObject& object) {
     for (auto& c : object.components_) c->destroying_ = true;
     // Children first in the walk below would hide the parent's hooks from them; run hooks
     // parent first, like activation.
-    std::vector<Component*> comps;
-    for (auto& c : object.components_) comps.push_back(c.get());
-    for (auto* c : comps) DestroyComponentNow(*c);
+    // By index: a destruction hook may add a component to this object, which goes with it.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        c->destroying_ = true;
+        DestroyComponentNow(*c);
+    }
     std::vector<Transform*> kids = object.transform_.Children();
     for (auto* k : kids) DestroyNow(k->Owner());
     object.transform_.DetachFromParent();
