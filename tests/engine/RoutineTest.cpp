@@ -508,3 +508,19 @@ TEST_F(RoutineFixture, AConditionMayStartRoutinesOrDeactivateItsOwnOwner) {
     EXPECT_FALSE(afterDeactivating);
     EXPECT_FALSE(h.IsRunning());
 }
+
+TEST(RoutineRuns, AHandleFromAnEarlierRunNeverReachesARoutineOfALaterRun) {
+    int resumes = 0;
+    RoutineHandle stale;
+    {
+        HeadlessRun run;
+        stale = StartRoutine(Forever(resumes));
+    }
+    HeadlessRun run;
+    RoutineHandle fresh = StartRoutine(Forever(resumes));
+    EXPECT_FALSE(stale.IsRunning());
+    stale.Stop();  // must not stop the new run's routine
+    run.Step(2);
+    EXPECT_TRUE(fresh.IsRunning());
+    EXPECT_EQ(resumes, 2);
+}

@@ -391,3 +391,20 @@ TEST(EngineRuns, ANewRunStartsWithAFreshClockAndNothingOfTheLastRun) {
     EXPECT_EQ(Input::TouchCount(), 0);
     Journal().clear();
 }
+
+TEST_F(EngineFixture, AComponentAddedToAnObjectWhileItIsDestroyedGoesWithIt) {
+    auto& dying = SceneObject::Create("dying");
+    auto& s = dying.AddComponent<enginetest::Scripted>();
+    Ref<Recorder> late;
+    s.onDestroy = [&](enginetest::Scripted& self) {
+        auto& r = self.Owner().AddComponent<Recorder>();
+        r.label = "late";
+        late = r;
+    };
+    run.Step();
+    SceneObject::Destroy(dying);
+    run.Step();
+    EXPECT_FALSE(late);
+    run.Step(2);  // nothing of it is updated any more
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "late:update"), 0);
+}
