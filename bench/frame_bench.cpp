@@ -23,18 +23,21 @@
 namespace {
 
 class Counter : public engine::Component {
-public:
+  public:
     std::uint64_t count = 0;
     void OnUpdate() override { ++count; }
 };
 
 class Idle : public engine::Component {};
 
-engine::Routine LongDelay() { co_await engine::WaitForSeconds{1.0e9f}; }
+engine::Routine LongDelay() {
+    co_await engine::WaitForSeconds{1.0e9f};
+}
 
 // Time per unit of N, in nanoseconds, from the benchmark's own clock.
 benchmark::Counter NanosecondsPer(double n) {
-    return benchmark::Counter(n * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    return benchmark::Counter(
+        n * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
@@ -43,12 +46,14 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     engine::HeadlessRun run;
     std::vector<Counter*> counters;
     counters.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) counters.push_back(&engine::SceneObject::Create("c").AddComponent<Counter>());
+    for (int i = 0; i < n; ++i)
+        counters.push_back(&engine::SceneObject::Create("c").AddComponent<Counter>());
     run.Step();  // every component starts
     double updateSeconds = 0;
     for (auto _ : state) {
         engine::Engine::Step();
-        updateSeconds += engine::Engine::LastFrameProfile().seconds[static_cast<int>(engine::Engine::Phase::Update)];
+        updateSeconds += engine::Engine::LastFrameProfile()
+                             .seconds[static_cast<int>(engine::Engine::Phase::Update)];
     }
     if (counters.front()->count != static_cast<std::uint64_t>(state.iterations()) + 1)
         state.SkipWithError("a component missed a frame");
@@ -57,7 +62,11 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     state.counters["update_phase_ns_per_component"] =
         updateSeconds * 1e9 / (static_cast<double>(state.iterations()) * n);
 }
-BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10)->Arg(1000)->Arg(100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_FrameWithUpdatingComponents)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Complexity(benchmark::oN);
 
 void BM_FrameWithPendingDelays(benchmark::State& state) {
     engine::Logger::SetEcho(false);
@@ -66,8 +75,10 @@ void BM_FrameWithPendingDelays(benchmark::State& state) {
     // A hundred components, each with its share of the pending delays.
     std::vector<engine::RoutineHandle> delays;
     std::vector<Idle*> owners;
-    for (int i = 0; i < 100; ++i) owners.push_back(&engine::SceneObject::Create("d").AddComponent<Idle>());
-    for (int i = 0; i < n; ++i) delays.push_back(owners[static_cast<std::size_t>(i % 100)]->StartRoutine(LongDelay()));
+    for (int i = 0; i < 100; ++i)
+        owners.push_back(&engine::SceneObject::Create("d").AddComponent<Idle>());
+    for (int i = 0; i < n; ++i)
+        delays.push_back(owners[static_cast<std::size_t>(i % 100)]->StartRoutine(LongDelay()));
     run.Step();
     for (auto _ : state) engine::Engine::Step();
     if (!delays.back().IsRunning()) state.SkipWithError("a delay ended early");
@@ -81,7 +92,8 @@ void BM_BareVirtualUpdates(benchmark::State& state) {
     const auto n = static_cast<int>(state.range(0));
     engine::HeadlessRun run;
     std::vector<engine::Component*> components;
-    for (int i = 0; i < n; ++i) components.push_back(&engine::SceneObject::Create("c").AddComponent<Counter>());
+    for (int i = 0; i < n; ++i)
+        components.push_back(&engine::SceneObject::Create("c").AddComponent<Counter>());
     for (auto _ : state) {
         for (auto* c : components) c->OnUpdate();
         benchmark::ClobberMemory();

@@ -44,7 +44,8 @@ HARBOUR_ASSET_DECODER(Tally, {".tally"}) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used == 0 || used != text.size()) throw FormatException("a tally is a whole number, not '" + text + "'");
+    if (used == 0 || used != text.size())
+        throw FormatException("a tally is a whole number, not '" + text + "'");
     auto t = std::make_shared<Tally>();
     t->value = value;
     return t;
@@ -62,7 +63,8 @@ struct Sandbox {
     std::filesystem::path root;
     Sandbox() {
         std::random_device rd;
-        base = std::filesystem::temp_directory_path() / ("harbour-assets-" + std::to_string(rd()) + std::to_string(rd()));
+        base = std::filesystem::temp_directory_path() /
+               ("harbour-assets-" + std::to_string(rd()) + std::to_string(rd()));
         root = base / "content";
         std::filesystem::create_directories(root / "Notes");
         std::filesystem::create_directories(base / "outside");
@@ -74,7 +76,9 @@ struct Sandbox {
         std::error_code ec;
         std::filesystem::remove_all(base, ec);
     }
-    static void Write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+    static void Write(const std::filesystem::path& p, const std::string& text) {
+        std::ofstream(p) << text;
+    }
 };
 
 }  // namespace
@@ -146,8 +150,9 @@ TEST_F(AssetsFixture, ATypeWithoutADecoderIsAnError) {
 TEST(AssetPaths, PathsThatLeaveTheContentRootAreRefused) {
     Sandbox box;
     HeadlessRun run{RunSettings{.contentRoot = box.root}};
-    const char* refused[] = {"../secret", "/etc/passwd", "Notes/../../secret", "a/../../b", "..", "../outside/secret",
-                             "Notes\\..\\..\\secret", "C:/secret", ""};
+    const char* refused[] = {"../secret", "/etc/passwd",       "Notes/../../secret",    "a/../../b",
+                             "..",        "../outside/secret", "Notes\\..\\..\\secret", "C:/secret",
+                             ""};
     for (const char* path : refused) {
         SCOPED_TRACE(path);
         LogCapture log;

@@ -13,18 +13,34 @@ std::vector<std::string>& Journal() {
     return j;
 }
 
-void Recorder::OnCreate() { Journal().push_back(label + ":create"); }
-void Recorder::OnEnable() { Journal().push_back(label + ":enable"); }
-void Recorder::OnStart() { Journal().push_back(label + ":start"); }
+void Recorder::OnCreate() {
+    Journal().push_back(label + ":create");
+}
+void Recorder::OnEnable() {
+    Journal().push_back(label + ":enable");
+}
+void Recorder::OnStart() {
+    Journal().push_back(label + ":start");
+}
 void Recorder::OnUpdate() {
     Journal().push_back(label + ":update");
     if (throwOnUpdate) throw std::runtime_error("update failed on purpose");
 }
-void Recorder::OnLateUpdate() { Journal().push_back(label + ":late"); }
-void Recorder::OnDisable() { Journal().push_back(label + ":disable"); }
-void Recorder::OnDestroy() { Journal().push_back(label + ":destroy"); }
-void Recorder::OnApplicationPause(bool paused) { Journal().push_back(label + (paused ? ":pause" : ":resume")); }
-void Recorder::OnApplicationQuit() { Journal().push_back(label + ":quit"); }
+void Recorder::OnLateUpdate() {
+    Journal().push_back(label + ":late");
+}
+void Recorder::OnDisable() {
+    Journal().push_back(label + ":disable");
+}
+void Recorder::OnDestroy() {
+    Journal().push_back(label + ":destroy");
+}
+void Recorder::OnApplicationPause(bool paused) {
+    Journal().push_back(label + (paused ? ":pause" : ":resume"));
+}
+void Recorder::OnApplicationQuit() {
+    Journal().push_back(label + ":quit");
+}
 
 void SpawnOnDestroy::OnDestroy() {
     auto& made = engine::SceneObject::Create(spawnName);
@@ -42,9 +58,12 @@ HARBOUR_COMPONENT(enginetest::Recorder) {
     r.Field("peer", &Recorder::peer);
     r.Field("peers", &Recorder::peers);
 }
-HARBOUR_COMPONENT(enginetest::Quiet) { r.Field("speed", &Quiet::speed); }
+HARBOUR_COMPONENT(enginetest::Quiet) {
+    r.Field("speed", &Quiet::speed);
+}
 
-HARBOUR_ENUM(enginetest::Mood, {"Calm", Mood::Calm}, {"Choppy", Mood::Choppy}, {"Stormy", Mood::Stormy});
+HARBOUR_ENUM(enginetest::Mood, {"Calm", Mood::Calm}, {"Choppy", Mood::Choppy},
+             {"Stormy", Mood::Stormy});
 
 HARBOUR_RECORD(enginetest::Waypoint) {
     r.Field("name", &Waypoint::name);
@@ -88,4 +107,6 @@ HARBOUR_COMPONENT(enginetest::AllKinds) {
     r.Field("note", &AllKinds::note);
 }
 
-HARBOUR_COMPONENT(enginetest::SpawnOnDestroy) { r.Field("spawnName", &SpawnOnDestroy::spawnName); }
+HARBOUR_COMPONENT(enginetest::SpawnOnDestroy) {
+    r.Field("spawnName", &SpawnOnDestroy::spawnName);
+}

@@ -21,7 +21,7 @@ std::filesystem::path FixtureContent();
 std::vector<std::string>& Journal();
 
 class Recorder : public engine::Component {
-public:
+  public:
     std::string label = "r";
     int value = 0;
     engine::Ref<engine::SceneObject> target;
@@ -42,13 +42,13 @@ public:
 
 // A component with no every-frame hook.
 class Quiet : public engine::Component {
-public:
+  public:
     float speed = 5;
 };
 
 // A component whose hooks are set by the test.
 class Scripted : public engine::Component {
-public:
+  public:
     std::function<void(Scripted&)> onStart, onUpdate, onLateUpdate, onDisable, onDestroy;
     void OnStart() override {
         if (onStart) onStart(*this);
@@ -85,7 +85,7 @@ struct Route {
 };
 
 class AllKinds : public engine::Component {
-public:
+  public:
     std::string text;
     Mood mood = Mood::Calm;
     Mood moodByNumber = Mood::Calm;
@@ -117,7 +117,7 @@ public:
 
 // Creates a new object from its OnDestroy, as a singleton's first use may do while a scene goes.
 class SpawnOnDestroy : public engine::Component {
-public:
+  public:
     std::string spawnName = "spawned";
     void OnDestroy() override;
 };

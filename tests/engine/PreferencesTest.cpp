@@ -22,7 +22,8 @@ struct Storage {
     std::filesystem::path folder;
     Storage() {
         std::random_device rd;
-        folder = std::filesystem::temp_directory_path() / ("harbour-prefs-" + std::to_string(rd()) + std::to_string(rd()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("harbour-prefs-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(folder);
     }
     ~Storage() {
@@ -32,7 +33,8 @@ struct Storage {
     RunSettings Settings() const { return RunSettings{.storageFolder = folder}; }
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
-        for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        for (auto& e : std::filesystem::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -82,7 +84,8 @@ TEST(Preferences, ATextThatIsNotANumberReadsAsTheDefaultWithAWarningNamingTheKey
     }
     LogCapture log;
     Preferences::SetString("VolumeSoundFx", "0.5");
-    EXPECT_EQ(Preferences::GetFloat("VolumeSoundFx", 1), 0.5f);  // a text that is a number reads as one
+    EXPECT_EQ(Preferences::GetFloat("VolumeSoundFx", 1),
+              0.5f);  // a text that is a number reads as one
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
@@ -91,7 +94,8 @@ TEST(Preferences, SavedValuesComeBackInTheNextRunAndThroughLoad) {
     const float third = 1.0f / 3.0f;
     {
         HeadlessRun run(storage.Settings());
-        Preferences::SetString("dataCreatePlayerObscured", R"({"level":3,"name":"Ünal \"the\" sailor"})");
+        Preferences::SetString("dataCreatePlayerObscured",
+                               R"({"level":3,"name":"Ünal \"the\" sailor"})");
         Preferences::SetFloat("VolumeMusic", third);
         Preferences::SetFloat("tiny", 1e-30f);
         Preferences::SetInt("big", std::numeric_limits<int>::min());
@@ -105,7 +109,8 @@ TEST(Preferences, SavedValuesComeBackInTheNextRunAndThroughLoad) {
         Preferences::SetInt("unsaved", 1);  // never saved: gone with the run
     }
     HeadlessRun run(storage.Settings());
-    EXPECT_EQ(Preferences::GetString("dataCreatePlayerObscured"), R"({"level":3,"name":"Ünal \"the\" sailor"})");
+    EXPECT_EQ(Preferences::GetString("dataCreatePlayerObscured"),
+              R"({"level":3,"name":"Ünal \"the\" sailor"})");
     EXPECT_EQ(Preferences::GetFloat("VolumeMusic"), third);  // every bit of it
     EXPECT_EQ(Preferences::GetFloat("tiny"), 1e-30f);
     EXPECT_EQ(Preferences::GetInt("big"), std::numeric_limits<int>::min());
@@ -153,9 +158,9 @@ TEST(Preferences, ValuesThatAreNotPlainNumbersOrTextDoNotSpoilTheRestOfTheStore)
 
 TEST(Preferences, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     const char* damaged[] = {
-        "{ \"version\": 1, \"values\": { \"level\": ",          // cut short
+        "{ \"version\": 1, \"values\": { \"level\": ",  // cut short
         "not json at all",
-        "{ \"version\": 1 }",                                    // no values
+        "{ \"version\": 1 }",                                           // no values
         "{ \"version\": 1, \"values\": { \"level\": { \"q\": 1 } } }",  // a value of no known type
         "{ \"version\": 1, \"values\": { \"level\": { \"i\": \"three\" } } }",
     };

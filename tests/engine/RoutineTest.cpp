@@ -91,13 +91,12 @@ TEST_F(RoutineFixture, GameTimeWaitsEndOnTheFrameTheScaledClockReachesTheirEnd) 
         {0.0f, 1 / 60.0f, 1.0f, 1},   // zero seconds: the next frame, never the starting one
         {0.5f, 1 / 60.0f, 1.0f, 30},  // 30 frames of 1/60 s
         {0.1f, 0.25f, 1.0f, 1},       // one long frame covers a short wait
-        {1.0f, 0.1f, 1.0f, 10},
-        {1.0f, 0.1f, 0.5f, 20},       // half speed: twice the frames
+        {1.0f, 0.1f, 1.0f, 10},      {1.0f, 0.1f, 0.5f, 20},  // half speed: twice the frames
         {1.0f, 0.1f, 2.0f, 5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.seconds << " s at frame time " << c.frameTime << " scale "
-                                        << c.timeScale);
+        SCOPED_TRACE(testing::Message() << c.seconds << " s at frame time " << c.frameTime
+                                        << " scale " << c.timeScale);
         run.Platform().SetFrameTime(c.frameTime);
         Time::SetTimeScale(c.timeScale);
         const int startFrame = Time::FrameCount();
@@ -219,11 +218,16 @@ TEST_F(RoutineFixture, RoutinesStopWithoutResumingWhenTheirOwnersObjectIsDeactiv
         std::function<void(SceneObject& self, SceneObject& parent, Quiet& owner)> end;
     };
     const Case cases[] = {
-        {"owner's object deactivated", [](SceneObject& self, SceneObject&, Quiet&) { self.SetActive(false); }},
-        {"parent deactivated", [](SceneObject&, SceneObject& parent, Quiet&) { parent.SetActive(false); }},
-        {"owner's object destroyed", [](SceneObject& self, SceneObject&, Quiet&) { SceneObject::Destroy(self); }},
-        {"parent destroyed", [](SceneObject&, SceneObject& parent, Quiet&) { SceneObject::Destroy(parent); }},
-        {"owner component destroyed", [](SceneObject&, SceneObject&, Quiet& c) { SceneObject::Destroy(c); }},
+        {"owner's object deactivated",
+         [](SceneObject& self, SceneObject&, Quiet&) { self.SetActive(false); }},
+        {"parent deactivated",
+         [](SceneObject&, SceneObject& parent, Quiet&) { parent.SetActive(false); }},
+        {"owner's object destroyed",
+         [](SceneObject& self, SceneObject&, Quiet&) { SceneObject::Destroy(self); }},
+        {"parent destroyed",
+         [](SceneObject&, SceneObject& parent, Quiet&) { SceneObject::Destroy(parent); }},
+        {"owner component destroyed",
+         [](SceneObject&, SceneObject&, Quiet& c) { SceneObject::Destroy(c); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -384,7 +388,8 @@ TEST_F(RoutineFixture, ARoutineCanStopAnotherThatIsDueInTheSameFrameOrItself) {
         target.Stop();
     };
     owner.StartRoutine(stopper(victimHandle));
-    victimHandle = owner.StartRoutine(Forever(victim));  // started later, resumes later in the frame
+    victimHandle =
+        owner.StartRoutine(Forever(victim));  // started later, resumes later in the frame
     run.Step(3);
     EXPECT_EQ(victim, 0);
 
@@ -430,7 +435,8 @@ TEST_F(RoutineFixture, ARoutineStartedInsideARoutineRunsAtOnceButWaitsForALaterF
     };
     owner.StartRoutine(outer(owner, steps));
     run.Step(3);
-    EXPECT_EQ(steps, (std::vector<std::string>{"inner begins at 1", "outer goes on", "inner resumes at 2"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"inner begins at 1", "outer goes on",
+                                               "inner resumes at 2"}));
 }
 
 TEST_F(RoutineFixture, ARoutineIsNotStartedOnAnInactiveOwner) {

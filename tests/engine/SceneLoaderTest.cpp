@@ -61,7 +61,7 @@ TEST_F(LoaderFixture, ASceneDocumentFillsEveryKindOfField) {
     ASSERT_NE(all, nullptr);
     const AllKinds& k = *all;
     EXPECT_EQ(k.text, "harbour");
-    EXPECT_EQ(k.mood, Mood::Stormy);  // by name
+    EXPECT_EQ(k.mood, Mood::Stormy);          // by name
     EXPECT_EQ(k.moodByNumber, Mood::Choppy);  // by number
     EXPECT_TRUE(k.flag);
     EXPECT_EQ(k.letter, 'z');
@@ -136,10 +136,10 @@ TEST_F(LoaderFixture, PrefabInstancesTakeTheirOverridesParentsAndLocalPositions)
 
     auto* rec = boatA->GetComponent<Recorder>();
     ASSERT_NE(rec, nullptr);
-    EXPECT_EQ(rec->value, 6);          // overridden
-    EXPECT_EQ(rec->label, "boat");     // kept from the prefab
+    EXPECT_EQ(rec->value, 6);                  // overridden
+    EXPECT_EQ(rec->label, "boat");             // kept from the prefab
     EXPECT_EQ(rec->target->Name(), "Marker");  // override's ref: an id of the scene
-    EXPECT_EQ(rec->peer.Get(), rec);   // the prefab's own ref: an id of the prefab
+    EXPECT_EQ(rec->peer.Get(), rec);           // the prefab's own ref: an id of the prefab
 
     // The second instance kept its prefab's name, settings and internal references.
     SceneObject* plain = nullptr;
@@ -172,7 +172,8 @@ TEST_F(LoaderFixture, NestedPrefabsArePlacedAndReferencedAcrossTheirDocuments) {
     ASSERT_NE(dock, nullptr);
     auto& parent = SceneObject::Create("Pier");
     parent.GetTransform().SetPosition({0, 1, 0});
-    SceneObject& root = dock->Instantiate({5, 0, 0}, Quaternion::Identity(), &parent.GetTransform());
+    SceneObject& root =
+        dock->Instantiate({5, 0, 0}, Quaternion::Identity(), &parent.GetTransform());
     EXPECT_EQ(root.GetTransform().Parent(), &parent.GetTransform());
     ExpectNear(root.GetTransform().Position(), {5, 0, 0});
     SceneObject* moored = Child(root, "Moored");
@@ -185,7 +186,8 @@ TEST_F(LoaderFixture, NestedPrefabsArePlacedAndReferencedAcrossTheirDocuments) {
     ASSERT_EQ(dockRec->peers.size(), 2u);
     EXPECT_EQ(dockRec->peers[0].Get(), dockRec);
     EXPECT_EQ(dockRec->peers[1].Get(), boatRec);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"dock:create", "dock:enable", "moored:create", "moored:enable"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"dock:create", "dock:enable", "moored:create",
+                                                   "moored:enable"}));
 
     // Instantiate(parent): placed by the prefab's own local values under the parent.
     SceneObject& second = dock->Instantiate(&parent.GetTransform());
@@ -209,7 +211,8 @@ TEST_F(LoaderFixture, ABadDocumentRaisesAnErrorNamingItAndLeavesNothingBehind) {
     const Case cases[] = {
         {"Bad/UnknownComponent", {"Bad/UnknownComponent", "'Broken'", "NoSuchThing"}},
         {"Bad/UnknownRef", {"Bad/UnknownRef", "'Ghost'", "peer", "42"}},
-        {"Bad/MissingComponent", {"Bad/MissingComponent", "'Asker'", "recorder", "'Plain'", "Recorder"}},
+        {"Bad/MissingComponent",
+         {"Bad/MissingComponent", "'Asker'", "recorder", "'Plain'", "Recorder"}},
         {"Bad/BadEnum", {"Bad/BadEnum", "'Weather'", "mood", "Calm, Choppy, Stormy", "Hurricane"}},
         {"Bad/OutOfRange", {"Bad/OutOfRange", "'Gauge'", "u8", "256"}},
         {"Bad/Negative", {"Bad/Negative", "'Gauge'", "u16", "-1"}},
@@ -238,7 +241,8 @@ TEST_F(LoaderFixture, ABadDocumentRaisesAnErrorNamingItAndLeavesNothingBehind) {
             ADD_FAILURE() << "not a format failure: " << DescribeException(e);
             message = e.what();
         }
-        for (auto& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << m << " not in: " << message;
+        for (auto& m : c.mentions)
+            EXPECT_NE(message.find(m), std::string::npos) << m << " not in: " << message;
         EXPECT_EQ(Names(), (std::vector<std::string>{"bystander"}));
         run.Step();
         EXPECT_EQ(Names(), (std::vector<std::string>{"bystander"}));
@@ -298,7 +302,8 @@ TEST_F(LoaderFixture, LoadingReplacesTheScenesInTheNextFrameAndSurvivorsStay) {
     EXPECT_EQ(SceneObject::Find("Buoy")->SceneHandle(), SceneManager::ActiveScene().Handle());
     EXPECT_EQ(SceneManager::LoadedScenes().size(), 1u);
     // The loaded objects live the whole frame they arrive in.
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"buoy:create", "buoy:enable", "buoy:start", "buoy:update", "buoy:late"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"buoy:create", "buoy:enable", "buoy:start",
+                                                   "buoy:update", "buoy:late"}));
 
     SceneManager::LoadScene("Small");
     run.Step();
@@ -336,7 +341,8 @@ TEST_F(LoaderFixture, AnAsynchronousLoadCanBePolledFromARoutineOnASurvivor) {
     std::vector<std::string> steps;
     auto routine = [](std::vector<std::string>& steps) -> Routine {
         auto op = SceneManager::LoadSceneAsync("Small");
-        steps.push_back(op->isDone ? "done at once" : "asked at " + std::to_string(Time::FrameCount()));
+        steps.push_back(op->isDone ? "done at once"
+                                   : "asked at " + std::to_string(Time::FrameCount()));
         WaitUntil loaded{[op] { return op->isDone; }};  // named: see RoutineTest.cpp
         co_await loaded;
         steps.push_back("done at " + std::to_string(Time::FrameCount()) + " progress " +
@@ -346,19 +352,21 @@ TEST_F(LoaderFixture, AnAsynchronousLoadCanBePolledFromARoutineOnASurvivor) {
     run.Step(2);
     host.StartRoutine(routine(steps));
     run.Step(3);
-    EXPECT_EQ(steps, (std::vector<std::string>{"asked at 2", "done at 3 progress 100", "buoy there"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"asked at 2", "done at 3 progress 100", "buoy there"}));
 }
 
 TEST_F(LoaderFixture, TheSceneLoadedNoticeComesAfterCreationAndBeforeStart) {
     std::vector<std::string> notices;
     int id = SceneManager::AddSceneLoaded([&](Scene& s, LoadSceneMode mode) {
-        notices.push_back(s.Name() + (mode == LoadSceneMode::Single ? " single" : " additive") + " after " +
-                          std::to_string(Journal().size()) + " hooks");
+        notices.push_back(s.Name() + (mode == LoadSceneMode::Single ? " single" : " additive") +
+                          " after " + std::to_string(Journal().size()) + " hooks");
     });
     SceneManager::LoadScene("Small");
     EXPECT_TRUE(notices.empty());
     run.Step();
-    EXPECT_EQ(notices, (std::vector<std::string>{"Small single after 2 hooks"}));  // created, enabled
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{"Small single after 2 hooks"}));  // created, enabled
     SceneManager::RegisterScene("Coded", [] {});
     SceneManager::LoadSceneAsync("Coded", LoadSceneMode::Additive);
     run.Step();
@@ -418,7 +426,7 @@ TEST_F(LoaderFixture, AFailedInstantiateInsideAFrameLeavesThatFrameAndPendingDes
     run.Step();
     EXPECT_TRUE(xAfterFailure);  // Destroy still waits for the end of the frame
     EXPECT_FALSE(xRef);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"x:update", "a:update", "c:update", "d:update", "c:late", "d:late", "x:disable",
-                                                   "x:destroy"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"x:update", "a:update", "c:update", "d:update",
+                                                   "c:late", "d:late", "x:disable", "x:destroy"}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "c", "d"}));
 }

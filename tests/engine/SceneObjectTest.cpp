@@ -253,7 +253,8 @@ TEST(EngineRuns, UsingTheEngineWithoutARunSaysHowToStartOne) {
 
 // ---------------------------------------------------------------- copies
 
-TEST_F(EngineFixture, InstantiateCopiesComponentsWithTheirSettingsAndRemapsReferencesInsideTheCopy) {
+TEST_F(EngineFixture,
+       InstantiateCopiesComponentsWithTheirSettingsAndRemapsReferencesInsideTheCopy) {
     using enginetest::AllKinds;
     using enginetest::Mood;
     auto& outsider = Make("outsider");
@@ -277,8 +278,8 @@ TEST_F(EngineFixture, InstantiateCopiesComponentsWithTheirSettingsAndRemapsRefer
     boat->GetTransform().SetEulerAngles({0, 90, 0});
 
     rec.value = 7;
-    rec.target = hull;           // inside the copied tree: follows the copy
-    rec.peer = hullRec;          // inside: follows the copy
+    rec.target = hull;                     // inside the copied tree: follows the copy
+    rec.peer = hullRec;                    // inside: follows the copy
     rec.peers = {rec, hullRec, outsider};  // the outsider stays the outsider
     hullRec.target = *boat;
     auto& kinds = boat->AddComponent<AllKinds>();
@@ -353,16 +354,19 @@ TEST_F(EngineFixture, InstantiateCopiesComponentsWithTheirSettingsAndRemapsRefer
     // The original is untouched, and the copy's hooks ran with its settings in place.
     EXPECT_EQ(rec.target.Get(), &hull);
     EXPECT_EQ(rec.peers[0].Get(), &rec);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"boat:create", "boat:enable", "hull:create", "hull:enable"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"boat:create", "boat:enable", "hull:create",
+                                                   "hull:enable"}));
 
     // Placed copies: world position and rotation, under a parent.
     auto& dock = SceneObject::Create("dock");
     dock.GetTransform().SetPosition({10, 0, 0});
-    SceneObject& placed = SceneObject::Instantiate(*boat, {0, 0, 5}, Quaternion::Euler(0, 180, 0), &dock.GetTransform());
+    SceneObject& placed = SceneObject::Instantiate(*boat, {0, 0, 5}, Quaternion::Euler(0, 180, 0),
+                                                   &dock.GetTransform());
     EXPECT_EQ(placed.GetTransform().Parent(), &dock.GetTransform());
     EXPECT_EQ(placed.GetTransform().Position(), Vector3(0, 0, 5));
     EXPECT_EQ(placed.GetTransform().EulerAngles().y, 180.0f);
-    EXPECT_EQ(placed.GetComponent<Recorder>()->target->GetTransform().Parent(), &placed.GetTransform());
+    EXPECT_EQ(placed.GetComponent<Recorder>()->target->GetTransform().Parent(),
+              &placed.GetTransform());
 }
 
 TEST(EngineRuns, ANewRunStartsWithAFreshClockAndNothingOfTheLastRun) {

@@ -22,7 +22,9 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance) << actual;
 }
 
-void ExpectSameRotation(Quaternion a, Quaternion b) { EXPECT_LT(Quaternion::Angle(a, b), 1e-2f) << a << " vs " << b; }
+void ExpectSameRotation(Quaternion a, Quaternion b) {
+    EXPECT_LT(Quaternion::Angle(a, b), 1e-2f) << a << " vs " << b;
+}
 
 }  // namespace
 
@@ -31,8 +33,8 @@ TEST_F(TransformFixture, EulerAnglesReadBackExactlyAsSet) {
         Vector3 set, read;
     };
     const Case cases[] = {
-        {{0, 90, 0}, {0, 90, 0}},     {{0, 180, 0}, {0, 180, 0}},   {{0, 270, 0}, {0, 270, 0}},
-        {{0, -90, 0}, {0, 270, 0}},   {{0, 450, 0}, {0, 90, 0}},    {{0, 360, 0}, {0, 0, 0}},
+        {{0, 90, 0}, {0, 90, 0}},     {{0, 180, 0}, {0, 180, 0}},     {{0, 270, 0}, {0, 270, 0}},
+        {{0, -90, 0}, {0, 270, 0}},   {{0, 450, 0}, {0, 90, 0}},      {{0, 360, 0}, {0, 0, 0}},
         {{30, 45, 60}, {30, 45, 60}}, {{0, 12.5f, 0}, {0, 12.5f, 0}}, {{0, 0.1f, 0}, {0, 0.1f, 0}},
     };
     Transform& t = Make("boat");
