@@ -221,7 +221,8 @@ void Engine::Step() {
     mark(Phase::Present);
 
     // 9. Pending destructions.
-    if (!w.destroyObjects.empty() || !w.destroyComponents.empty() || w.deadObjects) w.FlushDestroyed();
+    if (!w.destroyObjects.empty() || !w.destroyComponents.empty() || w.deadObjects)
+        w.FlushDestroyed();
     RunHooks(Phase::EndOfFrame);
     mark(Phase::EndOfFrame);
 }

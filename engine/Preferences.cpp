@@ -5,12 +5,12 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cmath>
-#include <limits>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <variant>
@@ -142,7 +142,8 @@ bool Preferences::Save() {
         text = doc.dump(1, '\t') + "\n";
     } catch (const Json::exception&) {
         // A text that is not UTF-8 cannot go into the file as it is; keep the rest of the store.
-        Logger::Warning("Preferences: a stored text is not valid UTF-8; its invalid bytes are saved as U+FFFD");
+        Logger::Warning(
+            "Preferences: a stored text is not valid UTF-8; its invalid bytes are saved as U+FFFD");
         text = doc.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
     }
 

@@ -287,8 +287,9 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
                 }
             }
         } else {
-            o = &SceneObject::Create(e.contains("name") ? Member<std::string>(e, "name", where, "a name")
-                                                        : std::string("GameObject"));
+            o = &SceneObject::Create(e.contains("name")
+                                         ? Member<std::string>(e, "name", where, "a name")
+                                         : std::string("GameObject"));
             doc.allMade.push_back(o);
             if (e.contains("components")) {
                 if (!e["components"].is_array()) Fail(where, "\"components\" must be a list");
@@ -299,7 +300,9 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
                     const RecordType* t = Fields::Find(type);
                     if (!t || !t->IsComponent()) Fail(where, "unknown component type '" + type + "'");
                     Component* c = t->addTo(*o);
-                    if (cj.contains("enabled")) c->SetEnabled(Member<bool>(cj, "enabled", where + " " + t->name, "true or false"));
+                    if (cj.contains("enabled"))
+                        c->SetEnabled(
+                            Member<bool>(cj, "enabled", where + " " + t->name, "true or false"));
                     if (cj.contains("fields")) fieldSets.emplace_back(c, &cj["fields"], where + " " + t->name);
                 }
             }
@@ -336,7 +339,8 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
 
     // 4. Active flags.
     for (auto& p : pending)
-        if (p.entry->contains("active")) p.object->SetActive(Member<bool>(*p.entry, "active", p.where, "true or false"));
+        if (p.entry->contains("active"))
+            p.object->SetActive(Member<bool>(*p.entry, "active", p.where, "true or false"));
 }
 
 SceneObject& InstantiateRoot(const Prefab& prefab, Transform* parent, const Vector3* position, const Quaternion* rotation) {

@@ -179,7 +179,8 @@ void World::DestroyRoots(const std::function<bool(const SceneObject&)>& which) {
     for (int pass = 0; pass < 16; ++pass) {
         std::vector<std::pair<SceneObject*, std::uint64_t>> roots;
         for (auto& o : objects)
-            if (!o->dead_ && !o->transform_.Parent() && which(*o)) roots.emplace_back(o.get(), o->GetInstanceID());
+            if (!o->dead_ && !o->transform_.Parent() && which(*o))
+                roots.emplace_back(o.get(), o->GetInstanceID());
         if (roots.empty()) return;
         for (auto& [o, id] : roots)
             if (Object::Lookup(o->HandleSlot(), id)) DestroyNow(*o);
@@ -358,7 +359,8 @@ void World::ResumeRoutines() {
         }
         Resume(i);
     }
-    auto gone = std::remove_if(routines.begin(), routines.end(), [](auto& r) { return r.finished && !r.running; });
+    auto gone = std::remove_if(routines.begin(), routines.end(),
+                               [](auto& r) { return r.finished && !r.running; });
     for (auto it = gone; it != routines.end(); ++it) {
         if (!it->owner) continue;
         auto count = routineOwners.find(it->owner);  // the pointer is only a key here
@@ -423,9 +425,11 @@ void World::UpdateInput() {
         // A touch that began in this frame shows where it began: its moves and its end (a tap or a
         // swipe inside one frame) are kept for the next frame, in order.
         // Likewise a new press of a pointer whose touch ended in this frame starts next frame.
-        const bool ended = it != touches.end() && (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
-        if (it != touches.end() && ((it->phase == TouchPhase::Began && ev.type != InputEvent::Type::PointerDown) ||
-                                    (ended && ev.type == InputEvent::Type::PointerDown))) {
+        const bool ended = it != touches.end() &&
+                           (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
+        if (it != touches.end() &&
+            ((it->phase == TouchPhase::Began && ev.type != InputEvent::Type::PointerDown) ||
+             (ended && ev.type == InputEvent::Type::PointerDown))) {
             deferredEvents.push_back(ev);
             deferredPointers.push_back(ev.pointerId);
             continue;
@@ -444,7 +448,8 @@ void World::UpdateInput() {
                 break;
             case InputEvent::Type::PointerUp:
             case InputEvent::Type::PointerCancel:
-                if (it != touches.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled) {
+                if (it != touches.end() && it->phase != TouchPhase::Ended &&
+                    it->phase != TouchPhase::Canceled) {
                     it->deltaPosition = it->deltaPosition + (ev.position - it->position);
                     it->position = ev.position;
                     it->phase = ev.type == InputEvent::Type::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
