@@ -7,10 +7,11 @@
 //   BM_BareVirtualUpdates/N           the peer: the same N components' OnUpdate called straight
 //                                     from a vector, the floor for one virtual hook per component
 //
-// Counters: ns_per_component (or ns_per_delay) is the whole frame's time divided by N;
-// update_phase_ns_per_component is the engine's own profile of phase 5 divided by N.
+// Counters (nanoseconds): ns_per_component (or ns_per_delay) is the whole frame's time divided by
+// N; update_phase_ns_per_component is the engine's own profile of phase 5 divided by N.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -34,11 +35,20 @@ engine::Routine LongDelay() {
     co_await engine::WaitForSeconds{1.0e9f};
 }
 
-// Time per unit of N, in nanoseconds, from the benchmark's own clock.
-benchmark::Counter NanosecondsPer(double n) {
-    return benchmark::Counter(
-        n * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+// Wall time of the timed loop per iteration and per unit of N, in nanoseconds.
+class PerUnit {
+  public:
+    PerUnit() : start_(std::chrono::steady_clock::now()) {}
+    double Nanoseconds(const benchmark::State& state, double n) const {
+        const double ns =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start_)
+                .count();
+        return ns / (static_cast<double>(state.iterations()) * n);
+    }
+
+  private:
+    std::chrono::steady_clock::time_point start_;
+};
 
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     engine::Logger::SetEcho(false);
@@ -50,6 +60,7 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
         counters.push_back(&engine::SceneObject::Create("c").AddComponent<Counter>());
     run.Step();  // every component starts
     double updateSeconds = 0;
+    PerUnit clock;
     for (auto _ : state) {
         engine::Engine::Step();
         updateSeconds += engine::Engine::LastFrameProfile()
@@ -58,7 +69,7 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     if (counters.front()->count != static_cast<std::uint64_t>(state.iterations()) + 1)
         state.SkipWithError("a component missed a frame");
     state.SetComplexityN(n);
-    state.counters["ns_per_component"] = NanosecondsPer(n);
+    state.counters["ns_per_component"] = clock.Nanoseconds(state, n);
     state.counters["update_phase_ns_per_component"] =
         updateSeconds * 1e9 / (static_cast<double>(state.iterations()) * n);
 }
@@ -80,10 +91,11 @@ void BM_FrameWithPendingDelays(benchmark::State& state) {
     for (int i = 0; i < n; ++i)
         delays.push_back(owners[static_cast<std::size_t>(i % 100)]->StartRoutine(LongDelay()));
     run.Step();
+    PerUnit clock;
     for (auto _ : state) engine::Engine::Step();
     if (!delays.back().IsRunning()) state.SkipWithError("a delay ended early");
     state.SetComplexityN(n);
-    state.counters["ns_per_delay"] = NanosecondsPer(n);
+    state.counters["ns_per_delay"] = clock.Nanoseconds(state, n);
 }
 BENCHMARK(BM_FrameWithPendingDelays)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN);
 
@@ -94,12 +106,13 @@ void BM_BareVirtualUpdates(benchmark::State& state) {
     std::vector<engine::Component*> components;
     for (int i = 0; i < n; ++i)
         components.push_back(&engine::SceneObject::Create("c").AddComponent<Counter>());
+    PerUnit clock;
     for (auto _ : state) {
         for (auto* c : components) c->OnUpdate();
         benchmark::ClobberMemory();
     }
     state.SetComplexityN(n);
-    state.counters["ns_per_component"] = NanosecondsPer(n);
+    state.counters["ns_per_component"] = clock.Nanoseconds(state, n);
 }
 BENCHMARK(BM_BareVirtualUpdates)->Arg(10)->Arg(1000)->Arg(100000)->Complexity(benchmark::oN);
 
