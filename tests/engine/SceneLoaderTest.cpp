@@ -397,6 +397,7 @@ TEST(LoaderRuns, ObjectsMadeWhileARunStopsDoNotBreakTheStop) {
     {
         HeadlessRun run;
         SceneObject::Create("spawner").AddComponent<SpawnOnDestroy>();
+        for (int i = 0; i < 7; ++i) SceneObject::Create("filler " + std::to_string(i));
         run.Step();
     }
     HeadlessRun next;
