@@ -55,6 +55,15 @@ std::optional<std::filesystem::path> FindFile(const State& s, std::type_index ty
     if (std::filesystem::is_regular_file(exact, ec)) return exact;
     return std::nullopt;
 }
+
+// A symbolic link inside the content may still point outside it.
+bool ResolvesInsideRoot(const State& s, const std::filesystem::path& file) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(file, ec);
+    auto rootCanonical = std::filesystem::weakly_canonical(s.root, ec);
+    auto rel = canonical.lexically_relative(rootCanonical);
+    return !rel.empty() && *rel.begin() != "..";
+}
 }  // namespace
 
 std::string AssetFile::ReadAll() const {
@@ -94,12 +103,7 @@ std::shared_ptr<void> Assets::Load(std::type_index type, std::string_view path) 
     }
     auto file = FindFile(s, type, path);
     if (!file) return nullptr;
-    // A symbolic link inside the content may still point outside it.
-    std::error_code ec;
-    auto canonical = std::filesystem::weakly_canonical(*file, ec);
-    auto rootCanonical = std::filesystem::weakly_canonical(s.root, ec);
-    auto rel = canonical.lexically_relative(rootCanonical);
-    if (rel.empty() || *rel.begin() == "..") {
+    if (!ResolvesInsideRoot(s, *file)) {
         Logger::Error("Assets: refused '" + std::string(path) + "': it resolves outside the content root");
         return nullptr;
     }
@@ -120,7 +124,8 @@ bool Assets::Exists(std::type_index type, std::string_view path) {
     auto& s = S();
     std::lock_guard lock(s.mutex);
     if (LeavesRoot(path)) return false;
-    return FindFile(s, type, path).has_value();
+    auto file = FindFile(s, type, path);
+    return file && ResolvesInsideRoot(s, *file);
 }
 
 void Assets::UnloadUnusedAssets() {

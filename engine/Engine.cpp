@@ -124,6 +124,14 @@ const FrameProfile& Engine::LastFrameProfile() { return World::Get().profile; }
 void Engine::WalkEveryFrame(std::vector<Component*>& list, void (Component::*hook)()) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Large scenes are bound by memory, not by the calls: ask early for the component and
+        // its object a few steps ahead (hooks may grow the list, so index it each time).
+        if (i + 16 < n) __builtin_prefetch(list[i + 16]);
+        if (i + 8 < n)
+            if (Component* ahead = list[i + 8]) {
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                __builtin_prefetch(ahead->owner_);
+            }
         Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->owner_->ActiveInHierarchy()) continue;
         try {
@@ -206,7 +214,8 @@ void Engine::Step() {
     mark(Phase::Present);
 
     // 9. Pending destructions.
-    if (!w.destroyObjects.empty() || !w.destroyComponents.empty()) w.FlushDestroyed();
+    if (!w.destroyObjects.empty() || !w.destroyComponents.empty() || w.deadObjects)
+        w.FlushDestroyed();
     RunHooks(Phase::EndOfFrame);
     mark(Phase::EndOfFrame);
 }
@@ -248,12 +257,12 @@ void Engine::Stop() {
         if (!Object::Lookup(c->HandleSlot(), id)) continue;
         Guarded(c, [&] { c->OnApplicationQuit(); });
     }
-    for (auto& o : w->objects)
-        if (!o->dead_ && !o->GetTransform().Parent()) w->DestroyNow(*o);
+    w->DestroyRoots([](const SceneObject&) { return true; });
     w->FlushDestroyed();
     for (auto& r : w->routines)
         if (r.handle) r.handle.destroy();
     w->routines.clear();
+    w->routineOwners.clear();
     w->objects.clear();
     RunResets();
     Assets::ClearCache();

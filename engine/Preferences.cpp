@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <variant>
@@ -31,6 +33,23 @@ std::string FloatText(float f) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
     return buf;
+}
+
+// JSON has no infinities or NaN: those floats are written as the texts "inf", "-inf" and "nan".
+Json FloatJson(float f) {
+    if (std::isnan(f)) return "nan";
+    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+    return f;
+}
+
+float FloatFromJson(const Json& j) {
+    if (j.is_string()) {
+        const std::string& t = j.get_ref<const std::string&>();
+        if (t == "nan") return std::numeric_limits<float>::quiet_NaN();
+        if (t == "inf") return std::numeric_limits<float>::infinity();
+        if (t == "-inf") return -std::numeric_limits<float>::infinity();
+    }
+    return j.get<float>();
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -114,11 +133,19 @@ bool Preferences::Save() {
     Json values = Json::object();
     for (auto& [key, value] : Store()) {
         if (auto* t = std::get_if<std::string>(&value)) values[key] = {{"s", *t}};
-        else if (auto* f = std::get_if<float>(&value)) values[key] = {{"f", *f}};
+        else if (auto* f = std::get_if<float>(&value)) values[key] = {{"f", FloatJson(*f)}};
         else values[key] = {{"i", std::get<int>(value)}};
     }
     Json doc = {{"version", 1}, {"values", values}};
-    const std::string text = doc.dump() + "\n";
+    std::string text;
+    try {
+        text = doc.dump() + "\n";
+    } catch (const Json::exception&) {
+        // A text that is not UTF-8 cannot go into the file as it is; keep the rest of the store.
+        Logger::Warning(
+            "Preferences: a stored text is not valid UTF-8; its invalid bytes are saved as U+FFFD");
+        text = doc.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    }
 
     const auto path = FilePath();
     const auto tmp = path.string() + ".tmp-" + std::to_string(::getpid());
@@ -163,7 +190,7 @@ void Preferences::Load() {
         Json doc = Json::parse(ss.str());
         for (auto& [key, v] : doc.at("values").items()) {
             if (v.contains("s")) s[key] = v.at("s").get<std::string>();
-            else if (v.contains("f")) s[key] = v.at("f").get<float>();
+            else if (v.contains("f")) s[key] = FloatFromJson(v.at("f"));
             else if (v.contains("i")) s[key] = v.at("i").get<int>();
             else throw std::runtime_error("value of '" + key + "' has no type");
         }

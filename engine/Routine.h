@@ -13,6 +13,10 @@
 //     }
 //
 // Waits never end in the frame in which they began, even for zero seconds.
+//
+// g++ 12 destroys the temporaries of a co_await operand twice when they own resources, so a
+// WaitUntil whose condition captures anything with a destructor (a shared_ptr, a string) must
+// be named first:  engine::WaitUntil loaded{[op] { return op->isDone; }};  co_await loaded;
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -38,6 +38,17 @@ struct Document {
     throw FormatException(where + ": " + what);
 }
 
+// A member of an entry read as T; a value of another JSON type is a format failure naming the key.
+template <class T>
+T Member(const Json& entry, const char* key, const std::string& where, const char* expected) {
+    const Json& v = entry[key];
+    try {
+        return v.get<T>();
+    } catch (const Json::exception&) {
+        Fail(where + "." + key, std::string("expected ") + expected + ", got " + v.dump());
+    }
+}
+
 Vector3 ReadVector3(const Json& j, const std::string& where) {
     if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
         return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
@@ -73,7 +84,7 @@ SceneObject* ResolveObject(const Json& j, const Document& doc, const std::string
     if (it == doc.ids.end()) Fail(where, "no object with id " + j["ref"].dump() + " in this document");
     SceneObject* o = it->second;
     if (j.contains("path")) {
-        std::string path = j["path"].get<std::string>();
+        std::string path = Member<std::string>(j, "path", where, "a child path");
         o = FindByPath(*o, path);
         if (!o) Fail(where, "object " + j["ref"].dump() + " has no child at '" + path + "'");
     }
@@ -231,7 +242,16 @@ SceneObject& InstantiatePrefab(const std::string& path, const std::string& where
     auto prefab = Assets::Load<Prefab>(path);
     if (!prefab) Fail(where, "prefab '" + path + "' not found");
     Document inner;
-    Instantiate(prefab->Document(), prefab->Path(), inner);
+    try {
+        Instantiate(prefab->Document(), prefab->Path(), inner);
+    } catch (const FormatException& e) {
+        // The instance's objects are not the caller's yet: remove them here.
+        for (auto* o : inner.allMade) World::Get().DestroyNow(*o);
+        Fail(where, e.what());
+    } catch (...) {
+        for (auto* o : inner.allMade) World::Get().DestroyNow(*o);
+        throw;
+    }
     if (!inner.root) Fail(where, "prefab '" + path + "' has no object");
     return *inner.root;
 }
@@ -259,6 +279,7 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
         if (e.contains("prefab")) {
             if (!e["prefab"].is_string()) Fail(where, "\"prefab\" must be an asset path");
             o = &InstantiatePrefab(e["prefab"].get<std::string>(), where);
+            doc.allMade.push_back(o);
             if (e.contains("overrides")) {
                 if (!e["overrides"].is_object()) Fail(where, "\"overrides\" must be an object");
                 for (auto& [typeName, fields] : e["overrides"].items()) {
@@ -268,7 +289,10 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
                 }
             }
         } else {
-            o = &SceneObject::Create(e.value("name", std::string("GameObject")));
+            o = &SceneObject::Create(e.contains("name")
+                                         ? Member<std::string>(e, "name", where, "a name")
+                                         : std::string("GameObject"));
+            doc.allMade.push_back(o);
             if (e.contains("components")) {
                 if (!e["components"].is_array()) Fail(where, "\"components\" must be a list");
                 for (auto& cj : e["components"]) {
@@ -278,15 +302,16 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
                     const RecordType* t = Fields::Find(type);
                     if (!t || !t->IsComponent()) Fail(where, "unknown component type '" + type + "'");
                     Component* c = t->addTo(*o);
-                    if (cj.contains("enabled")) c->SetEnabled(cj["enabled"].get<bool>());
+                    if (cj.contains("enabled"))
+                        c->SetEnabled(
+                            Member<bool>(cj, "enabled", where + " " + t->name, "true or false"));
                     if (cj.contains("fields")) fieldSets.emplace_back(c, &cj["fields"], where + " " + t->name);
                 }
             }
         }
-        doc.allMade.push_back(o);
-        if (e.contains("name") && e["name"].is_string()) o->SetName(e["name"].get<std::string>());
-        if (e.contains("tag")) o->SetTag(e["tag"].get<std::string>());
-        if (e.contains("layer")) o->SetLayer(e["layer"].get<int>());
+        if (e.contains("name")) o->SetName(Member<std::string>(e, "name", where, "a name"));
+        if (e.contains("tag")) o->SetTag(Member<std::string>(e, "tag", where, "a tag"));
+        if (e.contains("layer")) o->SetLayer(Member<int>(e, "layer", where, "a layer number"));
         if (e.contains("id")) {
             if (!e["id"].is_number_integer()) Fail(where, "\"id\" must be a whole number");
             if (!doc.ids.emplace(e["id"].get<std::int64_t>(), o).second) Fail(where, "id " + e["id"].dump() + " is used twice");
@@ -316,12 +341,13 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
 
     // 4. Active flags.
     for (auto& p : pending)
-        if (p.entry->contains("active")) p.object->SetActive((*p.entry)["active"].get<bool>());
+        if (p.entry->contains("active"))
+            p.object->SetActive(Member<bool>(*p.entry, "active", p.where, "true or false"));
 }
 
 SceneObject& InstantiateRoot(const Prefab& prefab, Transform* parent, const Vector3* position, const Quaternion* rotation) {
     World& w = World::Get();
-    w.HoldHooks();
+    const std::size_t hooksBefore = w.HoldHooks();
     Document doc;
     try {
         Instantiate(prefab.Document(), prefab.Path(), doc);
@@ -331,8 +357,9 @@ SceneObject& InstantiateRoot(const Prefab& prefab, Transform* parent, const Vect
         if (rotation) doc.root->GetTransform().SetRotation(*rotation);
     } catch (...) {
         for (auto* o : doc.allMade) w.DestroyNow(*o);
-        w.ReleaseHooksAfterFailure();
-        w.FlushDestroyed();
+        // The objects made here are gone; they are removed at the end of the frame, with the
+        // rest, so a frame loop walking its lists is not disturbed.
+        w.ReleaseHooksAfterFailure(hooksBefore);
         throw;
     }
     w.ReleaseHooks();
@@ -375,13 +402,13 @@ void BuildScene(const std::string& name) {
     auto doc = Assets::Load<Prefab>("Scenes/" + name);
     if (!doc) throw FormatException("Scenes/" + name + ": the scene document could not be read");
     World& w = World::Get();
-    w.HoldHooks();
+    const std::size_t hooksBefore = w.HoldHooks();
     Document d;
     try {
         engine::Instantiate(doc->Document(), doc->Path(), d);
     } catch (...) {
         for (auto* o : d.allMade) w.DestroyNow(*o);
-        w.ReleaseHooksAfterFailure();
+        w.ReleaseHooksAfterFailure(hooksBefore);
         throw;
     }
     w.ReleaseHooks();

@@ -122,6 +122,8 @@ Component* AddComponentErased(SceneObject& owner, std::unique_ptr<Component> com
     c->order_ = w.nextOrder++;
     c->wantsUpdate_ = update;
     c->wantsLateUpdate_ = lateUpdate;
+    // Added to an object that is being destroyed: it goes with the object, without hooks.
+    c->destroying_ = owner.destroying_;
     owner.components_.push_back(std::move(component));
     if (update) {
         c->updateIndex_ = static_cast<std::int64_t>(w.updateList.size());
@@ -234,7 +236,7 @@ SceneObject& CloneShape(const SceneObject& src, Transform* parent, CloneMap& map
 SceneObject& SceneObject::Instantiate(const SceneObject& original, Transform* parent) {
     World& w = World::Get();
     CloneMap map;
-    w.HoldHooks();
+    const std::size_t hooksBefore = w.HoldHooks();
     SceneObject* root = nullptr;
     try {
         root = &CloneShape(original, nullptr, map);
@@ -246,7 +248,8 @@ SceneObject& SceneObject::Instantiate(const SceneObject& original, Transform* pa
                           f.address(t->fromComponent(dst)), map);
         }
     } catch (...) {
-        w.ReleaseHooksAfterFailure();
+        for (auto& [src, made] : map.objects) w.DestroyNow(*made);  // nothing half-copied stays
+        w.ReleaseHooksAfterFailure(hooksBefore);
         throw;
     }
     w.ReleaseHooks();
@@ -257,12 +260,12 @@ SceneObject& SceneObject::Instantiate(const SceneObject& original, Vector3 posit
                                       Transform* parent) {
     // Placed before its hooks run, so OnCreate sees the final position.
     World& w = World::Get();
-    w.HoldHooks();
+    const std::size_t hooksBefore = w.HoldHooks();
     SceneObject* copy = nullptr;
     try {
         copy = &Instantiate(original, parent);
     } catch (...) {
-        w.ReleaseHooksAfterFailure();
+        w.ReleaseHooksAfterFailure(hooksBefore);
         throw;
     }
     copy->GetTransform().SetPosition(position);

@@ -52,8 +52,9 @@ void World::ReleaseHooks() {
     RunCreationHooks(made);
 }
 
-void World::ReleaseHooksAfterFailure() {
-    if (--suppressHooks == 0) pendingHooks.clear();
+void World::ReleaseHooksAfterFailure(std::size_t mark) {
+    --suppressHooks;
+    if (pendingHooks.size() > mark) pendingHooks.resize(mark);
 }
 
 void World::RunCreationHooks(const std::vector<SceneObject*>& made) {
@@ -110,15 +111,19 @@ void World::DestroyNow(SceneObject& object) {
     for (auto& c : object.components_) c->destroying_ = true;
     // Children first in the walk below would hide the parent's hooks from them; run hooks
     // parent first, like activation.
-    std::vector<Component*> comps;
-    for (auto& c : object.components_) comps.push_back(c.get());
-    for (auto* c : comps) DestroyComponentNow(*c);
+    // By index: a destruction hook may add a component to this object, which goes with it.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        c->destroying_ = true;
+        DestroyComponentNow(*c);
+    }
     std::vector<Transform*> kids = object.transform_.Children();
     for (auto* k : kids) DestroyNow(k->Owner());
     object.transform_.DetachFromParent();
     for (auto* k : object.transform_.children_) k->parent_ = nullptr;
     object.transform_.children_.clear();
     object.dead_ = true;
+    deadObjects = true;
 }
 
 void World::FlushDestroyed() {
@@ -144,6 +149,7 @@ void World::FlushDestroyed() {
         }
     }
     // Compact: drop dead objects and the list entries of removed components.
+    deadObjects = false;
     bool anyDead = false;
     for (auto& o : objects)
         if (o->dead_) {
@@ -178,6 +184,21 @@ void World::FlushDestroyed() {
     startQueue.erase(std::remove(startQueue.begin(), startQueue.end(), nullptr), startQueue.end());
 }
 
+void World::DestroyRoots(const std::function<bool(const SceneObject&)>& which) {
+    // Destruction hooks may make new objects (a singleton's first use), which can move the object
+    // list: walk a copy, then go again for roots made meanwhile, so none is left in a scene that
+    // is going away.
+    for (int pass = 0; pass < 16; ++pass) {
+        std::vector<std::pair<SceneObject*, std::uint64_t>> roots;
+        for (auto& o : objects)
+            if (!o->dead_ && !o->transform_.Parent() && which(*o))
+                roots.emplace_back(o.get(), o->GetInstanceID());
+        if (roots.empty()) return;
+        for (auto& [o, id] : roots)
+            if (Object::Lookup(o->HandleSlot(), id)) DestroyNow(*o);
+    }
+}
+
 // ---------------------------------------------------------------- scenes
 
 Scene* World::FindScene(int handle) {
@@ -202,8 +223,7 @@ void World::CompleteSceneRequests() {
     pendingLoads.clear();
 
     auto unloadScene = [&](int handle) {
-        for (auto& o : objects)
-            if (!o->dead_ && o->scene_ == handle && !o->transform_.Parent()) DestroyNow(*o);
+        DestroyRoots([handle](const SceneObject& o) { return o.scene_ == handle; });
         scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [&](auto& s) { return s->handle_ == handle; }),
                      scenes.end());
     };
@@ -261,11 +281,16 @@ void World::CompleteSceneRequests() {
 RoutineHandle World::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
+    // Ids are unique for the whole process, like instance ids, so a handle kept from an earlier
+    // run can never stop or report on a routine of a later one.
+    static std::uint64_t nextRoutineId = 1;
     RoutineEntry e;
     e.id = nextRoutineId++;
     e.handle = h;
     e.owner = owner;
+    e.ownerSlot = owner ? owner->HandleSlot() : 0;
     e.ownerId = owner ? owner->GetInstanceID() : 0;
+    if (owner) ++routineOwners[owner];
     routines.push_back(e);
     Resume(routines.size() - 1);
     return RoutineHandle(e.id);
@@ -288,7 +313,7 @@ void World::Resume(std::size_t index) {
             try {
                 std::rethrow_exception(promise.failure);
             } catch (...) {
-                std::string who = e->owner && Object::Lookup(e->owner->HandleSlot(), e->ownerId)
+                std::string who = e->owner && Object::Lookup(e->ownerSlot, e->ownerId)
                                       ? e->owner->Owner().Name()
                                       : std::string();
                 Logger::Exception(DescribeCurrentException(), who);
@@ -299,49 +324,67 @@ void World::Resume(std::size_t index) {
         e->finished = true;
     } else {
         e->waitFrame = frameCount;
+        e->waitKind = promise.wait.kind;
+        e->waitUntil = promise.wait.until;
     }
 }
 
 void World::ResumeRoutines() {
     std::size_t n = routines.size();
     realTime = platform->RealTime() - realStart;
+    auto end = [this](std::size_t i) {
+        RoutineEntry& r = routines[i];
+        if (r.handle) r.handle.destroy();
+        r.handle = {};
+        r.finished = true;
+    };
     for (std::size_t i = 0; i < n && i < routines.size(); ++i) {
         RoutineEntry& e = routines[i];
         if (e.finished || e.running || e.waitFrame >= frameCount) continue;
-        // An owner whose destruction has been asked for is gone for its routines: they must not
-        // resume in the frame that still holds it (its object is removed only at the frame's end).
-        if (e.owner && (!Object::Lookup(e.owner->HandleSlot(), e.ownerId) || e.owner->IsDestroying())) {
-            e.handle.destroy();
-            e.handle = {};
-            e.finished = true;
+        // Timed waits are told from the entry alone: thousands of pending delays cost a compare
+        // each, without a look at the owner or at the coroutine's frame.
+        if (e.waitKind == RoutineWait::Kind::GameTime && gameTime + 1e-6 < e.waitUntil) continue;
+        if (e.waitKind == RoutineWait::Kind::RealTime && realTime + 1e-6 < e.waitUntil) continue;
+        // An owner that is gone, or that Destroy was asked for earlier in this frame, gets no
+        // more resumptions: it is removed at the end of the frame.
+        if (e.owner && (!Object::Lookup(e.ownerSlot, e.ownerId) || e.owner->destroying_)) {
+            end(i);
             continue;
         }
-        const RoutineWait& wait = e.handle.promise().wait;
-        bool ready = false;
-        switch (wait.kind) {
-            case RoutineWait::Kind::None:
-            case RoutineWait::Kind::NextFrame: ready = true; break;
-            case RoutineWait::Kind::GameTime: ready = gameTime + 1e-6 >= wait.until; break;
-            case RoutineWait::Kind::RealTime: ready = realTime + 1e-6 >= wait.until; break;
-            case RoutineWait::Kind::Condition:
-                try {
-                    ready = !wait.condition || wait.condition();
-                } catch (...) {
-                    Logger::Exception(DescribeCurrentException());
-                    e.handle.destroy();
-                    e.handle = {};
-                    e.finished = true;
-                    continue;
-                }
-                break;
+        if (e.waitKind == RoutineWait::Kind::Condition) {
+            // The condition is game code: it may start routines (the list may move) or stop this
+            // one, so the entry is marked running while it is asked and found again afterwards.
+            const std::function<bool()>& condition = e.handle.promise().wait.condition;
+            e.running = true;
+            bool ready = false;
+            bool failed = false;
+            try {
+                ready = !condition || condition();
+            } catch (...) {
+                Logger::Exception(DescribeCurrentException());
+                failed = true;
+            }
+            routines[i].running = false;
+            if (failed || routines[i].finished) {
+                end(i);
+                continue;
+            }
+            if (!ready) continue;
         }
-        if (ready) Resume(i);
+        Resume(i);
     }
-    routines.erase(std::remove_if(routines.begin(), routines.end(), [](auto& r) { return r.finished && !r.running; }),
-                   routines.end());
+    auto gone = std::remove_if(routines.begin(), routines.end(),
+                               [](auto& r) { return r.finished && !r.running; });
+    for (auto it = gone; it != routines.end(); ++it) {
+        if (!it->owner) continue;
+        auto count = routineOwners.find(it->owner);  // the pointer is only a key here
+        if (count != routineOwners.end() && --count->second <= 0) routineOwners.erase(count);
+    }
+    routines.erase(gone, routines.end());
 }
 
 void World::StopRoutinesOf(const Component& owner) {
+    if (routineOwners.find(&owner) == routineOwners.end()) return;
     for (auto& r : routines) {
         if (r.finished || r.owner != &owner) continue;
         r.finished = true;
@@ -393,29 +436,36 @@ void World::UpdateInput() {
             continue;
         }
         auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == ev.pointerId; });
+        // A touch that began in this frame shows where it began: its moves and its end (a tap or a
+        // swipe inside one frame) are kept for the next frame, in order.
+        // Likewise a new press of a pointer whose touch ended in this frame starts next frame.
+        const bool ended = it != touches.end() &&
+                           (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
+        if (it != touches.end() &&
+            ((it->phase == TouchPhase::Began && ev.type != InputEvent::Type::PointerDown) ||
+             (ended && ev.type == InputEvent::Type::PointerDown))) {
+            deferredEvents.push_back(ev);
+            deferredPointers.push_back(ev.pointerId);
+            continue;
+        }
         switch (ev.type) {
             case InputEvent::Type::PointerDown:
                 if (it == touches.end()) touches.push_back({ev.pointerId, ev.position, {}, TouchPhase::Began});
                 break;
             case InputEvent::Type::PointerMove:
                 if (it != touches.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled) {
-                    it->deltaPosition = ev.position - it->position;
+                    // The movement since the last frame, over every move of this frame.
+                    it->deltaPosition = it->deltaPosition + (ev.position - it->position);
                     it->position = ev.position;
-                    if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+                    it->phase = TouchPhase::Moved;
                 }
                 break;
             case InputEvent::Type::PointerUp:
             case InputEvent::Type::PointerCancel:
-                if (it != touches.end()) {
-                    it->deltaPosition = ev.position - it->position;
+                if (it != touches.end() && it->phase != TouchPhase::Ended &&
+                    it->phase != TouchPhase::Canceled) {
+                    it->deltaPosition = it->deltaPosition + (ev.position - it->position);
                     it->position = ev.position;
-                    // A touch that began and ended within one frame still shows its begin first:
-                    // the end is kept for the next frame.
-                    if (it->phase == TouchPhase::Began) {
-                        deferredEvents.push_back(ev);
-                        deferredPointers.push_back(ev.pointerId);
-                        break;
-                    }
                     it->phase = ev.type == InputEvent::Type::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
                 }
                 break;

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -32,8 +33,11 @@ struct RoutineEntry {
     std::uint64_t id = 0;
     Routine::Handle handle;
     Component* owner = nullptr;  // null for routines that belong to no component
+    std::uint32_t ownerSlot = 0;  // the owner's handle, checked before `owner` is touched
     std::uint64_t ownerId = 0;
     int waitFrame = 0;           // the frame in which the current wait began
+    RoutineWait::Kind waitKind = RoutineWait::Kind::None;  // the current wait, copied from the
+    double waitUntil = 0;                                  // promise when the routine suspended
     bool running = false;        // being resumed right now
     bool finished = false;
 };
@@ -62,21 +66,29 @@ public:
     std::vector<Component*> startQueue;
     std::vector<SceneObject*> destroyObjects;
     std::vector<Component*> destroyComponents;
+    bool deadObjects = false;  // DestroyNow ran: the end of the frame removes the dead objects
     std::uint32_t nextOrder = 1;
     int suppressHooks = 0;                    // > 0 while a document is being instantiated
     std::vector<SceneObject*> pendingHooks;   // objects made while hooks were suppressed
 
     void AddObject(std::unique_ptr<SceneObject> object);
     // Creation hooks are held while a document or a copy is built, so they see it whole.
-    void HoldHooks() { ++suppressHooks; }
-    void ReleaseHooks();               // at the outermost release, runs the held hooks in order
-    void ReleaseHooksAfterFailure();   // at the outermost release, drops what was held
+    // HoldHooks returns a mark for ReleaseHooksAfterFailure.
+    std::size_t HoldHooks() {
+        ++suppressHooks;
+        return pendingHooks.size();
+    }
+    void ReleaseHooks();  // at the outermost release, runs the held hooks in order
+    // Drops the hooks held since the mark (their objects are being removed).
+    void ReleaseHooksAfterFailure(std::size_t mark);
     void RunCreationHooks(const std::vector<SceneObject*>& made);
     void ActivateComponent(Component& c);     // OnCreate (once) and OnEnable as the object is active
     void DeactivateComponent(Component& c);   // OnDisable, routines stop
     void DestroyNow(SceneObject& object);     // hooks, detach, delete (with children)
     void DestroyComponentNow(Component& c);
     void FlushDestroyed();
+    // Destroys now every live root object that `which` picks, with its children.
+    void DestroyRoots(const std::function<bool(const SceneObject&)>& which);
 
     // ---- scenes
     std::vector<std::unique_ptr<Scene>> scenes;
@@ -94,7 +106,9 @@ public:
 
     // ---- routines
     std::vector<RoutineEntry> routines;
-    std::uint64_t nextRoutineId = 1;
+    // Entries per owner still in `routines`, so that the many components without routines are
+    // skipped at once when their object is deactivated or destroyed.
+    std::unordered_map<const Component*, int> routineOwners;
     RoutineHandle Start(Routine routine, Component* owner);
     void ResumeRoutines();
     void Resume(std::size_t index);

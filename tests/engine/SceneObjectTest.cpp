@@ -2,6 +2,8 @@
 
 #include "EngineTestComponents.h"
 #include "engine/Engine.h"
+#include "engine/HeadlessPlatform.h"
+#include "engine/Input.h"
 #include "engine/Logger.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -247,4 +249,166 @@ TEST(EngineRuns, UsingTheEngineWithoutARunSaysHowToStartOne) {
     } catch (const InvalidOperationException& e) {
         EXPECT_NE(std::string(e.what()).find("HeadlessRun"), std::string::npos);
     }
+}
+
+// ---------------------------------------------------------------- copies
+
+TEST_F(EngineFixture,
+       InstantiateCopiesComponentsWithTheirSettingsAndRemapsReferencesInsideTheCopy) {
+    using enginetest::AllKinds;
+    using enginetest::Mood;
+    auto& outsider = Make("outsider");
+    SceneObject* boat = nullptr;
+    auto& rec = Make("boat", &boat);
+    auto& hull = SceneObject::Create("Hull");
+    hull.GetTransform().SetParent(&boat->GetTransform());
+    hull.GetTransform().SetLocalPosition({0, 0.5f, 0});
+    hull.GetTransform().SetLocalEulerAngles({0, 12.5f, 0});
+    auto& hullRec = hull.AddComponent<Recorder>();
+    hullRec.label = "hull";
+    auto& quiet = hull.AddComponent<Quiet>();
+    quiet.speed = 3;
+    quiet.SetEnabled(false);
+    auto& sail = SceneObject::Create("Sail");
+    sail.GetTransform().SetParent(&boat->GetTransform());
+    sail.SetActive(false);
+    boat->SetTag("Boat");
+    boat->SetLayer(4);
+    boat->GetTransform().SetPosition({1, 2, 3});
+    boat->GetTransform().SetEulerAngles({0, 90, 0});
+
+    rec.value = 7;
+    rec.target = hull;                     // inside the copied tree: follows the copy
+    rec.peer = hullRec;                    // inside: follows the copy
+    rec.peers = {rec, hullRec, outsider};  // the outsider stays the outsider
+    hullRec.target = *boat;
+    auto& kinds = boat->AddComponent<AllKinds>();
+    kinds.text = "copied";
+    kinds.mood = Mood::Stormy;
+    kinds.flag = true;
+    kinds.letter = 'q';
+    kinds.u64 = 1ull << 60;
+    kinds.d = 0.1;
+    kinds.v3 = {1, 2, 3};
+    kinds.route.id = "north";
+    kinds.route.points = {{"a", {1, 0, 0}, 2.0f, {1, 2}}};
+    kinds.moods = {Mood::Choppy, Mood::Calm};
+    kinds.objects = {Ref<SceneObject>(sail), Ref<SceneObject>(outsider.Owner())};
+    kinds.note = std::make_shared<TextAsset>(TextAsset{"shared note", "Notes/x"});
+    run.Step();
+    Journal().clear();
+
+    SceneObject& copy = SceneObject::Instantiate(*boat);
+    ASSERT_NE(&copy, boat);
+    EXPECT_EQ(copy.Name(), "boat");
+    EXPECT_EQ(copy.Tag(), "Boat");
+    EXPECT_EQ(copy.Layer(), 4);
+    EXPECT_EQ(copy.GetTransform().Position(), Vector3(1, 2, 3));
+    EXPECT_EQ(copy.GetTransform().EulerAngles().y, 90.0f);
+    ASSERT_EQ(copy.GetTransform().ChildCount(), 2u);
+    SceneObject& hullCopy = copy.GetTransform().GetChild(0).Owner();
+    SceneObject& sailCopy = copy.GetTransform().GetChild(1).Owner();
+    EXPECT_EQ(hullCopy.Name(), "Hull");
+    EXPECT_EQ(hullCopy.GetTransform().LocalPosition(), Vector3(0, 0.5f, 0));
+    EXPECT_EQ(hullCopy.GetTransform().LocalEulerAngles().y, 12.5f);
+    EXPECT_FALSE(sailCopy.ActiveSelf());
+
+    auto* recCopy = copy.GetComponent<Recorder>();
+    auto* hullRecCopy = hullCopy.GetComponent<Recorder>();
+    ASSERT_NE(recCopy, nullptr);
+    ASSERT_NE(hullRecCopy, nullptr);
+    EXPECT_NE(recCopy, &rec);
+    EXPECT_EQ(recCopy->label, "boat");
+    EXPECT_EQ(recCopy->value, 7);
+    EXPECT_EQ(recCopy->target.Get(), &hullCopy);
+    EXPECT_EQ(recCopy->peer.Get(), hullRecCopy);
+    ASSERT_EQ(recCopy->peers.size(), 3u);
+    EXPECT_EQ(recCopy->peers[0].Get(), recCopy);
+    EXPECT_EQ(recCopy->peers[1].Get(), hullRecCopy);
+    EXPECT_EQ(recCopy->peers[2].Get(), &outsider);
+    EXPECT_EQ(hullRecCopy->target.Get(), &copy);
+    auto* quietCopy = hullCopy.GetComponent<Quiet>();
+    ASSERT_NE(quietCopy, nullptr);
+    EXPECT_EQ(quietCopy->speed, 3.0f);
+    EXPECT_FALSE(quietCopy->Enabled());
+
+    auto* kindsCopy = copy.GetComponent<AllKinds>();
+    ASSERT_NE(kindsCopy, nullptr);
+    EXPECT_EQ(kindsCopy->text, "copied");
+    EXPECT_EQ(kindsCopy->mood, Mood::Stormy);
+    EXPECT_TRUE(kindsCopy->flag);
+    EXPECT_EQ(kindsCopy->letter, 'q');
+    EXPECT_EQ(kindsCopy->u64, 1ull << 60);
+    EXPECT_EQ(kindsCopy->d, 0.1);
+    EXPECT_EQ(kindsCopy->v3, Vector3(1, 2, 3));
+    EXPECT_EQ(kindsCopy->route.id, "north");
+    ASSERT_EQ(kindsCopy->route.points.size(), 1u);
+    EXPECT_EQ(kindsCopy->route.points[0].at, Vector3(1, 0, 0));
+    EXPECT_EQ(kindsCopy->route.points[0].marks, (std::vector<int>{1, 2}));
+    EXPECT_EQ(kindsCopy->moods, (std::vector<Mood>{Mood::Choppy, Mood::Calm}));
+    ASSERT_EQ(kindsCopy->objects.size(), 2u);
+    EXPECT_EQ(kindsCopy->objects[0].Get(), &sailCopy);
+    EXPECT_EQ(kindsCopy->objects[1].Get(), &outsider.Owner());
+    EXPECT_EQ(kindsCopy->note.get(), kinds.note.get());  // assets are shared, not copied
+
+    // The original is untouched, and the copy's hooks ran with its settings in place.
+    EXPECT_EQ(rec.target.Get(), &hull);
+    EXPECT_EQ(rec.peers[0].Get(), &rec);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"boat:create", "boat:enable", "hull:create",
+                                                   "hull:enable"}));
+
+    // Placed copies: world position and rotation, under a parent.
+    auto& dock = SceneObject::Create("dock");
+    dock.GetTransform().SetPosition({10, 0, 0});
+    SceneObject& placed = SceneObject::Instantiate(*boat, {0, 0, 5}, Quaternion::Euler(0, 180, 0),
+                                                   &dock.GetTransform());
+    EXPECT_EQ(placed.GetTransform().Parent(), &dock.GetTransform());
+    EXPECT_EQ(placed.GetTransform().Position(), Vector3(0, 0, 5));
+    EXPECT_EQ(placed.GetTransform().EulerAngles().y, 180.0f);
+    EXPECT_EQ(placed.GetComponent<Recorder>()->target->GetTransform().Parent(),
+              &placed.GetTransform());
+}
+
+TEST(EngineRuns, ANewRunStartsWithAFreshClockAndNothingOfTheLastRun) {
+    int noticesFromTheOldRun = 0;
+    {
+        HeadlessRun run;
+        Time::SetTimeScale(0.5f);
+        Time::SetTargetFrameRate(30);
+        SceneManager::RegisterScene("Temporary", [] {});
+        SceneManager::AddSceneLoaded([&](Scene&, LoadSceneMode) { ++noticesFromTheOldRun; });
+        run.Platform().PointerDown({1, 1});
+        run.Step(10);
+        SceneObject::DontDestroyOnLoad(SceneObject::Create("survivor"));
+    }
+    HeadlessRun run;
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_EQ(Time::TargetFrameRate(), -1);
+    EXPECT_EQ(Time::FrameCount(), 0);
+    EXPECT_EQ(Time::GameTime(), 0.0);
+    EXPECT_FALSE(SceneManager::Exists("Temporary"));
+    EXPECT_TRUE(SceneObject::AllObjects().empty());
+    SceneManager::RegisterScene("Next", [] {});
+    SceneManager::LoadScene("Next");
+    run.Step();
+    EXPECT_EQ(noticesFromTheOldRun, 0);
+    EXPECT_EQ(Input::TouchCount(), 0);
+    Journal().clear();
+}
+
+TEST_F(EngineFixture, AComponentAddedToAnObjectWhileItIsDestroyedGoesWithIt) {
+    auto& dying = SceneObject::Create("dying");
+    auto& s = dying.AddComponent<enginetest::Scripted>();
+    Ref<Recorder> late;
+    s.onDestroy = [&](enginetest::Scripted& self) {
+        auto& r = self.Owner().AddComponent<Recorder>();
+        r.label = "late";
+        late = r;
+    };
+    run.Step();
+    SceneObject::Destroy(dying);
+    run.Step();
+    EXPECT_FALSE(late);
+    run.Step(2);  // nothing of it is updated any more
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "late:update"), 0);
 }

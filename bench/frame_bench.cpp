@@ -1,0 +1,121 @@
+// The cost of one engine frame as scenes grow.
+//
+//   BM_FrameWithUpdatingComponents/N  a frame of a scene with N components whose every-frame hook
+//                                     does trivial work (one object each)
+//   BM_FrameWithPendingDelays/N       a frame with N routines waiting on WaitForSeconds that has
+//                                     not expired (the game's delayed actions)
+//   BM_BareVirtualUpdates/N           the peer: the same N components' OnUpdate called straight
+//                                     from a vector, the floor for one virtual hook per component
+//
+// Counters (nanoseconds): ns_per_component (or ns_per_delay) is the whole frame's time divided by
+// N; update_phase_ns_per_component is the engine's own profile of phase 5 divided by N.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Logger.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+
+namespace {
+
+class Counter : public engine::Component {
+  public:
+    std::uint64_t count = 0;
+    void OnUpdate() override { ++count; }
+};
+
+class Idle : public engine::Component {};
+
+engine::Routine LongDelay() {
+    co_await engine::WaitForSeconds{1.0e9f};
+}
+
+// Wall time of the timed loop per iteration and per unit of N, in nanoseconds.
+class PerUnit {
+  public:
+    PerUnit() : start_(std::chrono::steady_clock::now()) {}
+    double Nanoseconds(const benchmark::State& state, double n) const {
+        const double ns =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start_)
+                .count();
+        return ns / (static_cast<double>(state.iterations()) * n);
+    }
+
+  private:
+    std::chrono::steady_clock::time_point start_;
+};
+
+void BM_FrameWithUpdatingComponents(benchmark::State& state) {
+    engine::Logger::SetEcho(false);
+    const auto n = static_cast<int>(state.range(0));
+    engine::HeadlessRun run;
+    std::vector<Counter*> counters;
+    counters.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        counters.push_back(&engine::SceneObject::Create("c").AddComponent<Counter>());
+    run.Step();  // every component starts
+    double updateSeconds = 0;
+    PerUnit clock;
+    for (auto _ : state) {
+        engine::Engine::Step();
+        updateSeconds += engine::Engine::LastFrameProfile()
+                             .seconds[static_cast<int>(engine::Engine::Phase::Update)];
+    }
+    if (counters.front()->count != static_cast<std::uint64_t>(state.iterations()) + 1)
+        state.SkipWithError("a component missed a frame");
+    state.SetComplexityN(n);
+    state.counters["ns_per_component"] = clock.Nanoseconds(state, n);
+    state.counters["update_phase_ns_per_component"] =
+        updateSeconds * 1e9 / (static_cast<double>(state.iterations()) * n);
+}
+BENCHMARK(BM_FrameWithUpdatingComponents)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Complexity(benchmark::oN);
+
+void BM_FrameWithPendingDelays(benchmark::State& state) {
+    engine::Logger::SetEcho(false);
+    const auto n = static_cast<int>(state.range(0));
+    engine::HeadlessRun run;
+    // A hundred components, each with its share of the pending delays.
+    std::vector<engine::RoutineHandle> delays;
+    std::vector<Idle*> owners;
+    for (int i = 0; i < 100; ++i)
+        owners.push_back(&engine::SceneObject::Create("d").AddComponent<Idle>());
+    for (int i = 0; i < n; ++i)
+        delays.push_back(owners[static_cast<std::size_t>(i % 100)]->StartRoutine(LongDelay()));
+    run.Step();
+    PerUnit clock;
+    for (auto _ : state) engine::Engine::Step();
+    if (!delays.back().IsRunning()) state.SkipWithError("a delay ended early");
+    state.SetComplexityN(n);
+    state.counters["ns_per_delay"] = clock.Nanoseconds(state, n);
+}
+BENCHMARK(BM_FrameWithPendingDelays)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN);
+
+void BM_BareVirtualUpdates(benchmark::State& state) {
+    engine::Logger::SetEcho(false);
+    const auto n = static_cast<int>(state.range(0));
+    engine::HeadlessRun run;
+    std::vector<engine::Component*> components;
+    for (int i = 0; i < n; ++i)
+        components.push_back(&engine::SceneObject::Create("c").AddComponent<Counter>());
+    PerUnit clock;
+    for (auto _ : state) {
+        for (auto* c : components) c->OnUpdate();
+        benchmark::ClobberMemory();
+    }
+    state.SetComplexityN(n);
+    state.counters["ns_per_component"] = clock.Nanoseconds(state, n);
+}
+BENCHMARK(BM_BareVirtualUpdates)->Arg(10)->Arg(1000)->Arg(100000)->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();
