@@ -17,10 +17,12 @@
 // g++ 12 destroys the temporaries of a co_await operand twice when they own resources, so a
 // WaitUntil whose condition captures anything with a destructor (a shared_ptr, a string) must
 // be named first:  engine::WaitUntil loaded{[op] { return op->isDone; }};  co_await loaded;
+// Awaiting such a WaitUntil as a temporary does not compile.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -108,10 +110,21 @@ struct WaitForSecondsRealtime {
         return {{RoutineWait::Kind::RealTime, detail::RealClock() + seconds, {}}};
     }
 };
+template <class Condition>
 struct WaitUntil {
-    std::function<bool()> condition;
-    detail::WaitAwaiter operator co_await() const { return {{RoutineWait::Kind::Condition, 0, condition}}; }
+    Condition condition;
+    detail::WaitAwaiter operator co_await() const& {
+        return {{RoutineWait::Kind::Condition, 0, std::function<bool()>(condition)}};
+    }
+    detail::WaitAwaiter operator co_await() const&& {
+        static_assert(std::is_trivially_destructible_v<Condition>,
+                      "g++ 12 destroys a co_await operand's temporaries twice: name a WaitUntil "
+                      "whose condition owns something first (engine::WaitUntil w{...}; co_await w;)");
+        return {{RoutineWait::Kind::Condition, 0, std::function<bool()>(condition)}};
+    }
 };
+template <class Condition>
+WaitUntil(Condition) -> WaitUntil<Condition>;
 
 // Starts a routine that belongs to no component (it runs until it ends or is stopped, or the run
 // ends). Component::StartRoutine is the usual way.

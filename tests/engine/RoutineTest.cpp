@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/Logger.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 
 using namespace engine;
@@ -343,8 +344,11 @@ TEST_F(RoutineFixture, AFailureInsideARoutineIsLoggedAtExceptionLevelAndTheFrame
     EXPECT_FALSE(inFrame.IsRunning());
     auto lines = log.Lines();
     ASSERT_EQ(log.Count(LogLevel::Exception, "rope snapped"), 2);
-    for (auto& l : lines)
-        if (l.level == LogLevel::Exception) EXPECT_EQ(l.context, "host");
+    for (auto& l : lines) {
+        if (l.level == LogLevel::Exception) {
+            EXPECT_EQ(l.context, "host");
+        }
+    }
     EXPECT_EQ(resumes, 2);  // the routine phase went on
     EXPECT_EQ(lates, 2);    // and so did the frame
 }
@@ -492,7 +496,7 @@ TEST_F(RoutineFixture, AConditionMayStartRoutinesOrDeactivateItsOwnOwner) {
         for (int i = 0; i < 64; ++i, ++started) owner.StartRoutine(FramesOf(resumed, 1));
         return true;
     }};
-    auto waitOn = [](WaitUntil& until, bool& after) -> Routine {
+    auto waitOn = [](auto& until, bool& after) -> Routine {
         co_await until;
         after = true;
     };
@@ -529,4 +533,22 @@ TEST(RoutineRuns, AHandleFromAnEarlierRunNeverReachesARoutineOfALaterRun) {
     run.Step(2);
     EXPECT_TRUE(fresh.IsRunning());
     EXPECT_EQ(resumes, 2);
+}
+
+// An owning condition awaited by name: the form that g++ 12 handles soundly.
+TEST_F(RoutineFixture, ANamedConditionMayOwnWhatItWatches) {
+    auto op = std::make_shared<AsyncOperation>();
+    bool after = false;
+    auto waiting = [](std::shared_ptr<AsyncOperation> watched, bool& done) -> Routine {
+        WaitUntil loaded{[watched] { return watched->isDone; }};
+        co_await loaded;
+        done = true;
+    };
+    owner.StartRoutine(waiting(op, after));
+    run.Step(3);
+    EXPECT_FALSE(after);
+    op->isDone = true;
+    run.Step();
+    EXPECT_TRUE(after);
+    EXPECT_EQ(op.use_count(), 1);  // the routine's copies are gone, once each
 }
