@@ -58,6 +58,11 @@ public:
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 
+    // Components come from the engine's component memory: objects of one size side by side, in
+    // the order they were made, so the every-frame walk reads memory as a stream.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+
     // ---- hooks
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -87,11 +92,12 @@ private:
     bool created_ = false;     // OnCreate has run
     bool enabledSeen_ = false; // OnEnable has run and OnDisable has not
     bool destroying_ = false;
+    bool ownerActive_ = false;  // the owner's active-in-hierarchy flag, kept here for the frame walk
     bool wantsUpdate_ = false;
     bool wantsLateUpdate_ = false;
     std::uint32_t order_ = 0;  // creation order within the run
-    std::int64_t updateIndex_ = -1;
-    std::int64_t lateIndex_ = -1;
+    std::int32_t updateIndex_ = -1;
+    std::int32_t lateIndex_ = -1;
 };
 
 // Whether T overrides a hook (so the frame loop only walks components that have work to do).

@@ -124,16 +124,12 @@ const FrameProfile& Engine::LastFrameProfile() { return World::Get().profile; }
 void Engine::WalkEveryFrame(std::vector<Component*>& list, void (Component::*hook)()) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // Large scenes are bound by memory, not by the calls: ask early for the component and
-        // its object a few steps ahead (hooks may grow the list, so index it each time).
+        // Large scenes are bound by memory, not by the calls: ask early for a component a few
+        // steps ahead. The walk reads only the component (its flags mirror its object's), and
+        // components lie side by side in their memory, so this is a stream.
         if (i + 16 < n) __builtin_prefetch(list[i + 16]);
-        if (i + 8 < n)
-            if (Component* ahead = list[i + 8]) {
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
-                __builtin_prefetch(ahead->owner_);
-            }
         Component* c = list[i];
-        if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->owner_->ActiveInHierarchy()) continue;
+        if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->ownerActive_) continue;
         try {
             (c->*hook)();
         } catch (...) {

@@ -85,6 +85,7 @@ void SceneObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->ownerActive_ = now;
     World& w = World::Get();
     // Snapshot: a hook may add components or children.
     std::vector<Component*> comps;
@@ -119,6 +120,7 @@ Component* AddComponentErased(SceneObject& owner, std::unique_ptr<Component> com
     World& w = World::Get();
     Component* c = component.get();
     c->owner_ = &owner;
+    c->ownerActive_ = owner.activeInHierarchy_;
     c->order_ = w.nextOrder++;
     c->wantsUpdate_ = update;
     c->wantsLateUpdate_ = lateUpdate;
@@ -126,11 +128,11 @@ Component* AddComponentErased(SceneObject& owner, std::unique_ptr<Component> com
     c->destroying_ = owner.destroying_;
     owner.components_.push_back(std::move(component));
     if (update) {
-        c->updateIndex_ = static_cast<std::int64_t>(w.updateList.size());
+        c->updateIndex_ = static_cast<std::int32_t>(w.updateList.size());
         w.updateList.push_back(c);
     }
     if (lateUpdate) {
-        c->lateIndex_ = static_cast<std::int64_t>(w.lateUpdateList.size());
+        c->lateIndex_ = static_cast<std::int32_t>(w.lateUpdateList.size());
         w.lateUpdateList.push_back(c);
     }
     w.startQueue.push_back(c);

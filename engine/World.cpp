@@ -163,7 +163,7 @@ void World::FlushDestroyed() {
         objects.erase(mid, objects.end());
         dead.clear();  // deletes the objects and their components
     }
-    auto compact = [](std::vector<Component*>& list, std::int64_t Component::*index) {
+    auto compact = [](std::vector<Component*>& list, std::int32_t Component::*index) {
         std::size_t j = 0;
         bool holes = false;
         for (auto* c : list)
@@ -174,7 +174,7 @@ void World::FlushDestroyed() {
         if (!holes) return;
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!list[i]) continue;
-            list[i]->*index = static_cast<std::int64_t>(j);
+            list[i]->*index = static_cast<std::int32_t>(j);
             list[j++] = list[i];
         }
         list.resize(j);
