@@ -36,6 +36,10 @@ void AdsManager::OnEnable() {
     if (auto* bridge = Bridge()) bridge->SetTestMode(testMode);
 }
 
+void AdsManager::OnDisable() {
+    RecoverDroppedVideo();  // a deactivation has just stopped the pending continuations
+}
+
 AdvertisementManager* AdsManager::Bridge() {
     auto* bridge = AdvertisementManager::Instance();
     if (!bridge)
@@ -75,6 +79,7 @@ void AdsManager::DestroyBannerAds() {
 }
 
 bool AdsManager::ShowInterstitialAds() {
+    RecoverDroppedVideo();
     auto* record = Record();
     if (record && record->isRemoveAds) return false;
     if (_videoInProgress) {
@@ -127,6 +132,7 @@ void AdsManager::ShowAds(AdsPlacement placement, const std::string& source, Acti
     Action failResponse = [] {};
     Action skipResponse = [failedVideo] { RunCallerAction(failedVideo); };
 
+    RecoverDroppedVideo();
     if (_videoInProgress) {
         engine::Logger::Warning("[Ads] ShowAds refused: a rewarded video is already under way");
         return;
@@ -140,6 +146,7 @@ void AdsManager::ShowAds(AdsPlacement placement, const std::string& source, Acti
     finishAds = successResponse;
     failedAds = failResponse;
     skipAds = skipResponse;
+    ++_video;  // continuations still pending from an earlier video no longer reach these
 
     auto* record = Record();
     if (record && record->isRemoveAds) {
@@ -151,6 +158,7 @@ void AdsManager::ShowAds(AdsPlacement placement, const std::string& source, Acti
 
     _videoInProgress = true;
     _successReported = false;
+    _pending.clear();
     // The bridge keeps these handles beyond this manager's life: each reaches it through a Ref.
     engine::Ref<AdsManager> self(this);
     auto handle = [self](void (AdsManager::*h)()) -> Action {
@@ -183,24 +191,49 @@ void AdsManager::AdSkipCallBackHandle() {
 }
 
 void AdsManager::Schedule(Action AdsManager::*field) {
-    Extensions::StartDelayMethod(*this, engine::Time::DeltaTime(),
-                                 [this, field] { Continue(field); });
+    const std::uint64_t video = _video;
+    auto handle = Extensions::StartDelayMethod(*this, engine::Time::DeltaTime(),
+                                               [this, field, video] { Continue(field, video); });
+    if (!_videoInProgress) return;
+    _pending.push_back(handle);
+    // Not started (this object is inactive): the video can no longer end through it.
+    if (!handle) RecoverDroppedVideo();
 }
 
-void AdsManager::Continue(Action AdsManager::*field) {
+void AdsManager::Continue(Action AdsManager::*field, std::uint64_t video) {
+    if (video != _video) return;  // that video has ended; the fields belong to a later one
     Action response;
     if (_successReported && finishAds)
         response = std::move(finishAds);
     else if (this->*field)
         response = std::move(this->*field);
+    // The video is over before its response runs, so the response may start the next one.
     ClearAction();
-    // Only the continuation that delivers ends the video; a later one (for the same video) finds
-    // nothing held.
-    if (response) {
-        _videoInProgress = false;
-        _successReported = false;
-        response();
-    }
+    EndVideo();
+    if (response) response();
+}
+
+void AdsManager::EndVideo() {
+    _videoInProgress = false;
+    _successReported = false;
+    _pending.clear();
+}
+
+bool AdsManager::ContinuationsDropped() const {
+    if (!_videoInProgress || _pending.empty()) return false;
+    for (const auto& handle : _pending)
+        if (handle.IsRunning()) return false;
+    return true;
+}
+
+void AdsManager::RecoverDroppedVideo() {
+    if (!ContinuationsDropped()) return;
+    engine::Logger::Warning(
+        "[Ads] the rewarded video ended without an outcome: the ads manager was deactivated "
+        "before it could deliver one");
+    ClearAction();
+    EndVideo();
+    ++_video;  // nothing scheduled for that video may deliver later
 }
 
 void AdsManager::ClearAction() {

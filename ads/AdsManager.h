@@ -11,12 +11,20 @@
 // success, so a watched video never reaches its caller as a failure.
 //
 // A ShowAds or ShowInterstitialAds while a rewarded video is still under way is refused with a
-// log line: the running video keeps its caller, and no outcome goes to the wrong one.
+// log line: the running video keeps its caller, and no outcome goes to the wrong one. A
+// continuation belongs to the video it was scheduled for; one left over from an earlier video
+// delivers nothing.
+//
+// The continuations run on this component's timeline, so deactivating its object drops them. The
+// video they belonged to then ends without an outcome (logged), and the next ShowAds is taken.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ads/AdsPlacement.h"
 #include "ads/AdsType.h"
+#include "engine/Routine.h"
 #include "framework/SingletonMonoDontDestroy.h"
 
 class AdvertisementManager;
@@ -53,19 +61,25 @@ class AdsManager : public SingletonMonoDontDestroy<AdsManager> {
     void RewardAdsClick();
 
     // Whether a rewarded video has been handed to the bridge and its outcome not yet delivered.
-    bool IsVideoInProgress() const { return _videoInProgress; }
+    bool IsVideoInProgress() const { return _videoInProgress && !ContinuationsDropped(); }
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
 
   private:
     AdvertisementManager* Bridge();
     DataCreatePlayer* Record();
     void Schedule(Action AdsManager::*field);
-    void Continue(Action AdsManager::*field);
+    void Continue(Action AdsManager::*field, std::uint64_t video);
+    void EndVideo();
+    bool ContinuationsDropped() const;
+    void RecoverDroppedVideo();
     void ReportImpression(AdsType type, const std::string& source);
 
     bool _testModeHandedOver = false;
     bool _videoInProgress = false;
     bool _successReported = false;  // a success handle ran since the video was handed over
+    std::uint64_t _video = 0;       // which ShowAds the fields belong to
+    std::vector<engine::RoutineHandle> _pending;  // the continuations of the video under way
 };

@@ -18,12 +18,6 @@ void RunOnce(AdvertisementManager::Action& held) {
     held = nullptr;
     action();
 }
-
-bool IsNamedPlacement(AdsPlacement placement) {
-    const auto v = static_cast<std::int32_t>(placement);
-    return v >= static_cast<std::int32_t>(AdsPlacement::ADS_MAIN) &&
-           v <= static_cast<std::int32_t>(AdsPlacement::ADS_ELITE);
-}
 }  // namespace
 
 engine::AdMediationSdk& AdvertisementService::Sdk() {
@@ -111,24 +105,16 @@ bool AdvertisementService::IsReadyVideo() {
 
 void AdvertisementService::ShowVideo(AdsPlacement placement, Action finished, Action failed,
                                      Action skipped) {
-    if (_videoOnScreen) {
-        engine::Logger::Warning("[Ads] ShowVideo refused: a rewarded video is already on screen");
-        return;
-    }
     finishVideo = std::move(finished);
     skipVideo = std::move(skipped);
     failVideo = std::move(failed);
-    // Until LoadAds has subscribed, no close or failure comes back to end the cycle.
-    _videoOnScreen = isInit;
 
+    // A placement without a name (ADS_ELITE, a value outside the table, or no table) is shown
+    // under the service's default placement; that is not a failure, so nothing is reported.
     const auto index = static_cast<std::int32_t>(placement);
     if (index >= 0 && static_cast<std::size_t>(index) < ADS_PLACE.size()) {
         Sdk().ShowRewardedVideo(ADS_PLACE[static_cast<std::size_t>(index)]);
         return;
-    }
-    if (!IsNamedPlacement(placement)) {
-        engine::Logger::Warning("[Ads] unknown ad placement " + std::to_string(index) +
-                                "; the rewarded video is shown without a placement name");
     }
     Sdk().ShowRewardedVideo();
 }
@@ -138,7 +124,6 @@ void AdvertisementService::RewardedVideoAdOpenedEvent() {
 }
 
 void AdvertisementService::RewardedVideoAdClosedEvent() {
-    _videoOnScreen = false;
     if (!_isAdsRewarded) RunOnce(skipVideo);
 }
 
@@ -152,7 +137,6 @@ void AdvertisementService::RewardedVideoAdRewardedEvent(const engine::AdPlacemen
 }
 
 void AdvertisementService::RewardedVideoAdShowFailedEvent(const engine::AdError&) {
-    _videoOnScreen = false;
     RunOnce(failVideo);
 }
 

@@ -8,9 +8,9 @@
 // opened; show failed runs `failVideo`. Each handler runs and clears only its own action, at once,
 // inside the service's event; any delay is the caller's.
 //
-// Beyond that cycle: a ShowVideo while this bridge's video is still on screen is refused with a
-// log line (the running video keeps its actions), and events that arrive after the bridge was
-// destroyed are ignored with a log line.
+// A new ShowVideo always starts a new cycle and replaces the three actions; keeping one caller's
+// outcome from reaching another is the ads manager's policy, the bridge's only caller. Events that
+// arrive after the bridge was destroyed are ignored with a log line.
 //
 // Start-up: the game's own code never calls LoadAds(); the asset's `loadAdsOnCreate` setting makes
 // the bridge call it when it is created, which the boot sequence does before the ads manager asks
@@ -80,8 +80,7 @@ class AdvertisementService : public AdvertisementManager {
                    void (AdvertisementService::*handler)(Args...));
 
     bool _isAdsRewarded = false;
-    bool _videoOnScreen = false;  // from a ShowVideo the service took until closed or show failed
-    Action _showInterstitial;     // made once, reused for every show
+    Action _showInterstitial;  // made once, reused for every show
     std::shared_ptr<engine::AdMediationSdk> _sdk;
     std::vector<std::function<void()>> _unsubscribe;
 };

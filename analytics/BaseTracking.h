@@ -23,6 +23,7 @@ class BaseTracking : public SingletonMonoDontDestroy<BaseTracking> {
     virtual void Init();
 
   protected:
+    friend class FirebaseTrackingBase;
     std::shared_ptr<TrackingReadiness> readiness_ = std::make_shared<TrackingReadiness>();
     std::shared_ptr<BrenmoorFirebaseTracking> _firebase;
 };

@@ -48,11 +48,16 @@ std::string ActionName(TypeActionResources type) {
 }
 }  // namespace
 
+FirebaseTrackingBase::FirebaseTrackingBase()
+    : FirebaseTrackingBase(nullptr, nullptr, BaseTracking::Instance()) {}
+
 FirebaseTrackingBase::FirebaseTrackingBase(std::shared_ptr<engine::AnalyticsSdk> sdk,
                                            std::shared_ptr<TrackingReadiness> readiness,
                                            BaseTracking* owner)
     : sdk_(std::move(sdk)), readiness_(std::move(readiness)), owner_(owner) {
     if (!sdk_) sdk_ = engine::AnalyticsSdk::Current();
+    // Without a readiness of its own, the wrapper goes by its bootstrap's.
+    if (!readiness_ && owner) readiness_ = owner->readiness_;
     if (!readiness_) readiness_ = std::make_shared<TrackingReadiness>();
     SetAnalyticsCollectionEnabled(true);
 }

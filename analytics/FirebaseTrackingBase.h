@@ -28,6 +28,9 @@ class FirebaseTrackingBase {
     // Custom parameters, sent in insertion order.
     using CustomParameters = nlohmann::ordered_map<std::string, std::string>;
 
+    // A wrapper of the run's bootstrap (BaseTracking::Instance()), gated by its readiness and
+    // sending to the run's service. Enables collection.
+    FirebaseTrackingBase();
     // The wrapper of `owner`, sending to `sdk` once `readiness` says so. Enables collection.
     FirebaseTrackingBase(std::shared_ptr<engine::AnalyticsSdk> sdk,
                          std::shared_ptr<TrackingReadiness> readiness, BaseTracking* owner);

@@ -7,6 +7,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AdsPlayerRecord.h"
 #include "engine/Device.h"
+#include "engine/Json.h"
 #include "engine/Logger.h"
 #include "engine/SceneObject.h"
 
@@ -239,6 +240,108 @@ TEST_F(AdsManagerTest, RequestsWhileAVideoIsUnderWayAreRefused) {
     EXPECT_EQ(ads->RewardedShowRequests().size(), 1u);
 }
 
+// A video whose outcome can no longer arrive (its continuation dropped because the manager's
+// object was deactivated, or its responses cleared) ends without an outcome; nothing of it is
+// delivered later, and the next ShowAds is taken and ends once.
+TEST_F(AdsManagerTest, AVideoThatCanNoLongerDeliverEndsAndTheNextIsTaken) {
+    struct Case {
+        const char* label;
+        std::function<void(AdsManager&)> interrupt;  // runs after the video was handed over
+        bool logged;
+    };
+    const std::vector<Case> cases{
+        {"deactivated while the continuation is pending",
+         [&](AdsManager& m) {
+             ASSERT_TRUE(
+                 StepUntilRaised("rewarded video rewarded", Raised("rewarded video rewarded") + 1));
+             ASSERT_TRUE(m.finishAds);  // reported, not yet delivered
+             m.Owner().SetActive(false);
+             EXPECT_FALSE(m.IsVideoInProgress());
+             run.Step(3);
+             m.Owner().SetActive(true);
+         },
+         true},
+        {"inactive when the service reports",
+         [&](AdsManager& m) {
+             m.Owner().SetActive(false);
+             ASSERT_TRUE(
+                 StepUntilRaised("rewarded video rewarded", Raised("rewarded video rewarded") + 1));
+             EXPECT_FALSE(m.IsVideoInProgress());
+             run.Step(3);
+             m.Owner().SetActive(true);
+         },
+         true},
+        {"responses cleared while the video plays",
+         [&](AdsManager& m) {
+             m.ClearAction();
+             ASSERT_TRUE(
+                 StepUntilRaised("rewarded video rewarded", Raised("rewarded video rewarded") + 1));
+         },
+         false},
+    };
+    StartAnalytics();
+    auto& m = Manager();
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        WaitForVideo();
+        const int before = Record().numberAds;
+        Outcomes dropped, next;
+        m.ShowAds(AdsPlacement::ADS_MAIN, "skip", dropped.Finished(), dropped.Failed(),
+                  dropped.Skipped());
+        ASSERT_TRUE(m.IsVideoInProgress()) << c.label;
+        c.interrupt(m);
+        ASSERT_TRUE(StepUntil([&] { return !m.IsVideoInProgress(); })) << c.label;
+        run.Step(5);
+        EXPECT_EQ(dropped.All(), std::make_tuple(0, 0, 0)) << c.label;
+        EXPECT_EQ(Record().numberAds, before) << c.label;
+        EXPECT_FALSE(m.finishAds || m.failedAds || m.skipAds) << c.label;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ended without an outcome"),
+                  c.logged ? 1 : 0)
+            << c.label;
+
+        WaitForVideo();
+        m.ShowAds(AdsPlacement::ADS_MAIN, "skip", next.Finished(), next.Failed(), next.Skipped());
+        ASSERT_TRUE(StepUntil([&] { return !m.IsVideoInProgress(); })) << c.label;
+        run.Step(5);
+        EXPECT_EQ(next.All(), std::make_tuple(1, 0, 0)) << c.label;
+        EXPECT_EQ(dropped.All(), std::make_tuple(0, 0, 0)) << c.label;
+        EXPECT_EQ(Record().numberAds, before + 1) << c.label;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "refused"), 0) << c.label;
+    }
+}
+
+// A response may start the next video at once. The first video's other continuation, which runs
+// after it in the same frame, belongs to the first video and must not deliver the second's outcome.
+TEST_F(AdsManagerTest, AResponseMayStartTheNextVideoWhichEndsOnItsOwn) {
+    ads->Settings().loadSeconds = 0;  // the next video is ready as soon as the last one closes
+    auto& m = Manager();
+    WaitForVideo();
+    Outcomes second;
+    int firstFinished = 0;
+    ads->ScriptRewarded(RewardedEnding::CloseThenReward);  // two continuations for this video
+    m.ShowAds(
+        AdsPlacement::ADS_MAIN, "skip",
+        [&] {
+            ++firstFinished;
+            m.ShowAds(AdsPlacement::ADS_MAIN, "skip", second.Finished(), second.Failed(),
+                      second.Skipped());
+        },
+        nullptr, nullptr);
+    ASSERT_TRUE(StepUntilRaised("rewarded video rewarded"));
+    run.Step();  // both continuations of the first video run
+    EXPECT_EQ(firstFinished, 1);
+    ASSERT_EQ(ads->RewardedShowRequests().size(), 2u);  // the second video was handed over
+    EXPECT_TRUE(m.IsVideoInProgress());
+    EXPECT_EQ(second.All(), std::make_tuple(0, 0, 0));
+    EXPECT_EQ(Record().numberAds, 1);
+
+    ASSERT_TRUE(StepUntilRaised("rewarded video rewarded", 2));
+    run.Step(5);
+    EXPECT_EQ(second.All(), std::make_tuple(1, 0, 0));
+    EXPECT_EQ(firstFinished, 1);
+    EXPECT_EQ(Record().numberAds, 2);
+}
+
 TEST_F(AdsManagerTest, AnOutcomeAfterTheManagerIsDestroyedIsDropped) {
     engine::LogCapture log;
     auto& m = Manager();
@@ -317,4 +420,31 @@ TEST_F(AdsManagerTest, TheAppKeyNeverReachesAnalyticsOrTheLog) {
     for (auto& line : log.Lines()) {
         EXPECT_EQ(line.message.find(key), std::string::npos) << line.message;
     }
+
+    // What the ads sent is the two impressions with their two named parameters, and nothing
+    // about the player or the device: no user id, no user property, no field of its own.
+    std::istringstream lines(file.str());
+    std::string text;
+    int impressions = 0;
+    while (std::getline(lines, text)) {
+        const auto line = engine::Json::parse(text);
+        std::vector<std::string> keys;
+        for (auto& [k, v] : line.items()) keys.push_back(k);
+        std::sort(keys.begin(), keys.end());
+        const std::string kind = line.at("kind");
+        if (kind == "collection") {
+            EXPECT_EQ(keys, (std::vector<std::string>{"enabled", "kind", "seq", "time"})) << text;
+            continue;
+        }
+        ASSERT_EQ(kind, "event") << text;
+        EXPECT_EQ(keys, (std::vector<std::string>{"kind", "name", "params", "seq", "time"}))
+            << text;
+        EXPECT_EQ(line.at("name"), "ads_impression") << text;
+        ASSERT_EQ(line.at("params").size(), 2u) << text;
+        EXPECT_EQ(line.at("params")[0].at("name"), "ad_type") << text;
+        EXPECT_EQ(line.at("params")[1].at("name"), "ad_location") << text;
+        ++impressions;
+    }
+    EXPECT_EQ(impressions, 2);
+    EXPECT_EQ(file.str().find(engine::Device::Info().model), std::string::npos);
 }

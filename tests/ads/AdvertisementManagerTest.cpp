@@ -11,6 +11,9 @@ TEST(AdvertisementManager, TheBaseFinishesAVideoAtOnceAndOffersNothingElse) {
     engine::HeadlessRun run;
     auto& base = engine::SceneObject::Create("Ads").AddComponent<AdvertisementManager>();
     EXPECT_EQ(AdvertisementManager::Instance(), &base);  // adopted from the scene
+    // The app key comes only from the asset's content; the code holds none.
+    EXPECT_TRUE(base.freeIronSourceAppKey.empty());
+    EXPECT_TRUE(base.iosIronSourceAppKey.empty());
 
     int finished = 0, failed = 0, skipped = 0;
     base.ShowVideo(

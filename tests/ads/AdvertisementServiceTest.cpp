@@ -69,16 +69,12 @@ TEST_F(AdvertisementServiceTest, PlacementNamesFollowTheTableAndEliteHasNone) {
     struct Case {
         AdsPlacement placement;
         std::optional<std::string> sent;
-        bool logged;
     };
     const std::vector<Case> cases{
-        {AdsPlacement::ADS_MAIN, "rewardedVideo", false},
-        {AdsPlacement::ADS_ENDGAME, "ads_endgame", false},
-        {AdsPlacement::ADS_POWERUP, "ads_power_up", false},
-        {AdsPlacement::ADS_REVIVE, "ads_revive", false},
-        {AdsPlacement::ADS_ELITE, std::nullopt, false},
-        {static_cast<AdsPlacement>(9), std::nullopt, true},
-        {static_cast<AdsPlacement>(-1), std::nullopt, true},
+        {AdsPlacement::ADS_MAIN, "rewardedVideo"},     {AdsPlacement::ADS_ENDGAME, "ads_endgame"},
+        {AdsPlacement::ADS_POWERUP, "ads_power_up"},   {AdsPlacement::ADS_REVIVE, "ads_revive"},
+        {AdsPlacement::ADS_ELITE, std::nullopt},       {static_cast<AdsPlacement>(9), std::nullopt},
+        {static_cast<AdsPlacement>(-1), std::nullopt},
     };
     for (const auto& c : cases) {
         log.Clear();
@@ -86,8 +82,9 @@ TEST_F(AdvertisementServiceTest, PlacementNamesFollowTheTableAndEliteHasNone) {
         bridge.ShowVideo(c.placement, nullptr, nullptr, nullptr);
         ASSERT_FALSE(ads->RewardedShowRequests().empty());
         EXPECT_EQ(ads->RewardedShowRequests().back(), c.sent) << static_cast<int>(c.placement);
-        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "unknown ad placement"), c.logged)
-            << static_cast<int>(c.placement);
+        // A video without a placement name is not a failure: nothing is reported.
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << static_cast<int>(c.placement);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << static_cast<int>(c.placement);
         ASSERT_TRUE(StepUntil([&] { return !ads->AdOnScreen(); }));
     }
     // A missing table is a video without a placement name too.
@@ -150,21 +147,31 @@ TEST_F(AdvertisementServiceTest, EachHandlerClearsOnlyTheActionItRan) {
     EXPECT_EQ(o.All(), std::make_tuple(1, 1, 0));
 }
 
-TEST_F(AdvertisementServiceTest, ASecondShowWhileTheVideoIsOnScreenIsRefused) {
+// The bridge keeps no guard of its own: a new ShowVideo, even before the running cycle has ended,
+// replaces all three actions and asks the service again (the ads manager keeps callers apart).
+TEST_F(AdvertisementServiceTest, ANewShowVideoReplacesTheHeldActions) {
     engine::LogCapture log;
     auto& bridge = Bridge();
     ASSERT_TRUE(StepUntil([&] { return ads->IsRewardedVideoAvailable(); }));
     Outcomes first, second;
     bridge.ShowVideo(AdsPlacement::ADS_MAIN, first.Finished(), first.Failed(), first.Skipped());
-    run.Step();
     bridge.ShowVideo(AdsPlacement::ADS_REVIVE, second.Finished(), second.Failed(),
                      second.Skipped());
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ShowVideo refused"), 1);
-    EXPECT_EQ(ads->RewardedShowRequests().size(), 1u);
-    ASSERT_TRUE(StepUntil([&] { return !ads->AdOnScreen(); }));
-    run.Step(3);
-    EXPECT_EQ(first.All(), std::make_tuple(1, 0, 0));
-    EXPECT_EQ(second.All(), std::make_tuple(0, 0, 0));
+    EXPECT_EQ(ads->RewardedShowRequests(),
+              (std::vector<std::optional<std::string>>{"rewardedVideo", "ads_revive"}));
+    bridge.RewardedVideoAdOpenedEvent();
+    bridge.RewardedVideoAdRewardedEvent({"ads_revive", "Virtual Item", 1});
+    EXPECT_EQ(first.All(), std::make_tuple(0, 0, 0));
+    EXPECT_EQ(second.All(), std::make_tuple(1, 0, 0));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "[Ads]"), 0);  // the bridge refused nothing
+
+    // A reward not yet followed by its close does not keep the next cycle out either.
+    Outcomes third;
+    bridge.ShowVideo(AdsPlacement::ADS_MAIN, third.Finished(), third.Failed(), third.Skipped());
+    bridge.RewardedVideoAdOpenedEvent();
+    bridge.RewardedVideoAdClosedEvent();
+    EXPECT_EQ(third.All(), std::make_tuple(0, 0, 1));
+    EXPECT_EQ(second.All(), std::make_tuple(1, 0, 0));
 }
 
 TEST_F(AdvertisementServiceTest, InterstitialReadinessLogsAndRequestsALoad) {

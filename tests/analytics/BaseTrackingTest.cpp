@@ -259,3 +259,21 @@ TEST_F(TrackingTest, ASecondInitStartsAnotherCheckWithAFreshCache) {
     std::sort(wins.begin(), wins.end());
     EXPECT_EQ(wins, (std::vector<std::string>{"1", "2"}));
 }
+
+// A wrapper made on its own goes by the bootstrap's readiness, as every wrapper's gate does.
+TEST_F(TrackingTest, AWrapperMadeOnItsOwnFollowsTheBootstrapsReadiness) {
+    Start();
+    BrenmoorFirebaseTracking own;
+    own.CompleteLevel("4");
+    EXPECT_TRUE(sdk->Events().empty());
+    EXPECT_EQ(own.listEventCache().size(), 1u);
+    CompleteCheck();
+    own.CompleteLevel("5");
+    auto events = sdk->Events();
+    ASSERT_EQ(events.size(), 1u);  // its cache is its own: the check sent the bootstrap's
+    EXPECT_EQ(events[0].params, (Params{{"win", "5"}}));
+    own.PushEventCachedToServer();
+    events = sdk->Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].params, (Params{{"win", "4"}}));
+}
