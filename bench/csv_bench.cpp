@@ -38,7 +38,8 @@ struct Random {
 
 const std::string& ShortSheet() {
     static const std::string sheet = [] {
-        static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-";
+        static const char kAlphabet[] =
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-";
         Random rng;
         std::string s;
         s.reserve(kSheetBytes + 256);
@@ -46,7 +47,8 @@ const std::string& ShortSheet() {
             for (int c = 0; c < 10; ++c) {
                 if (c) s.push_back(',');
                 const std::uint32_t len = 1 + rng.Below(8);
-                for (std::uint32_t i = 0; i < len; ++i) s.push_back(kAlphabet[rng.Below(sizeof kAlphabet - 1)]);
+                for (std::uint32_t i = 0; i < len; ++i)
+                    s.push_back(kAlphabet[rng.Below(sizeof kAlphabet - 1)]);
             }
             s.push_back('\n');
         }
@@ -67,11 +69,16 @@ const std::string& QuotedSheet() {
                 const std::uint32_t len = 200 + rng.Below(1801);
                 for (std::uint32_t i = 0; i < len; ++i) {
                     const std::uint32_t r = rng.Below(100);
-                    if (r < 4) s.push_back(',');
-                    else if (r < 6) s.push_back('\n');
-                    else if (r < 7) s.append("\"\"");
-                    else if (r < 20) s.push_back(' ');
-                    else s.push_back(static_cast<char>('a' + rng.Below(26)));
+                    if (r < 4)
+                        s.push_back(',');
+                    else if (r < 6)
+                        s.push_back('\n');
+                    else if (r < 7)
+                        s.append("\"\"");
+                    else if (r < 20)
+                        s.push_back(' ');
+                    else
+                        s.push_back(static_cast<char>('a' + rng.Below(26)));
                 }
                 s.push_back('"');
             }
@@ -82,7 +89,9 @@ const std::string& QuotedSheet() {
     return sheet;
 }
 
-CsvRows ParseHarbour(const std::string& text) { return CsvReader::ParseCsv(text, ','); }
+CsvRows ParseHarbour(const std::string& text) {
+    return CsvReader::ParseCsv(text, ',');
+}
 
 #if HARBOUR_HAVE_LIBCSV
 struct LibcsvSink {
@@ -105,7 +114,9 @@ void OnRow(int, void* data) {
 }
 
 // libcsv trims spaces and tabs around unquoted fields by default; nothing is trimmed here.
-int NoSpace(unsigned char) { return 0; }
+int NoSpace(unsigned char) {
+    return 0;
+}
 
 CsvRows ParseLibcsv(const std::string& text) {
     csv_parser parser;
@@ -139,12 +150,20 @@ void Run(benchmark::State& state, const std::string& sheet) {
     state.counters["cells"] = static_cast<double>(cells);
 }
 
-void BM_ShortCells_ParseCsv(benchmark::State& s) { Run<ParseHarbour>(s, ShortSheet()); }
-void BM_QuotedCells_ParseCsv(benchmark::State& s) { Run<ParseHarbour>(s, QuotedSheet()); }
+void BM_ShortCells_ParseCsv(benchmark::State& s) {
+    Run<ParseHarbour>(s, ShortSheet());
+}
+void BM_QuotedCells_ParseCsv(benchmark::State& s) {
+    Run<ParseHarbour>(s, QuotedSheet());
+}
 BENCHMARK(BM_ShortCells_ParseCsv)->Unit(benchmark::kMillisecond)->Iterations(8);
 #if HARBOUR_HAVE_LIBCSV
-void BM_ShortCells_libcsv(benchmark::State& s) { Run<ParseLibcsv>(s, ShortSheet()); }
-void BM_QuotedCells_libcsv(benchmark::State& s) { Run<ParseLibcsv>(s, QuotedSheet()); }
+void BM_ShortCells_libcsv(benchmark::State& s) {
+    Run<ParseLibcsv>(s, ShortSheet());
+}
+void BM_QuotedCells_libcsv(benchmark::State& s) {
+    Run<ParseLibcsv>(s, QuotedSheet());
+}
 BENCHMARK(BM_ShortCells_libcsv)->Unit(benchmark::kMillisecond)->Iterations(8);
 #endif
 BENCHMARK(BM_QuotedCells_ParseCsv)->Unit(benchmark::kMillisecond)->Iterations(8);

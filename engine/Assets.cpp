@@ -43,7 +43,8 @@ bool LeavesRoot(std::string_view path) {
     return false;
 }
 
-std::optional<std::filesystem::path> FindFile(const State& s, std::type_index type, std::string_view path) {
+std::optional<std::filesystem::path> FindFile(const State& s, std::type_index type,
+                                              std::string_view path) {
     auto it = s.decoders.find(type);
     if (it == s.decoders.end()) return std::nullopt;
     std::error_code ec;
@@ -80,7 +81,8 @@ std::optional<std::filesystem::path> Assets::Resolve(std::string_view path) {
     return S().root / std::string(path);
 }
 
-void Assets::RegisterDecoder(std::type_index type, std::vector<std::string> extensions, Decoder decoder) {
+void Assets::RegisterDecoder(std::type_index type, std::vector<std::string> extensions,
+                             Decoder decoder) {
     auto& s = S();
     std::lock_guard lock(s.mutex);
     s.decoders[type] = DecoderEntry{std::move(extensions), std::move(decoder)};
@@ -98,13 +100,15 @@ std::shared_ptr<void> Assets::Load(std::type_index type, std::string_view path) 
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
     auto dec = s.decoders.find(type);
     if (dec == s.decoders.end()) {
-        Logger::Error("Assets: no decoder for " + DemangledName(type.name()) + " (asked for '" + std::string(path) + "')");
+        Logger::Error("Assets: no decoder for " + DemangledName(type.name()) + " (asked for '" +
+                      std::string(path) + "')");
         return nullptr;
     }
     auto file = FindFile(s, type, path);
     if (!file) return nullptr;
     if (!ResolvesInsideRoot(s, *file)) {
-        Logger::Error("Assets: refused '" + std::string(path) + "': it resolves outside the content root");
+        Logger::Error("Assets: refused '" + std::string(path) +
+                      "': it resolves outside the content root");
         return nullptr;
     }
     std::shared_ptr<void> asset;
@@ -112,8 +116,8 @@ std::shared_ptr<void> Assets::Load(std::type_index type, std::string_view path) 
         s.decodes++;
         asset = dec->second.decode(AssetFile{std::string(path), *file});
     } catch (...) {
-        Logger::Error("Assets: cannot load '" + std::string(path) + "' from " + file->string() + ": " +
-                      DescribeCurrentException());
+        Logger::Error("Assets: cannot load '" + std::string(path) + "' from " + file->string() +
+                      ": " + DescribeCurrentException());
         return nullptr;
     }
     if (asset) s.cache[key] = asset;
@@ -132,8 +136,10 @@ void Assets::UnloadUnusedAssets() {
     auto& s = S();
     std::lock_guard lock(s.mutex);
     for (auto it = s.cache.begin(); it != s.cache.end();) {
-        if (it->second.use_count() == 1) it = s.cache.erase(it);
-        else ++it;
+        if (it->second.use_count() == 1)
+            it = s.cache.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -144,9 +150,13 @@ void Assets::ClearCache() {
     s.decodes = 0;
 }
 
-int Assets::DecodeCount() { return S().decodes; }
+int Assets::DecodeCount() {
+    return S().decodes;
+}
 
-std::filesystem::path Assets::ContentRoot() { return S().root; }
+std::filesystem::path Assets::ContentRoot() {
+    return S().root;
+}
 
 void Assets::SetContentRoot(std::filesystem::path root) {
     auto& s = S();

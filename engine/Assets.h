@@ -26,13 +26,13 @@
 namespace engine {
 
 struct AssetFile {
-    std::string path;            // the asset path asked for ("Localization/en/localize")
-    std::filesystem::path file;  // the file found for it
+    std::string path;             // the asset path asked for ("Localization/en/localize")
+    std::filesystem::path file;   // the file found for it
     std::string ReadAll() const;  // raises with the file's path if it cannot be read
 };
 
 class Assets {
-public:
+  public:
     using Decoder = std::function<std::shared_ptr<void>(const AssetFile&)>;
 
     template <class T>
@@ -44,7 +44,8 @@ public:
     // Whether a file exists for the path for that type's decoder (without decoding it).
     static bool Exists(std::type_index type, std::string_view path);
 
-    static void RegisterDecoder(std::type_index type, std::vector<std::string> extensions, Decoder decoder);
+    static void RegisterDecoder(std::type_index type, std::vector<std::string> extensions,
+                                Decoder decoder);
 
     // Drops cached assets that nothing outside the cache holds.
     static void UnloadUnusedAssets();
@@ -59,17 +60,22 @@ public:
 };
 
 template <class T>
-bool RegisterAssetDecoder(std::vector<std::string> extensions, std::shared_ptr<T> (*decode)(const AssetFile&)) {
-    Assets::RegisterDecoder(typeid(T), std::move(extensions),
-                            [decode](const AssetFile& f) { return std::static_pointer_cast<void>(decode(f)); });
+bool RegisterAssetDecoder(std::vector<std::string> extensions,
+                          std::shared_ptr<T> (*decode)(const AssetFile&)) {
+    Assets::RegisterDecoder(typeid(T), std::move(extensions), [decode](const AssetFile& f) {
+        return std::static_pointer_cast<void>(decode(f));
+    });
     return true;
 }
 
-#define HARBOUR_ASSET_DECODER(Type, ...)                                                            \
-    static std::shared_ptr<Type> HARBOUR_CONCAT(harbour_decode_, __LINE__)(const ::engine::AssetFile& file); \
-    [[maybe_unused]] static const bool HARBOUR_CONCAT(harbour_decoder_, __LINE__) =                 \
-        ::engine::RegisterAssetDecoder<Type>(__VA_ARGS__, &HARBOUR_CONCAT(harbour_decode_, __LINE__)); \
-    static std::shared_ptr<Type> HARBOUR_CONCAT(harbour_decode_, __LINE__)(const ::engine::AssetFile& file)
+#define HARBOUR_ASSET_DECODER(Type, ...)                                                    \
+    static std::shared_ptr<Type> HARBOUR_CONCAT(harbour_decode_,                            \
+                                                __LINE__)(const ::engine::AssetFile& file); \
+    [[maybe_unused]] static const bool HARBOUR_CONCAT(harbour_decoder_, __LINE__) =         \
+        ::engine::RegisterAssetDecoder<Type>(__VA_ARGS__,                                   \
+                                             &HARBOUR_CONCAT(harbour_decode_, __LINE__));   \
+    static std::shared_ptr<Type> HARBOUR_CONCAT(harbour_decode_,                            \
+                                                __LINE__)(const ::engine::AssetFile& file)
 
 // A text asset: the whole file as it stands (".txt", ".csv", ".json", ".bytes").
 struct TextAsset {

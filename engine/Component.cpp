@@ -1,16 +1,20 @@
 #include "engine/Component.h"
 
-#include "engine/SceneObject.h"
 #include "engine/Logger.h"
+#include "engine/SceneObject.h"
 #include "engine/World.h"
 
 namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
 
-const std::string& Component::Name() const { return owner_->Name(); }
+const std::string& Component::Name() const {
+    return owner_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -41,14 +45,19 @@ bool Component::IsActiveAndEnabled() const {
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!owner_->ActiveInHierarchy() || destroying_) {
         // Matches the rule that a routine never runs on an inactive owner.
-        Logger::Warning("Routine not started: '" + owner_->Name() + "' is inactive or being destroyed");
+        Logger::Warning("Routine not started: '" + owner_->Name() +
+                        "' is inactive or being destroyed");
         return {};
     }
     return World::Get().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+void Component::StopRoutine(RoutineHandle& handle) {
+    handle.Stop();
+}
 
-void Component::StopAllRoutines() { World::Get().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    World::Get().StopRoutinesOf(*this);
+}
 
 }  // namespace engine

@@ -35,7 +35,7 @@ Component* AddComponentErased(SceneObject& owner, std::unique_ptr<Component> com
 }
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     SceneObject& Owner() const { return *owner_; }
@@ -78,21 +78,23 @@ public:
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     friend class World;
-    friend Component* detail::AddComponentErased(SceneObject&, std::unique_ptr<Component>, bool, bool);
+    friend Component* detail::AddComponentErased(SceneObject&, std::unique_ptr<Component>, bool,
+                                                 bool);
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
-    bool created_ = false;     // OnCreate has run
-    bool enabledSeen_ = false; // OnEnable has run and OnDisable has not
+    bool created_ = false;      // OnCreate has run
+    bool enabledSeen_ = false;  // OnEnable has run and OnDisable has not
     bool destroying_ = false;
-    bool ownerActive_ = false;  // the owner's active-in-hierarchy flag, kept here for the frame walk
+    bool ownerActive_ =
+        false;  // the owner's active-in-hierarchy flag, kept here for the frame walk
     bool wantsUpdate_ = false;
     bool wantsLateUpdate_ = false;
     std::uint32_t order_ = 0;  // creation order within the run
@@ -104,8 +106,8 @@ private:
 template <class T>
 constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
 template <class T>
-constexpr bool kOverridesLateUpdate = !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
-
+constexpr bool kOverridesLateUpdate =
+    !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
 
 template <class T>
 bool RegisterComponent(void (*describe)(RecordBuilder<T>&)) {
@@ -127,11 +129,12 @@ bool RegisterComponent(void (*describe)(RecordBuilder<T>&)) {
 }
 
 // Registers a component type (and its settings) so that scenes and prefabs can create it.
-#define HARBOUR_COMPONENT(Type)                                                                  \
-    static void HARBOUR_CONCAT(harbour_fields_, __LINE__)(::engine::RecordBuilder<Type> & r);    \
-    [[maybe_unused]] static const bool HARBOUR_CONCAT(harbour_registered_, __LINE__) =           \
-        ::engine::RegisterComponent<Type>(&HARBOUR_CONCAT(harbour_fields_, __LINE__));           \
-    static void HARBOUR_CONCAT(harbour_fields_, __LINE__)([[maybe_unused]] ::engine::RecordBuilder<Type> & r)
+#define HARBOUR_COMPONENT(Type)                                                               \
+    static void HARBOUR_CONCAT(harbour_fields_, __LINE__)(::engine::RecordBuilder<Type> & r); \
+    [[maybe_unused]] static const bool HARBOUR_CONCAT(harbour_registered_, __LINE__) =        \
+        ::engine::RegisterComponent<Type>(&HARBOUR_CONCAT(harbour_fields_, __LINE__));        \
+    static void HARBOUR_CONCAT(harbour_fields_,                                               \
+                               __LINE__)([[maybe_unused]] ::engine::RecordBuilder<Type> & r)
 
 }  // namespace engine
 

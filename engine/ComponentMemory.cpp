@@ -43,11 +43,14 @@ struct Memory {
 };
 
 Memory& TheMemory() {
-    static Memory* memory = new Memory;  // never destroyed: components may outlive static destructors
+    static Memory* memory =
+        new Memory;  // never destroyed: components may outlive static destructors
     return *memory;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule - 1;
+}
 
 }  // namespace
 

@@ -70,34 +70,42 @@ std::filesystem::path MakeTempFolder() {
         std::error_code ec;
         if (std::filesystem::create_directory(p, ec)) return p;
     }
-    throw InvalidOperationException("Engine: could not make a temporary storage folder in " + base.string());
+    throw InvalidOperationException("Engine: could not make a temporary storage folder in " +
+                                    base.string());
 }
 
 }  // namespace
 
-void Engine::AddRunReset(std::function<void()> reset) { Reg().resets.push_back(std::move(reset)); }
+void Engine::AddRunReset(std::function<void()> reset) {
+    Reg().resets.push_back(std::move(reset));
+}
 
 bool Engine::AddPhaseHook(Phase phase, std::function<void()> hook) {
     Reg().hooks[static_cast<int>(phase)].push_back(std::move(hook));
     return true;
 }
 
-int Engine::RunNumber() { return Reg().runNumber; }
+int Engine::RunNumber() {
+    return Reg().runNumber;
+}
 
 void Engine::Start(RunSettings settings) {
-    if (detail::gWorld) throw InvalidOperationException("Engine: a run is already going; Stop it first");
+    if (detail::gWorld)
+        throw InvalidOperationException("Engine: a run is already going; Stop it first");
     Reg().runNumber++;
     auto* w = new World();
     detail::gWorld = w;
     if (!settings.platform) {
         HeadlessSettings hs;
-        hs.storageFolder = settings.storageFolder.empty() ? MakeTempFolder() : settings.storageFolder;
+        hs.storageFolder =
+            settings.storageFolder.empty() ? MakeTempFolder() : settings.storageFolder;
         settings.platform = std::make_shared<HeadlessPlatform>(hs);
     }
     w->platform = settings.platform;
     w->headless = dynamic_cast<HeadlessPlatform*>(w->platform.get());
     w->realStart = w->platform->RealTime();
-    Assets::SetContentRoot(settings.contentRoot.empty() ? std::filesystem::path(HARBOUR_CONTENT_DIR) : settings.contentRoot);
+    Assets::SetContentRoot(settings.contentRoot.empty() ? std::filesystem::path(HARBOUR_CONTENT_DIR)
+                                                        : settings.contentRoot);
     Assets::ClearCache();
     detail::ResetPreferences();
     RunResets();
@@ -108,16 +116,22 @@ void Engine::Start(RunSettings settings) {
     if (!settings.firstScene.empty()) SceneManager::LoadScene(settings.firstScene);
 }
 
-bool Engine::Running() { return detail::gWorld != nullptr; }
+bool Engine::Running() {
+    return detail::gWorld != nullptr;
+}
 
-Platform& Engine::GetPlatform() { return *World::Get().platform; }
+Platform& Engine::GetPlatform() {
+    return *World::Get().platform;
+}
 
 HeadlessPlatform* Engine::Headless() {
     World* w = World::Current();
     return w ? w->headless : nullptr;
 }
 
-const FrameProfile& Engine::LastFrameProfile() { return World::Get().profile; }
+const FrameProfile& Engine::LastFrameProfile() {
+    return World::Get().profile;
+}
 
 // Calls one every-frame hook on the listed components that are started, enabled, not being
 // destroyed and on an active object. Only the entries present when the walk begins are visited.
@@ -143,7 +157,8 @@ void Engine::Step() {
     auto phaseStart = Clock::now();
     auto mark = [&](Phase p) {
         auto now = Clock::now();
-        w.profile.seconds[static_cast<int>(p)] = std::chrono::duration<double>(now - phaseStart).count();
+        w.profile.seconds[static_cast<int>(p)] =
+            std::chrono::duration<double>(now - phaseStart).count();
         phaseStart = now;
     };
 
@@ -295,6 +310,8 @@ HeadlessPlatform& HeadlessRun::Platform() {
     return *h;
 }
 
-void HeadlessRun::Step(int frames) { Engine::Steps(frames); }
+void HeadlessRun::Step(int frames) {
+    Engine::Steps(frames);
+}
 
 }  // namespace engine

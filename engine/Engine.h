@@ -28,8 +28,9 @@ class Component;
 struct RunSettings {
     std::shared_ptr<Platform> platform;  // a headless platform when empty
     std::filesystem::path contentRoot;   // the repository's content/ when empty
-    std::filesystem::path storageFolder; // for the default headless platform; a new temp folder when empty
-    std::string firstScene;              // loaded in the first frame when set
+    std::filesystem::path
+        storageFolder;       // for the default headless platform; a new temp folder when empty
+    std::string firstScene;  // loaded in the first frame when set
 };
 
 struct FrameProfile {
@@ -38,7 +39,7 @@ struct FrameProfile {
 };
 
 class Engine {
-public:
+  public:
     static void Start(RunSettings settings = {});
     static void Step();
     static void Steps(int frames);
@@ -65,17 +66,27 @@ public:
 
     // Engine subsystems (physics, tweens, audio) plug into the frame at a fixed phase. Hooks are
     // permanent registrations made from static initialisers; they run in registration order.
-    enum class Phase { SceneLoad = 0, Start, Input, Physics, Update, Routines, LateUpdate, Present, EndOfFrame };
+    enum class Phase {
+        SceneLoad = 0,
+        Start,
+        Input,
+        Physics,
+        Update,
+        Routines,
+        LateUpdate,
+        Present,
+        EndOfFrame
+    };
     static bool AddPhaseHook(Phase phase, std::function<void()> hook);
 
-private:
+  private:
     static void WalkEveryFrame(std::vector<Component*>& list, void (Component::*hook)());
 };
 
 // A run on the headless platform for the length of a scope, with a fresh temporary storage
 // folder that is removed afterwards.
 class HeadlessRun {
-public:
+  public:
     explicit HeadlessRun(RunSettings settings = {});
     ~HeadlessRun();
     HeadlessRun(const HeadlessRun&) = delete;
@@ -85,7 +96,7 @@ public:
     const std::filesystem::path& Storage() const { return storage_; }
     void Step(int frames = 1);
 
-private:
+  private:
     std::filesystem::path storage_;
     bool ownsStorage_ = false;
 };

@@ -33,7 +33,8 @@ void Resolve(Registry& r, RecordType& t) {
         for (auto& f : it->second->fields) {
             auto inner = f.address;
             auto cast = upcast;
-            inherited.push_back(FieldInfo{f.name, f.type, [inner, cast](void* p) { return inner(cast(p)); }});
+            inherited.push_back(
+                FieldInfo{f.name, f.type, [inner, cast](void* p) { return inner(cast(p)); }});
         }
     }
     if (!inherited.empty()) t.fields.insert(t.fields.begin(), inherited.begin(), inherited.end());
@@ -41,10 +42,10 @@ void Resolve(Registry& r, RecordType& t) {
 }  // namespace
 
 const char* FieldKindName(FieldKind kind) {
-    static const char* names[] = {"String", "Enum",   "Bool",   "Char",   "Int8",    "UInt8",
-                                  "Int16",  "UInt16", "Int32",  "UInt32", "Int64",   "UInt64",
-                                  "Float",  "Double", "Vector2", "Vector3", "Record", "Array",
-                                  "ObjectRef", "ComponentRef", "Asset"};
+    static const char* names[] = {
+        "String",  "Enum",    "Bool",   "Char",  "Int8",      "UInt8",        "Int16",
+        "UInt16",  "Int32",   "UInt32", "Int64", "UInt64",    "Float",        "Double",
+        "Vector2", "Vector3", "Record", "Array", "ObjectRef", "ComponentRef", "Asset"};
     return names[static_cast<int>(kind)];
 }
 
@@ -60,9 +61,13 @@ const std::string* EnumInfo::NameOf(std::int64_t v) const {
     return nullptr;
 }
 
-bool FieldType::IsArrayOfPlain() const { return kind == FieldKind::Array && array && array->element.IsPlain(); }
+bool FieldType::IsArrayOfPlain() const {
+    return kind == FieldKind::Array && array && array->element.IsPlain();
+}
 
-const EnumInfo* FieldType::Enum() const { return kind == FieldKind::Enum ? Fields::FindEnum(type) : nullptr; }
+const EnumInfo* FieldType::Enum() const {
+    return kind == FieldKind::Enum ? Fields::FindEnum(type) : nullptr;
+}
 
 const RecordType* FieldType::Record() const {
     return kind == FieldKind::Record ? Fields::Find(type) : nullptr;
@@ -70,12 +75,15 @@ const RecordType* FieldType::Record() const {
 
 std::string FieldType::Describe() const {
     switch (kind) {
-        case FieldKind::Array: return "Array<" + (array ? array->element.Describe() : std::string("?")) + ">";
+        case FieldKind::Array:
+            return "Array<" + (array ? array->element.Describe() : std::string("?")) + ">";
         case FieldKind::Record:
         case FieldKind::ComponentRef:
         case FieldKind::Asset:
-        case FieldKind::Enum: return std::string(FieldKindName(kind)) + " " + SimpleName(DemangledName(type.name()));
-        default: return FieldKindName(kind);
+        case FieldKind::Enum:
+            return std::string(FieldKindName(kind)) + " " + SimpleName(DemangledName(type.name()));
+        default:
+            return FieldKindName(kind);
     }
 }
 

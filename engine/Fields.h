@@ -41,10 +41,22 @@ class Component;
 class SceneObject;
 
 enum class FieldKind : std::uint8_t {
-    String, Enum, Bool, Char,
-    Int8, UInt8, Int16, UInt16, Int32, UInt32, Int64, UInt64,
-    Float, Double,
-    Vector2, Vector3,
+    String,
+    Enum,
+    Bool,
+    Char,
+    Int8,
+    UInt8,
+    Int16,
+    UInt16,
+    Int32,
+    UInt32,
+    Int64,
+    UInt64,
+    Float,
+    Double,
+    Vector2,
+    Vector3,
     Record,        // a registered record type held by value
     Array,         // std::vector of an element type
     ObjectRef,     // Ref<SceneObject>
@@ -89,9 +101,9 @@ struct FieldType {
     bool IsPlain() const { return kind <= FieldKind::Double; }
     bool IsInteger() const { return kind >= FieldKind::Int8 && kind <= FieldKind::UInt64; }
     bool IsArrayOfPlain() const;
-    const EnumInfo* Enum() const;                 // registered names of an Enum kind, or null
-    const struct RecordType* Record() const;      // the registered record of a Record kind, or null
-    std::string Describe() const;                 // "Int32", "Array<Record LevelElement>", ...
+    const EnumInfo* Enum() const;             // registered names of an Enum kind, or null
+    const struct RecordType* Record() const;  // the registered record of a Record kind, or null
+    std::string Describe() const;             // "Int32", "Array<Record LevelElement>", ...
 };
 
 struct ArrayOps {
@@ -107,12 +119,14 @@ struct FieldInfo {
     std::function<void*(void*)> address;  // where the field lives inside an instance
 
     template <class V>
-    V& Ref(void* instance) const { return *static_cast<V*>(address(instance)); }
+    V& Ref(void* instance) const {
+        return *static_cast<V*>(address(instance));
+    }
 };
 
 struct RecordType {
-    std::string fullName;    // "Velkor::Sound::SoundElement"
-    std::string name;        // "SoundElement"
+    std::string fullName;  // "Velkor::Sound::SoundElement"
+    std::string name;      // "SoundElement"
     std::type_index type = typeid(void);
     std::vector<FieldInfo> fields;  // declaration order, inherited first
     // A new default instance (records; components are made through addTo instead).
@@ -132,12 +146,14 @@ struct RecordType {
 };
 
 class Fields {
-public:
+  public:
     // By full name, or by simple name when it is unambiguous.
     static const RecordType* Find(std::string_view name);
     static const RecordType* Find(std::type_index type);
     template <class T>
-    static const RecordType* Of() { return Find(std::type_index(typeid(T))); }
+    static const RecordType* Of() {
+        return Find(std::type_index(typeid(T)));
+    }
     static std::vector<const RecordType*> All();
 
     static const EnumInfo* FindEnum(std::type_index type);
@@ -159,10 +175,15 @@ struct FieldTraits {
 };
 
 template <class T>
-FieldType FieldTypeOf() { return FieldTraits<T>::Type(); }
+FieldType FieldTypeOf() {
+    return FieldTraits<T>::Type();
+}
 
-#define HARBOUR_PLAIN_FIELD(CppType, Kind) \
-    template <> struct FieldTraits<CppType> { static FieldType Type() { return {FieldKind::Kind, typeid(CppType)}; } };
+#define HARBOUR_PLAIN_FIELD(CppType, Kind)                                     \
+    template <>                                                                \
+    struct FieldTraits<CppType> {                                              \
+        static FieldType Type() { return {FieldKind::Kind, typeid(CppType)}; } \
+    };
 HARBOUR_PLAIN_FIELD(std::string, String)
 HARBOUR_PLAIN_FIELD(bool, Bool)
 HARBOUR_PLAIN_FIELD(char, Char)
@@ -184,7 +205,9 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static FieldType Type() {
         FieldType t{FieldKind::Enum, typeid(E)};
-        t.readEnum = [](const void* p) { return static_cast<std::int64_t>(*static_cast<const E*>(p)); };
+        t.readEnum = [](const void* p) {
+            return static_cast<std::int64_t>(*static_cast<const E*>(p));
+        };
         t.writeEnum = [](void* p, std::int64_t v) { *static_cast<E*>(p) = static_cast<E>(v); };
         return t;
     }
@@ -197,7 +220,9 @@ struct FieldTraits<std::vector<E>> {
         ops->element = FieldTypeOf<E>();
         ops->size = [](const void* v) { return static_cast<const std::vector<E>*>(v)->size(); };
         ops->resize = [](void* v, std::size_t n) { static_cast<std::vector<E>*>(v)->resize(n); };
-        ops->at = [](void* v, std::size_t i) -> void* { return &(*static_cast<std::vector<E>*>(v))[i]; };
+        ops->at = [](void* v, std::size_t i) -> void* {
+            return &(*static_cast<std::vector<E>*>(v))[i];
+        };
         FieldType t{FieldKind::Array, typeid(std::vector<E>)};
         t.array = std::move(ops);
         return t;
@@ -225,15 +250,15 @@ struct FieldTraits<std::shared_ptr<A>> {
 
 template <class T>
 class RecordBuilder {
-public:
+  public:
     explicit RecordBuilder(RecordType& type) : type_(type) {}
 
     template <class M, class Owner>
     RecordBuilder& Field(std::string name, M Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>, "member of another type");
-        type_.fields.push_back(FieldInfo{std::move(name), FieldTypeOf<M>(), [member](void* p) -> void* {
-                                             return &(static_cast<T*>(p)->*member);
-                                         }});
+        type_.fields.push_back(
+            FieldInfo{std::move(name), FieldTypeOf<M>(),
+                      [member](void* p) -> void* { return &(static_cast<T*>(p)->*member); }});
         return *this;
     }
 
@@ -248,11 +273,12 @@ public:
     template <class B>
     RecordBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>, "not a base");
-        type_.bases.push_back({typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }});
+        type_.bases.push_back(
+            {typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }});
         return *this;
     }
 
-private:
+  private:
     RecordType& type_;
 };
 
@@ -284,15 +310,16 @@ bool RegisterEnum(std::initializer_list<std::pair<const char*, E>> values) {
 #define HARBOUR_CONCAT(a, b) HARBOUR_CONCAT_(a, b)
 
 // Declares the fields of a record type; the body that follows receives `r`.
-#define HARBOUR_RECORD(Type)                                                                     \
-    static void HARBOUR_CONCAT(harbour_fields_, __LINE__)(::engine::RecordBuilder<Type> & r);    \
-    [[maybe_unused]] static const bool HARBOUR_CONCAT(harbour_registered_, __LINE__) =           \
-        ::engine::RegisterRecord<Type>(&HARBOUR_CONCAT(harbour_fields_, __LINE__));              \
-    static void HARBOUR_CONCAT(harbour_fields_, __LINE__)([[maybe_unused]] ::engine::RecordBuilder<Type> & r)
+#define HARBOUR_RECORD(Type)                                                                  \
+    static void HARBOUR_CONCAT(harbour_fields_, __LINE__)(::engine::RecordBuilder<Type> & r); \
+    [[maybe_unused]] static const bool HARBOUR_CONCAT(harbour_registered_, __LINE__) =        \
+        ::engine::RegisterRecord<Type>(&HARBOUR_CONCAT(harbour_fields_, __LINE__));           \
+    static void HARBOUR_CONCAT(harbour_fields_,                                               \
+                               __LINE__)([[maybe_unused]] ::engine::RecordBuilder<Type> & r)
 
 // Declares the names of an enumeration: HARBOUR_ENUM(SoundName, {"Coin", SoundName::Coin}, ...);
-#define HARBOUR_ENUM(Type, ...)                                                        \
-    [[maybe_unused]] static const bool HARBOUR_CONCAT(harbour_enum_, __LINE__) =       \
+#define HARBOUR_ENUM(Type, ...)                                                  \
+    [[maybe_unused]] static const bool HARBOUR_CONCAT(harbour_enum_, __LINE__) = \
         ::engine::RegisterEnum<Type>({__VA_ARGS__})
 
 }  // namespace engine

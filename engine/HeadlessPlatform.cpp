@@ -6,7 +6,8 @@ namespace engine {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessSettings settings) : settings_(std::move(settings)) {
     if (settings_.storageFolder.empty())
-        throw ArgumentException("HeadlessPlatform: a storage folder is required (HeadlessSettings::storageFolder)");
+        throw ArgumentException(
+            "HeadlessPlatform: a storage folder is required (HeadlessSettings::storageFolder)");
 }
 
 void HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
@@ -22,7 +23,8 @@ float HeadlessPlatform::NextFrameTime() {
 }
 
 void HeadlessPlatform::SubmitAudio(const float* interleavedStereo, std::size_t frames) {
-    if (settings_.keepAudio) audio_.insert(audio_.end(), interleavedStereo, interleavedStereo + frames * 2);
+    if (settings_.keepAudio)
+        audio_.insert(audio_.end(), interleavedStereo, interleavedStereo + frames * 2);
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ struct HeadlessSettings {
 };
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     explicit HeadlessPlatform(HeadlessSettings settings);
     const char* Name() const override { return "headless"; }
 
@@ -43,9 +43,15 @@ public:
     void AdvanceRealTime(double seconds) { realTime_ += seconds; }
     void PushEvent(InputEvent event) { events_.push_back(event); }
     // Pointer helpers in screen pixels.
-    void PointerDown(Vector2 position, int id = 0) { PushEvent({InputEvent::Type::PointerDown, id, position}); }
-    void PointerMove(Vector2 position, int id = 0) { PushEvent({InputEvent::Type::PointerMove, id, position}); }
-    void PointerUp(Vector2 position, int id = 0) { PushEvent({InputEvent::Type::PointerUp, id, position}); }
+    void PointerDown(Vector2 position, int id = 0) {
+        PushEvent({InputEvent::Type::PointerDown, id, position});
+    }
+    void PointerMove(Vector2 position, int id = 0) {
+        PushEvent({InputEvent::Type::PointerMove, id, position});
+    }
+    void PointerUp(Vector2 position, int id = 0) {
+        PushEvent({InputEvent::Type::PointerUp, id, position});
+    }
     void RequestQuit() { quitRequested_ = true; }
 
     // Every audio frame submitted so far (interleaved stereo).
@@ -53,7 +59,7 @@ public:
     std::size_t AudioFrames() const { return audio_.size() / 2; }
     void ClearAudio() { audio_.clear(); }
 
-private:
+  private:
     HeadlessSettings settings_;
     DeviceInfo device_;
     std::deque<InputEvent> events_;

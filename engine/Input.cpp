@@ -5,7 +5,9 @@
 
 namespace engine {
 
-int Input::TouchCount() { return static_cast<int>(World::Get().touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(World::Get().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     auto& t = World::Get().touches;
@@ -15,8 +17,12 @@ Touch Input::GetTouch(int index) {
     return t[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::Touches() { return World::Get().touches; }
+const std::vector<Touch>& Input::Touches() {
+    return World::Get().touches;
+}
 
-Vector2 Input::PointerPosition() { return World::Get().pointer; }
+Vector2 Input::PointerPosition() {
+    return World::Get().pointer;
+}
 
 }  // namespace engine

@@ -25,7 +25,7 @@ struct InputEvent {
 };
 
 class Input {
-public:
+  public:
     static int TouchCount();
     static Touch GetTouch(int index);  // raises IndexOutOfRange for a bad index
     static const std::vector<Touch>& Touches();

@@ -19,10 +19,14 @@ struct LogState {
     LogLevel echoLevel = LogLevel::Error;
     LogState() {
         if (const char* env = std::getenv("HARBOUR_LOG")) {
-            if (!std::strcmp(env, "info")) echoLevel = LogLevel::Info;
-            else if (!std::strcmp(env, "warning")) echoLevel = LogLevel::Warning;
-            else if (!std::strcmp(env, "error")) echoLevel = LogLevel::Error;
-            else if (!std::strcmp(env, "off")) echo = false;
+            if (!std::strcmp(env, "info"))
+                echoLevel = LogLevel::Info;
+            else if (!std::strcmp(env, "warning"))
+                echoLevel = LogLevel::Warning;
+            else if (!std::strcmp(env, "error"))
+                echoLevel = LogLevel::Error;
+            else if (!std::strcmp(env, "off"))
+                echo = false;
         }
     }
 };
@@ -34,10 +38,14 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "?";
 }
@@ -48,15 +56,24 @@ void Logger::Write(LogLevel level, std::string_view message, std::string_view co
     std::lock_guard lock(s.mutex);
     if (s.echo && level >= s.echoLevel) {
         std::fprintf(stderr, "[%s] %s%s%s\n", LogLevelName(level), line.message.c_str(),
-                     line.context.empty() ? "" : " (", line.context.empty() ? "" : (line.context + ")").c_str());
+                     line.context.empty() ? "" : " (",
+                     line.context.empty() ? "" : (line.context + ")").c_str());
     }
     for (auto& [id, sink] : s.sinks) sink(line);
 }
 
-void Logger::Info(std::string_view m, std::string_view c) { Write(LogLevel::Info, m, c); }
-void Logger::Warning(std::string_view m, std::string_view c) { Write(LogLevel::Warning, m, c); }
-void Logger::Error(std::string_view m, std::string_view c) { Write(LogLevel::Error, m, c); }
-void Logger::Exception(std::string_view m, std::string_view c) { Write(LogLevel::Exception, m, c); }
+void Logger::Info(std::string_view m, std::string_view c) {
+    Write(LogLevel::Info, m, c);
+}
+void Logger::Warning(std::string_view m, std::string_view c) {
+    Write(LogLevel::Warning, m, c);
+}
+void Logger::Error(std::string_view m, std::string_view c) {
+    Write(LogLevel::Error, m, c);
+}
+void Logger::Exception(std::string_view m, std::string_view c) {
+    Write(LogLevel::Exception, m, c);
+}
 void Logger::Exception(const std::exception& failure, std::string_view c) {
     Write(LogLevel::Exception, DescribeException(failure), c);
 }

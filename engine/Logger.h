@@ -21,7 +21,7 @@ struct LogLine {
 };
 
 class Logger {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     static void Info(std::string_view message, std::string_view context = {});
@@ -47,7 +47,7 @@ std::string DescribeCurrentException();
 
 // Collects every line written while it is alive.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -61,7 +61,7 @@ public:
     int CountExact(LogLevel level, std::string_view text) const;
     void Clear();
 
-private:
+  private:
     struct State;
     State* state_;
     int sink_;

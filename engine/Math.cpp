@@ -12,8 +12,12 @@ std::string Fmt(float v) {
 }
 }  // namespace
 
-std::string Vector2::ToString() const { return "(" + Fmt(x) + ", " + Fmt(y) + ")"; }
-std::string Vector3::ToString() const { return "(" + Fmt(x) + ", " + Fmt(y) + ", " + Fmt(z) + ")"; }
+std::string Vector2::ToString() const {
+    return "(" + Fmt(x) + ", " + Fmt(y) + ")";
+}
+std::string Vector3::ToString() const {
+    return "(" + Fmt(x) + ", " + Fmt(y) + ", " + Fmt(z) + ")";
+}
 
 float NormalizeAngle(float degrees) {
     float a = std::fmod(degrees, 360.0f);
@@ -101,18 +105,24 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& bIn, float t
         cosTheta = -cosTheta;
     }
     if (cosTheta > 0.9995f) {
-        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                     a.w + (b.w - a.w) * t};
         return r.Normalized();
     }
     float theta = std::acos(cosTheta);
     float s = std::sin(theta);
     float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,
+                      a.w * wa + b.w * wb}
         .Normalized();
 }
 
-std::ostream& operator<<(std::ostream& os, const Vector2& v) { return os << v.ToString(); }
-std::ostream& operator<<(std::ostream& os, const Vector3& v) { return os << v.ToString(); }
+std::ostream& operator<<(std::ostream& os, const Vector2& v) {
+    return os << v.ToString();
+}
+std::ostream& operator<<(std::ostream& os, const Vector3& v) {
+    return os << v.ToString();
+}
 std::ostream& operator<<(std::ostream& os, const Quaternion& q) {
     return os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
 }

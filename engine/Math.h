@@ -72,7 +72,9 @@ struct Vector3 {
     std::string ToString() const;
 };
 
-inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
@@ -108,7 +110,9 @@ struct Quaternion {
     Vector3 EulerAngles() const;
     // The rotation that looks along `forward` with `up` as close to up as it can be.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     static float Angle(const Quaternion& a, const Quaternion& b);
     // Spherical interpolation by t clamped to [0, 1], along the shorter arc.
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);

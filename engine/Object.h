@@ -9,7 +9,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -21,10 +21,10 @@ public:
     // Resolves a handle; null when the object has been destroyed.
     static Object* Lookup(std::uint32_t slot, std::uint64_t id);
 
-protected:
+  protected:
     Object();
 
-private:
+  private:
     std::uint64_t id_;
     std::uint32_t slot_;
 };

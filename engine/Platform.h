@@ -14,7 +14,7 @@
 namespace engine {
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual const char* Name() const = 0;
 

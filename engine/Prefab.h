@@ -30,16 +30,18 @@ class SceneObject;
 class Transform;
 
 class Prefab {
-public:
-    Prefab(std::string path, Json document) : path_(std::move(path)), document_(std::move(document)) {}
+  public:
+    Prefab(std::string path, Json document)
+        : path_(std::move(path)), document_(std::move(document)) {}
     const std::string& Path() const { return path_; }
     const Json& Document() const { return document_; }
 
     // The root of the new objects. Raises with the prefab's path for content it cannot read.
     SceneObject& Instantiate(Transform* parent = nullptr) const;
-    SceneObject& Instantiate(Vector3 position, Quaternion rotation, Transform* parent = nullptr) const;
+    SceneObject& Instantiate(Vector3 position, Quaternion rotation,
+                             Transform* parent = nullptr) const;
 
-private:
+  private:
     std::string path_;
     Json document_;
 };

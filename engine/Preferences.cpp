@@ -69,10 +69,14 @@ bool WriteAll(int fd, const std::string& data) {
 }  // namespace
 
 namespace detail {
-void ResetPreferences() { Store().clear(); }
+void ResetPreferences() {
+    Store().clear();
+}
 }  // namespace detail
 
-std::filesystem::path Preferences::FilePath() { return Engine::GetPlatform().StorageFolder() / "prefs.json"; }
+std::filesystem::path Preferences::FilePath() {
+    return Engine::GetPlatform().StorageFolder() / "prefs.json";
+}
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
     auto& s = Store();
@@ -96,12 +100,14 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) {
     float parsed = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return parsed;
-    Logger::Warning("Preferences: '" + std::string(key) + "' holds \"" + text + "\", which is not a number; using " +
-                    FloatText(defaultValue));
+    Logger::Warning("Preferences: '" + std::string(key) + "' holds \"" + text +
+                    "\", which is not a number; using " + FloatText(defaultValue));
     return defaultValue;
 }
 
-void Preferences::SetFloat(std::string_view key, float value) { Store()[std::string(key)] = value; }
+void Preferences::SetFloat(std::string_view key, float value) {
+    Store()[std::string(key)] = value;
+}
 
 int Preferences::GetInt(std::string_view key, int defaultValue) {
     auto& s = Store();
@@ -113,28 +119,37 @@ int Preferences::GetInt(std::string_view key, int defaultValue) {
     int parsed = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return parsed;
-    Logger::Warning("Preferences: '" + std::string(key) + "' holds \"" + text + "\", which is not a whole number; using " +
-                    std::to_string(defaultValue));
+    Logger::Warning("Preferences: '" + std::string(key) + "' holds \"" + text +
+                    "\", which is not a whole number; using " + std::to_string(defaultValue));
     return defaultValue;
 }
 
-void Preferences::SetInt(std::string_view key, int value) { Store()[std::string(key)] = value; }
+void Preferences::SetInt(std::string_view key, int value) {
+    Store()[std::string(key)] = value;
+}
 
-bool Preferences::HasKey(std::string_view key) { return Store().find(key) != Store().end(); }
+bool Preferences::HasKey(std::string_view key) {
+    return Store().find(key) != Store().end();
+}
 
 void Preferences::DeleteKey(std::string_view key) {
     auto& s = Store();
     if (auto it = s.find(key); it != s.end()) s.erase(it);
 }
 
-void Preferences::DeleteAll() { Store().clear(); }
+void Preferences::DeleteAll() {
+    Store().clear();
+}
 
 bool Preferences::Save() {
     Json values = Json::object();
     for (auto& [key, value] : Store()) {
-        if (auto* t = std::get_if<std::string>(&value)) values[key] = {{"s", *t}};
-        else if (auto* f = std::get_if<float>(&value)) values[key] = {{"f", FloatJson(*f)}};
-        else values[key] = {{"i", std::get<int>(value)}};
+        if (auto* t = std::get_if<std::string>(&value))
+            values[key] = {{"s", *t}};
+        else if (auto* f = std::get_if<float>(&value))
+            values[key] = {{"f", FloatJson(*f)}};
+        else
+            values[key] = {{"i", std::get<int>(value)}};
     }
     Json doc = {{"version", 1}, {"values", values}};
     std::string text;
@@ -189,10 +204,14 @@ void Preferences::Load() {
     try {
         Json doc = Json::parse(ss.str());
         for (auto& [key, v] : doc.at("values").items()) {
-            if (v.contains("s")) s[key] = v.at("s").get<std::string>();
-            else if (v.contains("f")) s[key] = FloatFromJson(v.at("f"));
-            else if (v.contains("i")) s[key] = v.at("i").get<int>();
-            else throw std::runtime_error("value of '" + key + "' has no type");
+            if (v.contains("s"))
+                s[key] = v.at("s").get<std::string>();
+            else if (v.contains("f"))
+                s[key] = FloatFromJson(v.at("f"));
+            else if (v.contains("i"))
+                s[key] = v.at("i").get<int>();
+            else
+                throw std::runtime_error("value of '" + key + "' has no type");
         }
     } catch (const std::exception& e) {
         s.clear();
@@ -202,8 +221,8 @@ void Preferences::Load() {
         auto aside = path.string() + ".bad-" + std::to_string(stamp);
         std::error_code ec;
         std::filesystem::rename(path, aside, ec);
-        Logger::Error("Preferences: " + path.string() + " is not a readable preferences file (" + e.what() +
-                      "); kept it as " + aside + " and started empty");
+        Logger::Error("Preferences: " + path.string() + " is not a readable preferences file (" +
+                      e.what() + "); kept it as " + aside + " and started empty");
     }
 }
 

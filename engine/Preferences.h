@@ -10,7 +10,7 @@
 namespace engine {
 
 class Preferences {
-public:
+  public:
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static void SetString(std::string_view key, std::string_view value);
     // A stored text that is not a number reads as the default, with a warning naming the key.

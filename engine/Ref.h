@@ -16,13 +16,15 @@ class Component;
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     Ref(T& target) { Reset(&target); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) { Reset(other.Get()); }
+    Ref(const Ref<U>& other) {
+        Reset(other.Get());
+    }
 
     // The target, or null when it was never set or has been destroyed.
     T* Get() const {
@@ -40,7 +42,9 @@ public:
 
     // Same target (compares identity; two absent references are equal).
     template <class U>
-    bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
+    bool operator==(const Ref<U>& o) const {
+        return Get() == o.Get();
+    }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const T* p) const { return Get() == p; }
 
@@ -56,7 +60,7 @@ public:
     bool WasSet() const { return id_ != 0; }
     std::uint64_t InstanceID() const { return id_; }
 
-private:
+  private:
     std::uint32_t slot_ = 0;
     std::uint64_t id_ = 0;
 };
@@ -69,8 +73,12 @@ template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<!std::is_same_v<C, SceneObject>>> {
     static FieldType Type() {
         FieldType t{FieldKind::ComponentRef, typeid(C)};
-        t.readComponent = [](const void* p) -> Component* { return static_cast<const Ref<C>*>(p)->Get(); };
-        t.writeComponent = [](void* p, Component* c) { static_cast<Ref<C>*>(p)->Reset(dynamic_cast<C*>(c)); };
+        t.readComponent = [](const void* p) -> Component* {
+            return static_cast<const Ref<C>*>(p)->Get();
+        };
+        t.writeComponent = [](void* p, Component* c) {
+            static_cast<Ref<C>*>(p)->Reset(dynamic_cast<C*>(c));
+        };
         t.isComponentType = [](Component* c) { return dynamic_cast<C*>(c) != nullptr; };
         return t;
     }

@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace detail {
-double GameClock() { return World::Get().gameTime; }
+double GameClock() {
+    return World::Get().gameTime;
+}
 double RealClock() {
     // Real time moves within a frame on the desktop; read the platform's clock, not the frame's.
     World& w = World::Get();

@@ -6,10 +6,9 @@
 // routine is logged at exception level and ends that routine.
 //
 //     engine::Routine Blink(Component& c) {
-//         co_await engine::WaitForSeconds{0.5f};   // game time: slowed or stopped by the time scale
-//         co_await engine::NextFrame{};
-//         co_await engine::WaitForSecondsRealtime{1}; // real time
-//         co_await engine::WaitUntil{[&] { return ready; }};
+//         co_await engine::WaitForSeconds{0.5f};   // game time: slowed or stopped by the time
+//         scale co_await engine::NextFrame{}; co_await engine::WaitForSecondsRealtime{1}; // real
+//         time co_await engine::WaitUntil{[&] { return ready; }};
 //     }
 //
 // Waits never end in the frame in which they began, even for zero seconds.
@@ -37,11 +36,13 @@ struct RoutineWait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr failure;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -66,13 +67,13 @@ public:
     // Hands the coroutine over to the scheduler.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
 // A started routine; stopping a routine that has ended does nothing.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::uint64_t id) : id_(id) {}
     bool IsRunning() const;
@@ -80,7 +81,7 @@ public:
     std::uint64_t Id() const { return id_; }
     explicit operator bool() const { return IsRunning(); }
 
-private:
+  private:
     std::uint64_t id_ = 0;
 };
 
@@ -96,7 +97,9 @@ double RealClock();
 }  // namespace detail
 
 struct NextFrame {
-    detail::WaitAwaiter operator co_await() const { return {{RoutineWait::Kind::NextFrame, 0, {}}}; }
+    detail::WaitAwaiter operator co_await() const {
+        return {{RoutineWait::Kind::NextFrame, 0, {}}};
+    }
 };
 struct WaitForSeconds {
     float seconds;
@@ -117,9 +120,10 @@ struct WaitUntil {
         return {{RoutineWait::Kind::Condition, 0, std::function<bool()>(condition)}};
     }
     detail::WaitAwaiter operator co_await() const&& {
-        static_assert(std::is_trivially_destructible_v<Condition>,
-                      "g++ 12 destroys a co_await operand's temporaries twice: name a WaitUntil "
-                      "whose condition owns something first (engine::WaitUntil w{...}; co_await w;)");
+        static_assert(
+            std::is_trivially_destructible_v<Condition>,
+            "g++ 12 destroys a co_await operand's temporaries twice: name a WaitUntil "
+            "whose condition owns something first (engine::WaitUntil w{...}; co_await w;)");
         return {{RoutineWait::Kind::Condition, 0, std::function<bool()>(condition)}};
     }
 };

@@ -29,8 +29,8 @@ namespace {
 struct Document {
     std::string source;
     std::unordered_map<std::int64_t, SceneObject*> ids;
-    std::vector<SceneObject*> made;       // roots of entries, in document order
-    std::vector<SceneObject*> allMade;    // every object made, for clean-up
+    std::vector<SceneObject*> made;     // roots of entries, in document order
+    std::vector<SceneObject*> allMade;  // every object made, for clean-up
     SceneObject* root = nullptr;
 };
 
@@ -81,7 +81,8 @@ SceneObject* ResolveObject(const Json& j, const Document& doc, const std::string
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_number_integer())
         Fail(where, "expected {\"ref\": id} or null, got " + j.dump());
     auto it = doc.ids.find(j["ref"].get<std::int64_t>());
-    if (it == doc.ids.end()) Fail(where, "no object with id " + j["ref"].dump() + " in this document");
+    if (it == doc.ids.end())
+        Fail(where, "no object with id " + j["ref"].dump() + " in this document");
     SceneObject* o = it->second;
     if (j.contains("path")) {
         std::string path = Member<std::string>(j, "path", where, "a child path");
@@ -93,7 +94,8 @@ SceneObject* ResolveObject(const Json& j, const Document& doc, const std::string
 
 template <class T>
 void WriteInt(void* addr, const Json& j, const std::string& where) {
-    if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == static_cast<double>(j.get<std::int64_t>())))
+    if (!j.is_number_integer() &&
+        !(j.is_number_float() && j.get<double>() == static_cast<double>(j.get<std::int64_t>())))
         Fail(where, "expected a whole number, got " + j.dump());
     if constexpr (std::is_unsigned_v<T>) {
         if (j.is_number_integer() && !j.is_number_unsigned() && j.get<std::int64_t>() < 0)
@@ -103,12 +105,14 @@ void WriteInt(void* addr, const Json& j, const std::string& where) {
         *static_cast<T*>(addr) = static_cast<T>(v);
     } else {
         auto v = j.get<std::int64_t>();
-        if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) Fail(where, j.dump() + " is out of range");
+        if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+            Fail(where, j.dump() + " is out of range");
         *static_cast<T*>(addr) = static_cast<T>(v);
     }
 }
 
-void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc, const std::string& where) {
+void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc,
+              const std::string& where) {
     switch (t.kind) {
         case FieldKind::String:
             if (!j.is_string()) Fail(where, "expected text, got " + j.dump());
@@ -129,25 +133,47 @@ void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc
             std::string names;
             if (info)
                 for (auto& [n, v] : info->values) names += (names.empty() ? "" : ", ") + n;
-            Fail(where, "expected one of " + (names.empty() ? std::string("the enum's numbers") : names) + ", got " + j.dump());
+            Fail(where, "expected one of " +
+                            (names.empty() ? std::string("the enum's numbers") : names) + ", got " +
+                            j.dump());
         }
         case FieldKind::Bool:
-            if (j.is_boolean()) *static_cast<bool*>(addr) = j.get<bool>();
-            else if (j.is_number_integer()) *static_cast<bool*>(addr) = j.get<int>() != 0;
-            else Fail(where, "expected true or false, got " + j.dump());
+            if (j.is_boolean())
+                *static_cast<bool*>(addr) = j.get<bool>();
+            else if (j.is_number_integer())
+                *static_cast<bool*>(addr) = j.get<int>() != 0;
+            else
+                Fail(where, "expected true or false, got " + j.dump());
             return;
         case FieldKind::Char:
-            if (!j.is_string() || j.get<std::string>().size() != 1) Fail(where, "expected one character, got " + j.dump());
+            if (!j.is_string() || j.get<std::string>().size() != 1)
+                Fail(where, "expected one character, got " + j.dump());
             *static_cast<char*>(addr) = j.get<std::string>()[0];
             return;
-        case FieldKind::Int8: WriteInt<std::int8_t>(addr, j, where); return;
-        case FieldKind::UInt8: WriteInt<std::uint8_t>(addr, j, where); return;
-        case FieldKind::Int16: WriteInt<std::int16_t>(addr, j, where); return;
-        case FieldKind::UInt16: WriteInt<std::uint16_t>(addr, j, where); return;
-        case FieldKind::Int32: WriteInt<std::int32_t>(addr, j, where); return;
-        case FieldKind::UInt32: WriteInt<std::uint32_t>(addr, j, where); return;
-        case FieldKind::Int64: WriteInt<std::int64_t>(addr, j, where); return;
-        case FieldKind::UInt64: WriteInt<std::uint64_t>(addr, j, where); return;
+        case FieldKind::Int8:
+            WriteInt<std::int8_t>(addr, j, where);
+            return;
+        case FieldKind::UInt8:
+            WriteInt<std::uint8_t>(addr, j, where);
+            return;
+        case FieldKind::Int16:
+            WriteInt<std::int16_t>(addr, j, where);
+            return;
+        case FieldKind::UInt16:
+            WriteInt<std::uint16_t>(addr, j, where);
+            return;
+        case FieldKind::Int32:
+            WriteInt<std::int32_t>(addr, j, where);
+            return;
+        case FieldKind::UInt32:
+            WriteInt<std::uint32_t>(addr, j, where);
+            return;
+        case FieldKind::Int64:
+            WriteInt<std::int64_t>(addr, j, where);
+            return;
+        case FieldKind::UInt64:
+            WriteInt<std::uint64_t>(addr, j, where);
+            return;
         case FieldKind::Float:
             if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
             *static_cast<float*>(addr) = j.get<float>();
@@ -159,13 +185,17 @@ void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc
         case FieldKind::Vector2:
             if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
                 *static_cast<Vector2*>(addr) = {j[0].get<float>(), j[1].get<float>()};
-            else Fail(where, "expected [x, y], got " + j.dump());
+            else
+                Fail(where, "expected [x, y], got " + j.dump());
             return;
-        case FieldKind::Vector3: *static_cast<Vector3*>(addr) = ReadVector3(j, where); return;
+        case FieldKind::Vector3:
+            *static_cast<Vector3*>(addr) = ReadVector3(j, where);
+            return;
         case FieldKind::Record: {
             const RecordType* r = t.Record();
             if (!r) Fail(where, t.Describe() + " is not a registered record");
-            if (!j.is_object()) Fail(where, "expected an object for " + r->name + ", got " + j.dump());
+            if (!j.is_object())
+                Fail(where, "expected an object for " + r->name + ", got " + j.dump());
             for (auto& [key, value] : j.items()) {
                 const FieldInfo* f = r->Find(key);
                 if (!f) Fail(where, r->name + " has no field '" + key + "'");
@@ -178,10 +208,13 @@ void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc
             if (!j.is_array()) Fail(where, "expected a list, got " + j.dump());
             t.array->resize(addr, j.size());
             for (std::size_t i = 0; i < j.size(); ++i)
-                SetValue(t.array->element, t.array->at(addr, i), j[i], doc, where + "[" + std::to_string(i) + "]");
+                SetValue(t.array->element, t.array->at(addr, i), j[i], doc,
+                         where + "[" + std::to_string(i) + "]");
             return;
         }
-        case FieldKind::ObjectRef: t.writeObject(addr, ResolveObject(j, doc, where)); return;
+        case FieldKind::ObjectRef:
+            t.writeObject(addr, ResolveObject(j, doc, where));
+            return;
         case FieldKind::ComponentRef: {
             SceneObject* o = ResolveObject(j, doc, where);
             if (!o) {
@@ -194,7 +227,9 @@ void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc
                     found = c.get();
                     break;
                 }
-            if (!found) Fail(where, "object '" + o->Name() + "' has no " + SimpleName(DemangledName(t.type.name())));
+            if (!found)
+                Fail(where, "object '" + o->Name() + "' has no " +
+                                SimpleName(DemangledName(t.type.name())));
             t.writeComponent(addr, found);
             return;
         }
@@ -274,7 +309,8 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
         const Json& e = entries[i];
         std::string where = source + ": object " + std::to_string(i);
         if (!e.is_object()) Fail(where, "expected an object");
-        if (e.contains("name") && e["name"].is_string()) where += " '" + e["name"].get<std::string>() + "'";
+        if (e.contains("name") && e["name"].is_string())
+            where += " '" + e["name"].get<std::string>() + "'";
         SceneObject* o;
         if (e.contains("prefab")) {
             if (!e["prefab"].is_string()) Fail(where, "\"prefab\" must be an asset path");
@@ -300,12 +336,14 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
                         Fail(where, "each component needs a \"type\"");
                     std::string type = cj["type"].get<std::string>();
                     const RecordType* t = Fields::Find(type);
-                    if (!t || !t->IsComponent()) Fail(where, "unknown component type '" + type + "'");
+                    if (!t || !t->IsComponent())
+                        Fail(where, "unknown component type '" + type + "'");
                     Component* c = t->addTo(*o);
                     if (cj.contains("enabled"))
                         c->SetEnabled(
                             Member<bool>(cj, "enabled", where + " " + t->name, "true or false"));
-                    if (cj.contains("fields")) fieldSets.emplace_back(c, &cj["fields"], where + " " + t->name);
+                    if (cj.contains("fields"))
+                        fieldSets.emplace_back(c, &cj["fields"], where + " " + t->name);
                 }
             }
         }
@@ -314,7 +352,8 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
         if (e.contains("layer")) o->SetLayer(Member<int>(e, "layer", where, "a layer number"));
         if (e.contains("id")) {
             if (!e["id"].is_number_integer()) Fail(where, "\"id\" must be a whole number");
-            if (!doc.ids.emplace(e["id"].get<std::int64_t>(), o).second) Fail(where, "id " + e["id"].dump() + " is used twice");
+            if (!doc.ids.emplace(e["id"].get<std::int64_t>(), o).second)
+                Fail(where, "id " + e["id"].dump() + " is used twice");
         }
         doc.made.push_back(o);
         pending.push_back({o, &e, where});
@@ -324,15 +363,20 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
     for (auto& p : pending) {
         const Json& e = *p.entry;
         if (e.contains("parent") && !e["parent"].is_null()) {
-            auto it = e["parent"].is_number_integer() ? doc.ids.find(e["parent"].get<std::int64_t>()) : doc.ids.end();
-            if (it == doc.ids.end()) Fail(p.where, "parent " + e["parent"].dump() + " is not an id of this document");
+            auto it = e["parent"].is_number_integer()
+                          ? doc.ids.find(e["parent"].get<std::int64_t>())
+                          : doc.ids.end();
+            if (it == doc.ids.end())
+                Fail(p.where, "parent " + e["parent"].dump() + " is not an id of this document");
             p.object->GetTransform().SetParent(&it->second->GetTransform(), false);
         } else if (!doc.root) {
             doc.root = p.object;
         }
         Transform& tr = p.object->GetTransform();
-        if (e.contains("position")) tr.SetLocalPosition(ReadVector3(e["position"], p.where + ".position"));
-        if (e.contains("rotation")) tr.SetLocalEulerAngles(ReadVector3(e["rotation"], p.where + ".rotation"));
+        if (e.contains("position"))
+            tr.SetLocalPosition(ReadVector3(e["position"], p.where + ".position"));
+        if (e.contains("rotation"))
+            tr.SetLocalEulerAngles(ReadVector3(e["rotation"], p.where + ".rotation"));
         if (e.contains("scale")) tr.SetLocalScale(ReadVector3(e["scale"], p.where + ".scale"));
     }
 
@@ -345,7 +389,8 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
             p.object->SetActive(Member<bool>(*p.entry, "active", p.where, "true or false"));
 }
 
-SceneObject& InstantiateRoot(const Prefab& prefab, Transform* parent, const Vector3* position, const Quaternion* rotation) {
+SceneObject& InstantiateRoot(const Prefab& prefab, Transform* parent, const Vector3* position,
+                             const Quaternion* rotation) {
     World& w = World::Get();
     const std::size_t hooksBefore = w.HoldHooks();
     Document doc;
@@ -368,7 +413,9 @@ SceneObject& InstantiateRoot(const Prefab& prefab, Transform* parent, const Vect
 
 }  // namespace
 
-SceneObject& Prefab::Instantiate(Transform* parent) const { return InstantiateRoot(*this, parent, nullptr, nullptr); }
+SceneObject& Prefab::Instantiate(Transform* parent) const {
+    return InstantiateRoot(*this, parent, nullptr, nullptr);
+}
 
 SceneObject& Prefab::Instantiate(Vector3 position, Quaternion rotation, Transform* parent) const {
     return InstantiateRoot(*this, parent, &position, &rotation);
@@ -391,7 +438,9 @@ HARBOUR_ASSET_DECODER(Prefab, {".json"}) {
 
 namespace detail {
 
-bool SceneDocumentExists(const std::string& name) { return Assets::Exists(typeid(Prefab), "Scenes/" + name); }
+bool SceneDocumentExists(const std::string& name) {
+    return Assets::Exists(typeid(Prefab), "Scenes/" + name);
+}
 
 void BuildScene(const std::string& name) {
     auto& builders = SceneBuilders();

@@ -35,7 +35,8 @@ void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     World::Get().pendingLoads.push_back({std::string(name), mode, nullptr});
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name,
+                                                             LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
     World::Get().pendingLoads.push_back({std::string(name), mode, op});
     return op;
@@ -70,7 +71,9 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
     return out;
 }
 
-Scene& SceneManager::PersistentScene() { return *World::Get().FindScene(World::Get().persistentScene); }
+Scene& SceneManager::PersistentScene() {
+    return *World::Get().FindScene(World::Get().persistentScene);
+}
 
 int SceneManager::AddSceneLoaded(LoadedHandler handler) {
     World& w = World::Get();

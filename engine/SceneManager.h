@@ -15,13 +15,13 @@ namespace engine {
 enum class LoadSceneMode { Single, Additive };
 
 class Scene {
-public:
+  public:
     int Handle() const { return handle_; }
     const std::string& Name() const { return name_; }
     bool IsLoaded() const { return loaded_; }
     bool IsValid() const { return handle_ != 0; }
 
-private:
+  private:
     friend class SceneManager;
     friend class World;
     int handle_ = 0;
@@ -37,7 +37,7 @@ struct AsyncOperation {
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
     using LoadedHandler = std::function<void(Scene&, LoadSceneMode)>;
 
@@ -48,8 +48,8 @@ public:
 
     // Replaces every scene with the named one; completes at the start of the next frame.
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(
+        std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // Unloads a loaded scene at the start of the next frame; none if no scene has that name.
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
 

@@ -12,12 +12,15 @@ namespace engine {
 
 FieldType FieldTraits<Ref<SceneObject>>::Type() {
     FieldType t{FieldKind::ObjectRef, typeid(SceneObject)};
-    t.readObject = [](const void* p) -> SceneObject* { return static_cast<const Ref<SceneObject>*>(p)->Get(); };
+    t.readObject = [](const void* p) -> SceneObject* {
+        return static_cast<const Ref<SceneObject>*>(p)->Get();
+    };
     t.writeObject = [](void* p, SceneObject* o) { static_cast<Ref<SceneObject>*>(p)->Reset(o); };
     return t;
 }
 
-SceneObject::SceneObject(std::string name, int scene) : name_(std::move(name)), scene_(scene), transform_(*this) {}
+SceneObject::SceneObject(std::string name, int scene)
+    : name_(std::move(name)), scene_(scene), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -91,8 +94,10 @@ void SceneObject::RefreshActive(bool parentActive) {
     std::vector<Component*> comps;
     for (auto& c : components_) comps.push_back(c.get());
     for (auto* c : comps) {
-        if (now) w.ActivateComponent(*c);
-        else w.DeactivateComponent(*c);
+        if (now)
+            w.ActivateComponent(*c);
+        else
+            w.DeactivateComponent(*c);
     }
     std::vector<Transform*> kids = transform_.Children();
     for (auto* k : kids) k->Owner().RefreshActive(activeInHierarchy_);
@@ -116,7 +121,8 @@ bool SceneObject::SurvivesSceneLoads() const {
 }
 
 namespace detail {
-Component* AddComponentErased(SceneObject& owner, std::unique_ptr<Component> component, bool update, bool lateUpdate) {
+Component* AddComponentErased(SceneObject& owner, std::unique_ptr<Component> component, bool update,
+                              bool lateUpdate) {
     World& w = World::Get();
     Component* c = component.get();
     c->owner_ = &owner;
@@ -147,21 +153,32 @@ namespace {
 
 std::size_t PlainSize(FieldKind k) {
     switch (k) {
-        case FieldKind::Bool: return sizeof(bool);
-        case FieldKind::Char: return sizeof(char);
+        case FieldKind::Bool:
+            return sizeof(bool);
+        case FieldKind::Char:
+            return sizeof(char);
         case FieldKind::Int8:
-        case FieldKind::UInt8: return 1;
+        case FieldKind::UInt8:
+            return 1;
         case FieldKind::Int16:
-        case FieldKind::UInt16: return 2;
+        case FieldKind::UInt16:
+            return 2;
         case FieldKind::Int32:
-        case FieldKind::UInt32: return 4;
+        case FieldKind::UInt32:
+            return 4;
         case FieldKind::Int64:
-        case FieldKind::UInt64: return 8;
-        case FieldKind::Float: return sizeof(float);
-        case FieldKind::Double: return sizeof(double);
-        case FieldKind::Vector2: return sizeof(Vector2);
-        case FieldKind::Vector3: return sizeof(Vector3);
-        default: return 0;
+        case FieldKind::UInt64:
+            return 8;
+        case FieldKind::Float:
+            return sizeof(float);
+        case FieldKind::Double:
+            return sizeof(double);
+        case FieldKind::Vector2:
+            return sizeof(Vector2);
+        case FieldKind::Vector3:
+            return sizeof(Vector3);
+        default:
+            return 0;
     }
 }
 
@@ -172,8 +189,12 @@ struct CloneMap {
 
 void CopyValue(const FieldType& t, const void* src, void* dst, const CloneMap& map) {
     switch (t.kind) {
-        case FieldKind::String: *static_cast<std::string*>(dst) = *static_cast<const std::string*>(src); break;
-        case FieldKind::Enum: t.writeEnum(dst, t.readEnum(src)); break;
+        case FieldKind::String:
+            *static_cast<std::string*>(dst) = *static_cast<const std::string*>(src);
+            break;
+        case FieldKind::Enum:
+            t.writeEnum(dst, t.readEnum(src));
+            break;
         case FieldKind::Record: {
             if (const RecordType* r = t.Record())
                 for (auto& f : r->fields)
@@ -184,7 +205,8 @@ void CopyValue(const FieldType& t, const void* src, void* dst, const CloneMap& m
             std::size_t n = t.array->size(src);
             t.array->resize(dst, n);
             for (std::size_t i = 0; i < n; ++i)
-                CopyValue(t.array->element, t.array->at(const_cast<void*>(src), i), t.array->at(dst, i), map);
+                CopyValue(t.array->element, t.array->at(const_cast<void*>(src), i),
+                          t.array->at(dst, i), map);
             break;
         }
         case FieldKind::ObjectRef: {
@@ -199,8 +221,12 @@ void CopyValue(const FieldType& t, const void* src, void* dst, const CloneMap& m
             t.writeComponent(dst, it != map.components.end() ? it->second : c);
             break;
         }
-        case FieldKind::Asset: t.writeAsset(dst, t.readAsset(src)); break;
-        default: std::memcpy(dst, src, PlainSize(t.kind)); break;
+        case FieldKind::Asset:
+            t.writeAsset(dst, t.readAsset(src));
+            break;
+        default:
+            std::memcpy(dst, src, PlainSize(t.kind));
+            break;
     }
 }
 
@@ -221,15 +247,16 @@ SceneObject& CloneShape(const SceneObject& src, Transform* parent, CloneMap& map
         if (c->IsDestroying()) continue;
         const RecordType* t = Fields::Find(std::type_index(typeid(*c)));
         if (!t || !t->addTo) {
-            Logger::Warning("Instantiate: component " + DemangledName(typeid(*c)) + " of '" + src.Name() +
-                            "' is not registered and is not copied");
+            Logger::Warning("Instantiate: component " + DemangledName(typeid(*c)) + " of '" +
+                            src.Name() + "' is not registered and is not copied");
             continue;
         }
         Component* made = t->addTo(copy);
         made->SetEnabled(c->Enabled());
         map.components[c.get()] = made;
     }
-    for (auto* child : src.GetTransform().Children()) CloneShape(child->Owner(), &copy.GetTransform(), map);
+    for (auto* child : src.GetTransform().Children())
+        CloneShape(child->Owner(), &copy.GetTransform(), map);
     return copy;
 }
 
@@ -258,8 +285,8 @@ SceneObject& SceneObject::Instantiate(const SceneObject& original, Transform* pa
     return *root;
 }
 
-SceneObject& SceneObject::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
-                                      Transform* parent) {
+SceneObject& SceneObject::Instantiate(const SceneObject& original, Vector3 position,
+                                      Quaternion rotation, Transform* parent) {
     // Placed before its hooks run, so OnCreate sees the final position.
     World& w = World::Get();
     const std::size_t hooksBefore = w.HoldHooks();

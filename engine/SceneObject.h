@@ -21,15 +21,15 @@ namespace engine {
 class Scene;
 
 class SceneObject final : public Object {
-public:
+  public:
     ~SceneObject() override;
 
     // A new empty object, active, in the active scene (or in the scene being loaded).
     static SceneObject& Create(std::string name = "GameObject");
     // A copy of `original` with all its children and components and their settings.
     static SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
-    static SceneObject& Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
-                                    Transform* parent = nullptr);
+    static SceneObject& Instantiate(const SceneObject& original, Vector3 position,
+                                    Quaternion rotation, Transform* parent = nullptr);
     // Ends the object (with its children) or the component at the end of this frame.
     static void Destroy(SceneObject& object);
     static void Destroy(Component& component);
@@ -78,11 +78,12 @@ public:
     bool SurvivesSceneLoads() const;
     bool IsDestroying() const { return destroying_; }
 
-private:
+  private:
     friend class Engine;
     friend class World;
     friend class Transform;
-    friend Component* detail::AddComponentErased(SceneObject&, std::unique_ptr<Component>, bool, bool);
+    friend Component* detail::AddComponentErased(SceneObject&, std::unique_ptr<Component>, bool,
+                                                 bool);
     explicit SceneObject(std::string name, int scene);
     void RefreshActive(bool parentActive);
     void SetSceneRecursive(int scene);
@@ -105,7 +106,8 @@ private:
 template <class T>
 T& SceneObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    auto* c = detail::AddComponentErased(*this, std::make_unique<T>(), kOverridesUpdate<T>, kOverridesLateUpdate<T>);
+    auto* c = detail::AddComponentErased(*this, std::make_unique<T>(), kOverridesUpdate<T>,
+                                         kOverridesLateUpdate<T>);
     return *static_cast<T*>(c);
 }
 

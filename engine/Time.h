@@ -5,15 +5,15 @@
 namespace engine {
 
 class Time {
-public:
-    static float DeltaTime();            // game seconds of this frame (scaled)
-    static float UnscaledDeltaTime();    // real seconds of this frame
-    static double GameTime();            // game seconds since the run began
+  public:
+    static float DeltaTime();          // game seconds of this frame (scaled)
+    static float UnscaledDeltaTime();  // real seconds of this frame
+    static double GameTime();          // game seconds since the run began
     static double RealtimeSinceStartup();
     static float TimeScale();
     static void SetTimeScale(float scale);
-    static int FrameCount();             // frames begun since the run began
-    static int TargetFrameRate();        // -1: as fast as the platform presents
+    static int FrameCount();       // frames begun since the run began
+    static int TargetFrameRate();  // -1: as fast as the platform presents
     static void SetTargetFrameRate(int fps);
 };
 

@@ -6,8 +6,10 @@ namespace engine {
 
 namespace {
 Routine OnceRoutine(float seconds, bool realTime, std::function<void()> action) {
-    if (realTime) co_await WaitForSecondsRealtime{seconds};
-    else co_await WaitForSeconds{seconds};
+    if (realTime)
+        co_await WaitForSecondsRealtime{seconds};
+    else
+        co_await WaitForSeconds{seconds};
     if (action) action();
 }
 Routine NextFrameRoutine(std::function<void()> action) {
@@ -16,7 +18,8 @@ Routine NextFrameRoutine(std::function<void()> action) {
 }
 }  // namespace
 
-TimerHandle Timers::Once(float seconds, std::function<void()> action, Component* owner, bool realTime) {
+TimerHandle Timers::Once(float seconds, std::function<void()> action, Component* owner,
+                         bool realTime) {
     return TimerHandle(StartRoutine(OnceRoutine(seconds, realTime, std::move(action)), owner));
 }
 

@@ -11,18 +11,18 @@ namespace engine {
 class Component;
 
 class TimerHandle {
-public:
+  public:
     TimerHandle() = default;
     explicit TimerHandle(RoutineHandle r) : routine_(r) {}
     void Dispose() { routine_.Stop(); }
     bool IsActive() const { return routine_.IsRunning(); }
 
-private:
+  private:
     RoutineHandle routine_;
 };
 
 class Timers {
-public:
+  public:
     // Calls `action` once after `seconds` of game time (real time when `realTime`).
     static TimerHandle Once(float seconds, std::function<void()> action, Component* owner = nullptr,
                             bool realTime = false);

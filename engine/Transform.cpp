@@ -19,7 +19,8 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-    SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized());
+    SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * world).Normalized()
+                             : world.Normalized());
 }
 
 Vector3 Transform::EulerAngles() const {
@@ -93,8 +94,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         bool flatAbove = true;
         for (const Transform* p = parent_; p; p = p->parent_)
             if (!p->localRotation_.IsIdentity()) flatAbove = false;
-        if (flatAbove && euler) SetLocalEulerAngles(*euler);
-        else SetRotation(worldRot);
+        if (flatAbove && euler)
+            SetLocalEulerAngles(*euler);
+        else
+            SetRotation(worldRot);
         Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};

@@ -12,7 +12,7 @@ namespace engine {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -54,7 +54,7 @@ public:
     const std::vector<Transform*>& Children() const { return children_; }
     bool IsChildOf(const Transform& other) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     void DetachFromParent();

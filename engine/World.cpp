@@ -15,7 +15,8 @@ World* gWorld = nullptr;
 void BuildScene(const std::string& name);  // SceneLoader.cpp
 bool SceneDocumentExists(const std::string& name);
 
-// Calls a hook; a failure is logged at exception level with the object's name and the frame goes on.
+// Calls a hook; a failure is logged at exception level with the object's name and the frame goes
+// on.
 template <class F>
 void Guard(Component& c, F&& hook) {
     try {
@@ -35,7 +36,9 @@ World& World::Get() {
     return *detail::gWorld;
 }
 
-World* World::Current() { return detail::gWorld; }
+World* World::Current() {
+    return detail::gWorld;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -102,7 +105,8 @@ void World::DestroyComponentNow(Component& c) {
     StopRoutinesOf(c);  // a hook may have started one
     if (c.updateIndex_ >= 0) updateList[static_cast<std::size_t>(c.updateIndex_)] = nullptr;
     if (c.lateIndex_ >= 0) lateUpdateList[static_cast<std::size_t>(c.lateIndex_)] = nullptr;
-    if (!c.started_) std::replace(startQueue.begin(), startQueue.end(), &c, static_cast<Component*>(nullptr));
+    if (!c.started_)
+        std::replace(startQueue.begin(), startQueue.end(), &c, static_cast<Component*>(nullptr));
 }
 
 void World::DestroyNow(SceneObject& object) {
@@ -128,7 +132,8 @@ void World::DestroyNow(SceneObject& object) {
 
 void World::FlushDestroyed() {
     // Hooks run by a destruction may destroy more; keep going until nothing is pending.
-    for (int guard = 0; guard < 64 && (!destroyObjects.empty() || !destroyComponents.empty()); ++guard) {
+    for (int guard = 0; guard < 64 && (!destroyObjects.empty() || !destroyComponents.empty());
+         ++guard) {
         std::vector<std::pair<Component*, std::uint64_t>> comps;
         for (auto* c : destroyComponents) comps.emplace_back(c, c->GetInstanceID());
         destroyComponents.clear();
@@ -140,8 +145,9 @@ void World::FlushDestroyed() {
             if (!Object::Lookup(c->HandleSlot(), id) || c->owner_->dead_) continue;
             DestroyComponentNow(*c);
             auto& list = c->owner_->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [c = c](auto& p) { return p.get() == c; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(), [c = c](auto& p) { return p.get() == c; }),
+                list.end());
         }
         for (auto& [o, id] : objs) {
             if (!Object::Lookup(o->HandleSlot(), id)) continue;
@@ -158,7 +164,8 @@ void World::FlushDestroyed() {
         }
     if (anyDead) {
         std::vector<std::unique_ptr<SceneObject>> dead;
-        auto mid = std::stable_partition(objects.begin(), objects.end(), [](auto& o) { return !o->dead_; });
+        auto mid = std::stable_partition(objects.begin(), objects.end(),
+                                         [](auto& o) { return !o->dead_; });
         for (auto it = mid; it != objects.end(); ++it) dead.push_back(std::move(*it));
         objects.erase(mid, objects.end());
         dead.clear();  // deletes the objects and their components
@@ -224,7 +231,8 @@ void World::CompleteSceneRequests() {
 
     auto unloadScene = [&](int handle) {
         DestroyRoots([handle](const SceneObject& o) { return o.scene_ == handle; });
-        scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [&](auto& s) { return s->handle_ == handle; }),
+        scenes.erase(std::remove_if(scenes.begin(), scenes.end(),
+                                    [&](auto& s) { return s->handle_ == handle; }),
                      scenes.end());
     };
 
@@ -239,7 +247,8 @@ void World::CompleteSceneRequests() {
 
     for (auto& load : loads) {
         if (!SceneManager::Exists(load.name)) {
-            Logger::Error("SceneManager: scene '" + load.name + "' cannot be loaded: there is no scene of that name");
+            Logger::Error("SceneManager: scene '" + load.name +
+                          "' cannot be loaded: there is no scene of that name");
             if (load.op) load.op->isDone = true;
             continue;
         }
@@ -251,13 +260,15 @@ void World::CompleteSceneRequests() {
             FlushDestroyed();  // the old scene is gone before the new one is built
         }
         Scene& scene = NewScene(load.name);
-        if (load.mode == LoadSceneMode::Single || !FindScene(activeScene)) activeScene = scene.handle_;
+        if (load.mode == LoadSceneMode::Single || !FindScene(activeScene))
+            activeScene = scene.handle_;
         int previousBuilding = buildingScene;
         buildingScene = scene.handle_;
         try {
             detail::BuildScene(load.name);
         } catch (...) {
-            Logger::Exception("SceneManager: scene '" + load.name + "' failed to load: " + DescribeCurrentException());
+            Logger::Exception("SceneManager: scene '" + load.name +
+                              "' failed to load: " + DescribeCurrentException());
         }
         buildingScene = previousBuilding;
         if (load.op) {
@@ -419,7 +430,8 @@ void World::UpdateInput() {
     // an event says otherwise.
     touches.erase(std::remove_if(touches.begin(), touches.end(),
                                  [](const Touch& t) {
-                                     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                     return t.phase == TouchPhase::Ended ||
+                                            t.phase == TouchPhase::Canceled;
                                  }),
                   touches.end());
     for (auto& t : touches) {
@@ -431,11 +443,13 @@ void World::UpdateInput() {
     platform->PollEvents(eventBuffer);
     std::vector<int> deferredPointers;
     for (const InputEvent& ev : eventBuffer) {
-        if (std::find(deferredPointers.begin(), deferredPointers.end(), ev.pointerId) != deferredPointers.end()) {
+        if (std::find(deferredPointers.begin(), deferredPointers.end(), ev.pointerId) !=
+            deferredPointers.end()) {
             deferredEvents.push_back(ev);  // keeps the pointer's events in order
             continue;
         }
-        auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == ev.pointerId; });
+        auto it = std::find_if(touches.begin(), touches.end(),
+                               [&](const Touch& t) { return t.fingerId == ev.pointerId; });
         // A touch that began in this frame shows where it began: its moves and its end (a tap or a
         // swipe inside one frame) are kept for the next frame, in order.
         // Likewise a new press of a pointer whose touch ended in this frame starts next frame.
@@ -450,10 +464,12 @@ void World::UpdateInput() {
         }
         switch (ev.type) {
             case InputEvent::Type::PointerDown:
-                if (it == touches.end()) touches.push_back({ev.pointerId, ev.position, {}, TouchPhase::Began});
+                if (it == touches.end())
+                    touches.push_back({ev.pointerId, ev.position, {}, TouchPhase::Began});
                 break;
             case InputEvent::Type::PointerMove:
-                if (it != touches.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled) {
+                if (it != touches.end() && it->phase != TouchPhase::Ended &&
+                    it->phase != TouchPhase::Canceled) {
                     // The movement since the last frame, over every move of this frame.
                     it->deltaPosition = it->deltaPosition + (ev.position - it->position);
                     it->position = ev.position;
@@ -466,7 +482,8 @@ void World::UpdateInput() {
                     it->phase != TouchPhase::Canceled) {
                     it->deltaPosition = it->deltaPosition + (ev.position - it->position);
                     it->position = ev.position;
-                    it->phase = ev.type == InputEvent::Type::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
+                    it->phase = ev.type == InputEvent::Type::PointerUp ? TouchPhase::Ended
+                                                                       : TouchPhase::Canceled;
                 }
                 break;
         }

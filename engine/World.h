@@ -32,13 +32,13 @@ class HeadlessPlatform;
 struct RoutineEntry {
     std::uint64_t id = 0;
     Routine::Handle handle;
-    Component* owner = nullptr;  // null for routines that belong to no component
+    Component* owner = nullptr;   // null for routines that belong to no component
     std::uint32_t ownerSlot = 0;  // the owner's handle, checked before `owner` is touched
     std::uint64_t ownerId = 0;
-    int waitFrame = 0;           // the frame in which the current wait began
+    int waitFrame = 0;  // the frame in which the current wait began
     RoutineWait::Kind waitKind = RoutineWait::Kind::None;  // the current wait, copied from the
     double waitUntil = 0;                                  // promise when the routine suspended
-    bool running = false;        // being resumed right now
+    bool running = false;                                  // being resumed right now
     bool finished = false;
 };
 
@@ -54,7 +54,7 @@ struct PendingSceneUnload {
 };
 
 class World {
-public:
+  public:
     // The current run; raises if none is running.
     static World& Get();
     static World* Current();
@@ -68,8 +68,8 @@ public:
     std::vector<Component*> destroyComponents;
     bool deadObjects = false;  // DestroyNow ran: the end of the frame removes the dead objects
     std::uint32_t nextOrder = 1;
-    int suppressHooks = 0;                    // > 0 while a document is being instantiated
-    std::vector<SceneObject*> pendingHooks;   // objects made while hooks were suppressed
+    int suppressHooks = 0;                   // > 0 while a document is being instantiated
+    std::vector<SceneObject*> pendingHooks;  // objects made while hooks were suppressed
 
     void AddObject(std::unique_ptr<SceneObject> object);
     // Creation hooks are held while a document or a copy is built, so they see it whole.
@@ -82,9 +82,9 @@ public:
     // Drops the hooks held since the mark (their objects are being removed).
     void ReleaseHooksAfterFailure(std::size_t mark);
     void RunCreationHooks(const std::vector<SceneObject*>& made);
-    void ActivateComponent(Component& c);     // OnCreate (once) and OnEnable as the object is active
-    void DeactivateComponent(Component& c);   // OnDisable, routines stop
-    void DestroyNow(SceneObject& object);     // hooks, detach, delete (with children)
+    void ActivateComponent(Component& c);    // OnCreate (once) and OnEnable as the object is active
+    void DeactivateComponent(Component& c);  // OnDisable, routines stop
+    void DestroyNow(SceneObject& object);    // hooks, detach, delete (with children)
     void DestroyComponentNow(Component& c);
     void FlushDestroyed();
     // Destroys now every live root object that `which` picks, with its children.

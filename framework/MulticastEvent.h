@@ -11,7 +11,7 @@
 
 template <class TSender, class TArgs>
 class MulticastEvent {
-public:
+  public:
     using Handler = std::function<void(TSender& sender, TArgs& args)>;
     using HandlerId = std::uint64_t;
 
@@ -42,7 +42,7 @@ public:
     bool Empty() const { return handlers_.empty(); }
     void Clear() { handlers_.clear(); }
 
-private:
+  private:
     std::vector<std::pair<HandlerId, Handler>> handlers_;
     HandlerId lastId_ = 0;
 };

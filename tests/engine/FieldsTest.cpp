@@ -20,7 +20,9 @@ struct Sample : Base {
 }  // namespace
 
 HARBOUR_ENUM(Colour, {"Red", Colour::Red}, {"Green", Colour::Green});
-HARBOUR_RECORD(Inner) { r.Field("a", &Inner::a); }
+HARBOUR_RECORD(Inner) {
+    r.Field("a", &Inner::a);
+}
 HARBOUR_RECORD(Sample) {
     r.Base<Base>();
     r.Field("name", &Sample::name);
@@ -29,7 +31,9 @@ HARBOUR_RECORD(Sample) {
     r.Field("inners", &Sample::inners);
     r.Field("inner", &Sample::inner);
 }
-HARBOUR_RECORD(Base) { r.Field("baseValue", &Base::baseValue); }
+HARBOUR_RECORD(Base) {
+    r.Field("baseValue", &Base::baseValue);
+}
 
 TEST(Fields, RecordsListFieldsInDeclarationOrderWithInheritedFirst) {
     const auto* t = engine::Fields::Of<Sample>();
@@ -37,7 +41,8 @@ TEST(Fields, RecordsListFieldsInDeclarationOrderWithInheritedFirst) {
     EXPECT_EQ(t->name, "Sample");
     std::vector<std::string> names;
     for (auto& f : t->fields) names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"baseValue", "name", "colour", "weights", "inners", "inner"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"baseValue", "name", "colour", "weights", "inners",
+                                               "inner"}));
     EXPECT_EQ(engine::Fields::Find(t->fullName), t);
 }
 

@@ -35,9 +35,10 @@ TEST_F(EngineFixture, HooksRunInTheDocumentedOrderOverALife) {
     run.Step();
     SceneObject::Destroy(*o);
     EXPECT_TRUE(Ref<Recorder>(r));  // still there until the end of the frame
-    run.Step();  // an object waiting to be destroyed gets no more frames
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"r:create", "r:enable", "a:start", "a:update", "a:late",
-                                                   "a:update", "a:late", "a:disable", "a:destroy"}));
+    run.Step();                     // an object waiting to be destroyed gets no more frames
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"r:create", "r:enable", "a:start", "a:update", "a:late",
+                                        "a:update", "a:late", "a:disable", "a:destroy"}));
 }
 
 TEST_F(EngineFixture, RefReadsAbsentOnceTheTargetIsDestroyedAtTheEndOfTheFrame) {
@@ -72,8 +73,8 @@ TEST_F(EngineFixture, UpdatesWalkCreationOrderAndSkipDisabledAndInactive) {
     b->SetActive(false);
     run.Step();
     (void)rb;
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"c:disable", "a:update", "b:update", "a:late", "b:late",
-                                                   "b:disable", "a:update", "a:late"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"c:disable", "a:update", "b:update", "a:late",
+                                                   "b:late", "b:disable", "a:update", "a:late"}));
 }
 
 TEST_F(EngineFixture, ChildrenFollowTheirParentsActiveFlag) {
@@ -87,8 +88,9 @@ TEST_F(EngineFixture, ChildrenFollowTheirParentsActiveFlag) {
     EXPECT_FALSE(child->ActiveInHierarchy());
     parent->SetActive(true);
     EXPECT_TRUE(child->ActiveInHierarchy());
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"r:create", "r:enable", "r:create", "r:enable", "p:disable",
-                                                   "c:disable", "p:enable", "c:enable"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"r:create", "r:enable", "r:create", "r:enable", "p:disable",
+                                        "c:disable", "p:enable", "c:enable"}));
 }
 
 TEST_F(EngineFixture, ComponentsOnAnInactiveObjectAreCreatedWhenItFirstBecomesActive) {
@@ -100,7 +102,8 @@ TEST_F(EngineFixture, ComponentsOnAnInactiveObjectAreCreatedWhenItFirstBecomesAc
     EXPECT_TRUE(Journal().empty());
     o.SetActive(true);
     run.Step();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"x:create", "x:enable", "x:start", "x:update", "x:late"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"x:create", "x:enable", "x:start", "x:update", "x:late"}));
 }
 
 TEST_F(EngineFixture, FindingIsInCreationOrderAndSkipsInactiveUnlessAsked) {
@@ -239,7 +242,8 @@ TEST(EngineRuns, QuitHooksRunWhenTheRunStops) {
         auto& r = SceneObject::Create("q").AddComponent<Recorder>();
         r.label = "q";
     }
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"r:create", "r:enable", "q:quit", "q:disable", "q:destroy"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"r:create", "r:enable", "q:quit", "q:disable",
+                                                   "q:destroy"}));
 }
 
 TEST(EngineRuns, UsingTheEngineWithoutARunSaysHowToStartOne) {
