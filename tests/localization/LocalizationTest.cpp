@@ -22,11 +22,7 @@ using engine::SystemLanguage;
 
 namespace {
 
-engine::RunSettings WithContent(const loctest::TempContent& content) {
-    engine::RunSettings settings;
-    settings.contentRoot = content.Root();
-    return settings;
-}
+using loctest::WithContent;
 
 struct CatalogueTest : ::testing::Test {
     loctest::TempContent content;

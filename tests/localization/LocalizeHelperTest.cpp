@@ -22,11 +22,7 @@ using engine::Text;
 
 namespace {
 
-engine::RunSettings WithContent(const loctest::TempContent& content) {
-    engine::RunSettings settings;
-    settings.contentRoot = content.Root();
-    return settings;
-}
+using loctest::WithContent;
 
 struct LabelTest : ::testing::Test {
     loctest::TempContent content;

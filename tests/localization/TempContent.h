@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/Engine.h"
+
 namespace loctest {
 
 class TempContent {
@@ -37,5 +39,12 @@ class TempContent {
   private:
     std::filesystem::path root_;
 };
+
+// Run settings whose content root is `content`.
+inline engine::RunSettings WithContent(const TempContent& content) {
+    engine::RunSettings settings;
+    settings.contentRoot = content.Root();
+    return settings;
+}
 
 }  // namespace loctest
