@@ -18,6 +18,6 @@ HARBOUR_RECORD(LevelData) {
 HARBOUR_ASSET_DECODER(LevelData, {".csv"}) {
     auto data = std::make_shared<LevelData>();
     data->levelElements =
-        Velkor::CsvTools::CsvReader::Deserialize<LevelElement>(file.ReadAll(), ',');
+        Velkor::CsvTools::CsvReader::Deserialize<LevelElement>(file.ReadText(), ',');
     return data;
 }

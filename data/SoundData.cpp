@@ -43,7 +43,7 @@ HARBOUR_RECORD(SoundDataSheetRow) {
 HARBOUR_ASSET_DECODER(SoundData, {".csv"}) {
     using Velkor::CsvTools::CsvReader;
     std::vector<SoundDataSheetRow> rows =
-        CsvReader::Deserialize<SoundDataSheetRow>(file.ReadAll(), ',');
+        CsvReader::Deserialize<SoundDataSheetRow>(file.ReadText(), ',');
     auto data = std::make_shared<SoundData>();
     data->soundElements.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -76,6 +76,12 @@ std::string AssetFile::ReadAll() const {
     return ss.str();
 }
 
+std::string AssetFile::ReadText() const {
+    std::string text = ReadAll();
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    return text;
+}
+
 std::optional<std::filesystem::path> Assets::Resolve(std::string_view path) {
     if (LeavesRoot(path)) return std::nullopt;
     return S().root / std::string(path);

@@ -29,6 +29,8 @@ struct AssetFile {
     std::string path;             // the asset path asked for ("Localization/en/localize")
     std::filesystem::path file;   // the file found for it
     std::string ReadAll() const;  // raises with the file's path if it cannot be read
+    // ReadAll without a leading UTF-8 byte-order mark (some editors save one), for text formats.
+    std::string ReadText() const;
 };
 
 class Assets {

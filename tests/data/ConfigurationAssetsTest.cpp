@@ -93,6 +93,15 @@ TEST_F(ScratchContent, TheLevelTableKeepsAuthoredOrderAndDuplicates) {
     EXPECT_EQ(data->levelElements[2].numberRequire, 8);
 }
 
+TEST_F(ScratchContent, ASheetSavedWithAByteOrderMarkReadsAsOneWithout) {
+    Write("Configuration/LevelData.csv", "\xEF\xBB\xBFlevel,number_require\n1,3\n");
+    engine::HeadlessRun run(Settings());
+    auto data = engine::Assets::Load<LevelData>("Configuration/LevelData");
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->levelElements.size(), 1u);
+    EXPECT_EQ(data->levelElements[0].numberRequire, 3);
+}
+
 TEST_F(ScratchContent, SheetsTheReaderRefusesAreNoneAndTheLogNamesPathAndFault) {
     struct Case {
         const char* path;
