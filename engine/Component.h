@@ -13,6 +13,7 @@
 //         r.Field("movementSpeed", &BoatMovement::movementSpeed);
 //     }
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -62,6 +63,14 @@ class Component : public Object {
     // the order they were made, so the every-frame walk reads memory as a stream.
     static void* operator new(std::size_t size);
     static void operator delete(void* memory, std::size_t size) noexcept;
+    // Over-aligned components come from the general heap.
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* memory, std::size_t size,
+                                std::align_val_t alignment) noexcept {
+        ::operator delete(memory, size, alignment);
+    }
 
     // ---- hooks
     virtual void OnCreate() {}

@@ -416,3 +416,18 @@ TEST_F(EngineFixture, AComponentAddedToAnObjectWhileItIsDestroyedGoesWithIt) {
     run.Step(2);  // nothing of it is updated any more
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "late:update"), 0);
 }
+
+namespace {
+struct alignas(64) WideComponent : engine::Component {
+    float lanes[16] = {};
+};
+}  // namespace
+
+TEST(ComponentMemory, OverAlignedComponentsKeepTheirAlignment) {
+    HeadlessRun run;
+    for (int i = 0; i < 8; ++i) {
+        auto& c = SceneObject::Create("wide").AddComponent<WideComponent>();
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&c) % 64, 0u);
+    }
+    run.Step();
+}
