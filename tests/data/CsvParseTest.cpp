@@ -1,6 +1,8 @@
 // The character-level CSV parser: quotes, escapes, row ends and the dropped empty last cell.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ std::string Show(const CsvRows& rows) {
         s += "]";
     }
     return s;
+}
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class ParseCsvCases : public testing::TestWithParam<ParseCase> {};

@@ -2,6 +2,8 @@
 // vertical form, on records registered with the engine's field registry.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -222,6 +224,10 @@ struct HeaderCase {
     const char* message;  // exact, or empty when only the kind is checked
     enum Kind { Argument, IndexOutOfRange, ArgumentOutOfRange } kind;
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CsvReaderHeader : public testing::TestWithParam<HeaderCase> {};
 

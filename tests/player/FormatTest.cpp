@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 
 #include "player/CardTier.h"
 #include "player/TypeResources.h"
@@ -15,6 +16,11 @@ struct NumberCase {
     const char* format;
     const char* expected;
 };
+
+// Names a case in test listings by its format and expected text.
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << "'" << c.format << "' -> '" << c.expected << "'";
+}
 
 class NumberFormat : public testing::TestWithParam<NumberCase> {};
 
