@@ -17,6 +17,7 @@
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/HeadlessPlatform.h"
 #include "engine/Logger.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
@@ -54,6 +55,7 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     engine::Logger::SetEcho(false);
     const auto n = static_cast<int>(state.range(0));
     engine::HeadlessRun run;
+    run.Platform().SetKeepAudio(false);  // as on a device: the mix goes out, nothing piles up
     std::vector<Counter*> counters;
     counters.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -83,6 +85,7 @@ void BM_FrameWithPendingDelays(benchmark::State& state) {
     engine::Logger::SetEcho(false);
     const auto n = static_cast<int>(state.range(0));
     engine::HeadlessRun run;
+    run.Platform().SetKeepAudio(false);  // as on a device: the mix goes out, nothing piles up
     // A hundred components, each with its share of the pending delays.
     std::vector<engine::RoutineHandle> delays;
     std::vector<Idle*> owners;
@@ -103,6 +106,7 @@ void BM_BareVirtualUpdates(benchmark::State& state) {
     engine::Logger::SetEcho(false);
     const auto n = static_cast<int>(state.range(0));
     engine::HeadlessRun run;
+    run.Platform().SetKeepAudio(false);  // as on a device: the mix goes out, nothing piles up
     std::vector<engine::Component*> components;
     for (int i = 0; i < n; ++i)
         components.push_back(&engine::SceneObject::Create("c").AddComponent<Counter>());

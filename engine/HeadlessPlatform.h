@@ -53,6 +53,8 @@ class HeadlessPlatform : public Platform {
         PushEvent({InputEvent::Type::PointerUp, id, position});
     }
     void RequestQuit() { quitRequested_ = true; }
+    // Long runs (benchmarks, soaks) keep no audio: a second of it is about 384 KB.
+    void SetKeepAudio(bool keep) { settings_.keepAudio = keep; }
 
     // Every audio frame submitted so far (interleaved stereo).
     const std::vector<float>& Audio() const { return audio_; }
