@@ -5,15 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Color.h"
 #include "engine/Component.h"
 
 namespace engine {
-
-// Colour components from 0 to 1.
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    constexpr bool operator==(const Color&) const = default;
-};
 
 // Where the text sits inside the label's rectangle.
 enum class TextAnchor : std::int32_t {
