@@ -42,10 +42,10 @@ class DrawSink {
 
 // An object's placement on the ground plane, as world renderers use it.
 struct GroundPlacement {
-    Vector2 position;         // world (x, z)
-    float rotation = 0;       // degrees counter-clockwise seen from above (minus the yaw)
-    Vector2 scale = {1, 1};   // world scale along the object's x and z
-    float cos = 1, sin = 0;   // of `rotation`
+    Vector2 position;        // world (x, z)
+    float rotation = 0;      // degrees counter-clockwise seen from above (minus the yaw)
+    Vector2 scale = {1, 1};  // world scale along the object's x and z
+    float cos = 1, sin = 0;  // of `rotation`
 
     static GroundPlacement Of(const Transform& transform);
     // A point of the object's ground plane (x, z) in world (x, z).

@@ -66,7 +66,9 @@ Rgba8 Rgba8::From(engine::Color c) {
 
 bool Rgba8::Near(engine::Color c, int tolerance) const {
     Rgba8 want = From(c);
-    auto close = [tolerance](std::uint8_t x, std::uint8_t y) { return std::abs(x - y) <= tolerance; };
+    auto close = [tolerance](std::uint8_t x, std::uint8_t y) {
+        return std::abs(x - y) <= tolerance;
+    };
     return close(r, want.r) && close(g, want.g) && close(b, want.b) && close(a, want.a);
 }
 
@@ -119,10 +121,9 @@ Image& Image::operator=(Image&& other) noexcept {
 
 Rgba8 Image::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
-        throw engine::IndexOutOfRangeException("Render: pixel (" + std::to_string(x) + ", " +
-                                               std::to_string(y) + ") is outside the " +
-                                               std::to_string(width_) + "x" +
-                                               std::to_string(height_) + " image");
+        throw engine::IndexOutOfRangeException(
+            "Render: pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the " +
+            std::to_string(width_) + "x" + std::to_string(height_) + " image");
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
@@ -200,8 +201,7 @@ Image Image::ReadPng(const std::filesystem::path& file) {
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         std::string why = cairo_status_to_string(cairo_surface_status(s));
         cairo_surface_destroy(s);
-        throw std::runtime_error("Render: " + file.string() + ": not a readable PNG (" + why +
-                                 ")");
+        throw std::runtime_error("Render: " + file.string() + ": not a readable PNG (" + why + ")");
     }
     if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) return Image(s);
     // Other pixel formats (opaque RGB, grey) are painted onto a 32-bit picture.

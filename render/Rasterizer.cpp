@@ -39,11 +39,15 @@ bool ShapeIsDrawable(const DrawItem& item) {
     for (const auto& p : item.points)
         if (!Finite(p)) return false;
     switch (item.shape) {
-        case DrawShape::Polygon: return item.points.size() >= 3;
-        case DrawShape::Polyline: return item.points.size() >= 2;
+        case DrawShape::Polygon:
+            return item.points.size() >= 3;
+        case DrawShape::Polyline:
+            return item.points.size() >= 2;
         case DrawShape::RoundRect:
-        case DrawShape::Ellipse: return item.size.x > 0 && item.size.y > 0;
-        case DrawShape::Text: return true;
+        case DrawShape::Ellipse:
+            return item.size.x > 0 && item.size.y > 0;
+        case DrawShape::Text:
+            return true;
     }
     return false;
 }
@@ -94,8 +98,7 @@ Rasterizer::~Rasterizer() = default;
 const Image& Rasterizer::Draw(const engine::DrawList& list) {
     Vector2 size = list.screenSize;
     if (!Finite(size) || std::lround(size.x) < 1 || std::lround(size.y) < 1 ||
-        std::lround(size.x) > 32767 || std::lround(size.y) > 32767)
-    {
+        std::lround(size.x) > 32767 || std::lround(size.y) > 32767) {
         std::ostringstream why;
         why << "Render: the screen size must be 1 to 32767 pixels a side, not " << size.x << "x"
             << size.y;
@@ -120,10 +123,10 @@ const Image& Rasterizer::Draw(const engine::DrawList& list) {
     cairo_matrix_init(&world, v.axisX.x, -v.axisX.y, v.axisZ.x, -v.axisZ.y, v.origin.x,
                       h - v.origin.y);
     cairo_matrix_init(&screen, 1, 0, 0, -1, 0, h);
-    double det = static_cast<double>(v.axisX.x) * v.axisZ.y -
-                 static_cast<double>(v.axisZ.x) * v.axisX.y;
-    bool worldDrawable = Finite(v.origin) && Finite(v.axisX) && Finite(v.axisZ) &&
-                         std::fabs(det) > 1e-12;
+    double det =
+        static_cast<double>(v.axisX.x) * v.axisZ.y - static_cast<double>(v.axisZ.x) * v.axisX.y;
+    bool worldDrawable =
+        Finite(v.origin) && Finite(v.axisX) && Finite(v.axisZ) && std::fabs(det) > 1e-12;
 
     // Drawing order: ascending (layer, order), ties in the order added.
     const auto& items = list.items;
@@ -166,9 +169,15 @@ const Image& Rasterizer::Draw(const engine::DrawList& list) {
 void Rasterizer::DrawShape(cairo_t* cr, const DrawItem& item) {
     bool outline = item.stroke.a > 0 && item.lineWidth > 0;
     switch (item.shape) {
-        case DrawShape::Polygon: PathPoints(cr, item.points, true); break;
-        case DrawShape::RoundRect: PathRoundRect(cr, item); break;
-        case DrawShape::Ellipse: PathEllipse(cr, item); break;
+        case DrawShape::Polygon:
+            PathPoints(cr, item.points, true);
+            break;
+        case DrawShape::RoundRect:
+            PathRoundRect(cr, item);
+            break;
+        case DrawShape::Ellipse:
+            PathEllipse(cr, item);
+            break;
         case DrawShape::Polyline:
             PathPoints(cr, item.points, false);
             if (outline) {
@@ -179,7 +188,8 @@ void Rasterizer::DrawShape(cairo_t* cr, const DrawItem& item) {
             cairo_new_path(cr);
             ++stats_.items;
             return;
-        case DrawShape::Text: return;
+        case DrawShape::Text:
+            return;
     }
     if (item.fill.a > 0) {
         SetSource(cr, item.fill);

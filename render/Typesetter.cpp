@@ -174,8 +174,8 @@ namespace {
 PixelRect Turned(const PixelRect& local, engine::Vector2 box, engine::Vector2 center,
                  float degrees) {
     float c = std::cos(degrees * engine::kDeg2Rad), s = std::sin(degrees * engine::kDeg2Rad);
-    engine::Vector2 corners[4] = {local.min, {local.max.x, local.min.y}, local.max,
-                                  {local.min.x, local.max.y}};
+    engine::Vector2 corners[4] = {
+        local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}};
     PixelRect out{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
     for (auto p : corners) {
         float x = p.x - box.x / 2, y = p.y - box.y / 2;
