@@ -201,7 +201,8 @@ TEST(RasterizerTest, OutlinesTakeTheStrokeColourAndCornersFollowTheRadius) {
     const Image& image = r.Draw(list);
     EXPECT_TRUE(image.AtScreen(At(list, {-4, 0})).Near(kGreen));
     // The ellipse's right end: x = -1, on the outline.
-    EXPECT_TRUE(image.AtScreen(At(list, {-1, 0})).Near(kBlack)) << image.AtScreen(At(list, {-1, 0}));
+    EXPECT_TRUE(image.AtScreen(At(list, {-1, 0})).Near(kBlack))
+        << image.AtScreen(At(list, {-1, 0}));
     EXPECT_TRUE(image.AtScreen(At(list, {-4, 2})).Near(kBlack));
     // One pixel inside each rectangle's upper left corner: filled when sharp, empty when round.
     Vector2 inset{1.5f, -1.5f};
@@ -257,8 +258,10 @@ TEST(RasterizerTest, ItemsThatCannotBeDrawnAreSkippedCountedAndTheRestDrawn) {
     const Case cases[] = {
         {"a polygon of two points", twoPoints},
         {"a line strip of one point", onePoint},
-        {"an ellipse at no number", Shape(DrawShape::Ellipse, DrawSpace::World, {nan, 0}, {1, 1}, kRed)},
-        {"a rectangle of no size", Shape(DrawShape::RoundRect, DrawSpace::Screen, {50, 50}, {0, 10}, kRed)},
+        {"an ellipse at no number",
+         Shape(DrawShape::Ellipse, DrawSpace::World, {nan, 0}, {1, 1}, kRed)},
+        {"a rectangle of no size",
+         Shape(DrawShape::RoundRect, DrawSpace::Screen, {50, 50}, {0, 10}, kRed)},
         {"a point at infinity", farPoint},
         {"text of size zero", noText},
         {"text at no number", nanText},
@@ -295,10 +298,8 @@ TEST(RasterizerTest, AScreenSizeOutsideWhatAPictureCanHoldIsRefusedNamingIt) {
         Vector2 size;
         const char* named;
     };
-    const Case cases[] = {{{0, 100}, "0x100"},
-                          {{100, -5}, "100x-5"},
-                          {{40000, 10}, "40000x10"},
-                          {{nan, 10}, "nan"}};
+    const Case cases[] = {
+        {{0, 100}, "0x100"}, {{100, -5}, "100x-5"}, {{40000, 10}, "40000x10"}, {{nan, 10}, "nan"}};
     for (const auto& c : cases) {
         Rasterizer r;
         DrawList list = List(c.size);
