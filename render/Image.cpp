@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,9 @@ namespace {
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
+
+// The byte shuffles below write a word whose lowest byte is red.
+static_assert(std::endian::native == std::endian::little, "pixel copies assume little-endian");
 
 // A premultiplied native-endian ARGB32 word as straight RGBA.
 Rgba8 Unpremultiply(std::uint32_t argb) {
@@ -148,6 +152,13 @@ void Image::CopyRgba(std::uint8_t* out) const {
         for (int x = 0; x < width_; ++x, out += 4) {
             std::uint32_t word;
             std::memcpy(&word, row + x * 4, 4);
+            if ((word >> 24) == 255) {
+                // Opaque (most of a frame): only the byte order changes, ARGB to R, G, B, A.
+                std::uint32_t rgba =
+                    (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+                std::memcpy(out, &rgba, 4);
+                continue;
+            }
             Rgba8 p = Unpremultiply(word);
             out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = p.a;
         }
