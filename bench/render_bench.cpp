@@ -10,13 +10,17 @@
 //   BM_CairoFillScreenOnce         the peer: one Cairo paint of the whole 1080x2340 surface, the
 //                                  floor any frame pays
 //
+// Counters are CPU time of the benchmark's thread (see PerUnit); the columns are Google
+// Benchmark's own wall and CPU times.
+//
 // The level: a water background, 40 blocks, 20 boats (a hull with a bow, a deck, a cabin), 20
 // course lines of six points, and five text runs (the HUD's level label, two buttons, a coin
 // count and an emoji face).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -119,18 +123,22 @@ int MakeLevel() {
     return renderers;
 }
 
+// CPU time of this thread over the timed loop, per iteration and per unit of N, in nanoseconds:
+// on a machine shared with other builds, time spent waiting for a core does not count.
 class PerUnit {
   public:
-    PerUnit() : start_(std::chrono::steady_clock::now()) {}
+    PerUnit() : start_(Now()) {}
     double Nanoseconds(const benchmark::State& state, double n) const {
-        const double ns =
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start_)
-                .count();
-        return ns / (static_cast<double>(state.iterations()) * n);
+        return (Now() - start_) / (static_cast<double>(state.iterations()) * n);
     }
 
   private:
-    std::chrono::steady_clock::time_point start_;
+    static double Now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+    }
+    double start_;
 };
 
 void BM_BuildLevelDrawList(benchmark::State& state) {

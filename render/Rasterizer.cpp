@@ -318,7 +318,7 @@ void Rasterizer::DrawShape(cairo_t* cr, const DrawItem& item) {
 void Rasterizer::DrawText(cairo_t* cr, const DrawItem& item, const engine::DrawView& view) {
     ScreenText s = ToScreen(item, view);
     if (!Finite(s.center) || !Finite(s.box) || !Finite(s.rotation) || !Finite(s.fontSize) ||
-        s.fontSize <= 0) {
+        s.fontSize <= 0 || s.fontSize > Typesetter::kMaxFontSize) {
         ++stats_.skippedItems;
         return;
     }

@@ -256,6 +256,7 @@ TEST(RasterizerTest, ItemsThatCannotBeDrawnAreSkippedCountedAndTheRestDrawn) {
     farPoint.points[2] = {inf, 0};
     DrawItem noText = Label("Level 3", {100, 100}, {100, 40}, 0);
     DrawItem nanText = Label("Level 3", {nan, 100}, {100, 40}, 20);
+    DrawItem hugeText = Label("Level 3", {100, 100}, {100, 40}, 1e6f);
     const Case cases[] = {
         {"a polygon of two points", twoPoints},
         {"a line strip of one point", onePoint},
@@ -266,6 +267,7 @@ TEST(RasterizerTest, ItemsThatCannotBeDrawnAreSkippedCountedAndTheRestDrawn) {
         {"a point at infinity", farPoint},
         {"text of size zero", noText},
         {"text at no number", nanText},
+        {"text a million pixels high", hugeText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
