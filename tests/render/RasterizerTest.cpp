@@ -354,6 +354,16 @@ TEST(RasterizerTest, APngKeepsThePixelsAndAFailedWriteLeavesNothing) {
     EXPECT_EQ(back.AtScreen({16, 12}), Rgba8::From(kRed));
     EXPECT_TRUE(back.AtScreen({48, 36}).Near(half));
     EXPECT_EQ(back.AtScreen({2, 46}).a, 0);
+    // The RGBA bytes are the pixels, row 0 first, translucent ones unpremultiplied.
+    std::vector<std::uint8_t> rgba = image.ToRgba();
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * 64 + x) * 4];
+            ASSERT_EQ((Rgba8{p[0], p[1], p[2], p[3]}), image.At(x, y)) << x << ", " << y;
+        }
+    // Without a copy: premultiplied words, the bytes B, G, R, A here.
+    const std::uint8_t* raw = image.Data() + 35 * image.Stride() + 16 * 4;
+    EXPECT_EQ((Rgba8{raw[2], raw[1], raw[0], raw[3]}), Rgba8::From(kRed));
 
     // Into a folder that is not there: the error names the file; nothing is left behind.
     auto missing = dir / "no-such-folder" / "frame.png";
