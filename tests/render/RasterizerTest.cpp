@@ -333,12 +333,14 @@ TEST(RasterizerTest, APngKeepsThePixelsAndAFailedWriteLeavesNothing) {
     std::string pattern = (std::filesystem::temp_directory_path() / "harbour-render-XXXXXX");
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     std::filesystem::path dir = pattern;
-    DrawList list = List({64, 48});
+    // 61 pixels wide: rows are copied eight pixels at a time, and the last five on their own.
+    DrawList list = List({61, 48});
     list.Add(Square(DrawSpace::Screen, {16, 12}, 8, kRed));
     Color half = kYellow;
     half.a = 0.5f;
     list.clear = {0, 0, 0, 0};
     list.Add(Square(DrawSpace::Screen, {48, 36}, 8, half));
+    list.Add(Square(DrawSpace::Screen, {59, 20}, 4, half));  // across the last five
     Rasterizer r;
     const Image& image = r.Draw(list);
     auto file = dir / "frame.png";
@@ -348,7 +350,7 @@ TEST(RasterizerTest, APngKeepsThePixelsAndAFailedWriteLeavesNothing) {
     in.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     Image back = Image::ReadPng(file);
-    ASSERT_EQ(back.Width(), 64);
+    ASSERT_EQ(back.Width(), 61);
     ASSERT_EQ(back.Height(), 48);
     EXPECT_EQ(back.ToRgba(), image.ToRgba());
     EXPECT_EQ(back.AtScreen({16, 12}), Rgba8::From(kRed));
@@ -357,8 +359,8 @@ TEST(RasterizerTest, APngKeepsThePixelsAndAFailedWriteLeavesNothing) {
     // The RGBA bytes are the pixels, row 0 first, translucent ones unpremultiplied.
     std::vector<std::uint8_t> rgba = image.ToRgba();
     for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * 64 + x) * 4];
+        for (int x = 0; x < 61; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * 61 + x) * 4];
             ASSERT_EQ((Rgba8{p[0], p[1], p[2], p[3]}), image.At(x, y)) << x << ", " << y;
         }
     // Without a copy: premultiplied words, the bytes B, G, R, A here.
