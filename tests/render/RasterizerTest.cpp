@@ -473,12 +473,14 @@ TEST(RasterizerTest, OutlinesMatchARoundJoinedStrokeOfTheSameEdge) {
         {"a thin spike", polygon({{100, 140}, {300, 150}, {100, 160}}), 16},
     };
     for (const auto& c : cases) {
-        for (float fillAlpha : {1.0f, 0.5f, 0.0f}) {
-            SCOPED_TRACE(std::string(c.name) + ", fill alpha " + std::to_string(fillAlpha));
+        for (auto [fillAlpha, strokeAlpha] :
+             {std::pair{1.0f, 1.0f}, {1.0f, 0.8f}, {0.5f, 1.0f}, {0.5f, 0.8f}, {0.0f, 1.0f}}) {
+            SCOPED_TRACE(std::string(c.name) + ", fill alpha " + std::to_string(fillAlpha) +
+                         ", outline alpha " + std::to_string(strokeAlpha));
             DrawList list = List();
             DrawItem item = c.item;
             item.fill.a = fillAlpha;
-            item.stroke = {0.1f, 0.9f, 0.2f, 0.8f};
+            item.stroke = {0.1f, 0.9f, 0.2f, strokeAlpha};
             item.lineWidth = c.width;
             list.Add(item);
             Rasterizer r;
@@ -495,7 +497,8 @@ TEST(RasterizerTest, OutlinesMatchARoundJoinedStrokeOfTheSameEdge) {
             // Anti-aliased edges may differ by a shade; no pixel is another colour.
             EXPECT_EQ(off, 0);
             EXPECT_LT(double(sum) / a.size(), 0.5);
-            if (fillAlpha == 1.0f) Keep(ours, std::string("outline ") + c.name);
+            if (fillAlpha == 1.0f && strokeAlpha == 1.0f)
+                Keep(ours, std::string("outline ") + c.name);
         }
     }
 }
