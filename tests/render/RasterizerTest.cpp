@@ -401,6 +401,11 @@ Image StrokedByCairo(const DrawList& list, const DrawItem& item) {
     cairo_matrix_init(&m, 1, 0, 0, -1, 0, list.screenSize.y);
     cairo_set_matrix(cr, &m);
     auto path = [&] {
+        if (item.shape == DrawShape::Polyline) {
+            cairo_move_to(cr, item.points[0].x, item.points[0].y);
+            for (auto& p : item.points) cairo_line_to(cr, p.x, p.y);
+            return;
+        }
         if (item.shape == DrawShape::Polygon) {
             cairo_move_to(cr, item.points[0].x, item.points[0].y);
             for (auto& p : item.points) cairo_line_to(cr, p.x, p.y);
@@ -425,16 +430,32 @@ Image StrokedByCairo(const DrawList& list, const DrawItem& item) {
         }
         cairo_restore(cr);
     };
-    path();
-    cairo_set_source_rgba(cr, item.fill.r, item.fill.g, item.fill.b, item.fill.a);
-    cairo_fill(cr);
+    if (item.shape != DrawShape::Polyline) {
+        path();
+        cairo_set_source_rgba(cr, item.fill.r, item.fill.g, item.fill.b, item.fill.a);
+        cairo_fill(cr);
+    }
     path();
     cairo_set_source_rgba(cr, item.stroke.r, item.stroke.g, item.stroke.b, item.stroke.a);
     cairo_set_line_width(cr, item.lineWidth);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
     cairo_destroy(cr);
     return out;
+}
+
+// Pixels of two pictures that differ by more than a shade, and the mean difference per channel.
+std::pair<int, double> Difference(const Image& x, const Image& y) {
+    std::vector<std::uint8_t> a = x.ToRgba(), b = y.ToRgba();
+    int off = 0;
+    long sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        int d = std::abs(int(a[i]) - int(b[i]));
+        sum += d;
+        if (d > 64) ++off;
+    }
+    return {off, double(sum) / a.size()};
 }
 
 }  // namespace
@@ -485,20 +506,49 @@ TEST(RasterizerTest, OutlinesMatchARoundJoinedStrokeOfTheSameEdge) {
             list.Add(item);
             Rasterizer r;
             const Image& ours = r.Draw(list);
-            Image reference = StrokedByCairo(list, item);
-            std::vector<std::uint8_t> a = ours.ToRgba(), b = reference.ToRgba();
-            int off = 0;
-            long sum = 0;
-            for (std::size_t i = 0; i < a.size(); ++i) {
-                int d = std::abs(int(a[i]) - int(b[i]));
-                sum += d;
-                if (d > 64) ++off;
-            }
+            auto [off, mean] = Difference(ours, StrokedByCairo(list, item));
             // Anti-aliased edges may differ by a shade; no pixel is another colour.
             EXPECT_EQ(off, 0);
-            EXPECT_LT(double(sum) / a.size(), 0.5);
+            EXPECT_LT(mean, 0.5);
             if (fillAlpha == 1.0f && strokeAlpha == 1.0f)
                 Keep(ours, std::string("outline ") + c.name);
+        }
+    }
+}
+
+// Course lines turn and end round, however they bend, cross or double back.
+TEST(RasterizerTest, LineStripsMatchARoundCappedRoundJoinedStroke) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2> points;
+        float width;
+    };
+    const Case cases[] = {
+        {"one segment", {{50, 50}, {350, 250}}, 10},
+        {"a course", {{40, 40}, {40, 120}, {120, 180}, {120, 260}, {300, 280}, {360, 280}}, 8},
+        {"turns both ways", {{30, 150}, {100, 60}, {170, 150}, {240, 60}, {310, 150}}, 14},
+        {"nearly straight", {{30, 150}, {150, 151}, {270, 150}, {370, 152}}, 12},
+        {"a sharp turn on short segments", {{100, 100}, {300, 110}, {110, 120}}, 30},
+        {"back on itself", {{100, 150}, {300, 150}, {150, 150}}, 10},
+        {"crossing itself", {{50, 50}, {350, 250}, {350, 50}, {50, 250}}, 10},
+        {"passing close by itself", {{50, 100}, {350, 100}, {350, 108}, {50, 116}}, 12},
+        {"thick and short", {{190, 150}, {210, 150}}, 60},
+    };
+    for (const auto& c : cases) {
+        for (float alpha : {1.0f, 0.6f}) {
+            SCOPED_TRACE(std::string(c.name) + ", alpha " + std::to_string(alpha));
+            DrawList list = List();
+            DrawItem item = Shape(DrawShape::Polyline, DrawSpace::Screen, {}, {}, {0, 0, 0, 0});
+            item.points = c.points;
+            item.stroke = {0.95f, 0.9f, 0.3f, alpha};
+            item.lineWidth = c.width;
+            list.Add(item);
+            Rasterizer r;
+            const Image& ours = r.Draw(list);
+            auto [off, mean] = Difference(ours, StrokedByCairo(list, item));
+            EXPECT_EQ(off, 0);
+            EXPECT_LT(mean, 0.5);
+            if (alpha < 1) Keep(ours, std::string("strip ") + c.name);
         }
     }
 }
