@@ -2,8 +2,13 @@
 
 #include "engine/Logger.h"
 #include "engine/sdk/AnalyticsSdk.h"
+#include "flow/GameManager.h"
 
 HARBOUR_COMPONENT(BaseTracking) {}
+
+bool BaseTracking::IsValidTracking() {
+    return !GameManager::IsEditor();
+}
 
 void BaseTracking::SetIsReady(bool ready) {
     std::lock_guard lock(readiness_->handOver);
