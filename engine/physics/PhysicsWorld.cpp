@@ -52,9 +52,11 @@ void PhysicsWorld::Register(Collider& collider) {
     } else {
         slot = static_cast<std::int32_t>(proxies_.size());
         proxies_.emplace_back();
+        hot_.emplace_back();
     }
     Proxy& p = proxies_[static_cast<std::size_t>(slot)];
     p = Proxy{};
+    hot_[static_cast<std::size_t>(slot)] = Hot{};
     p.collider = &collider;
     p.id = collider.GetInstanceID();
     collider.proxy_ = slot;
@@ -76,6 +78,7 @@ void PhysicsWorld::Drop(std::int32_t index) {
     p.collider = nullptr;
     p.id = 0;
     p.joined = false;
+    hot_[static_cast<std::size_t>(index)] = Hot{};
     freeProxies_.push_back(index);
     --live_;
 }
@@ -98,6 +101,7 @@ void PhysicsWorld::Place(std::int32_t index) {
     p.big = big;
     p.cells = r;
     p.placed = true;
+    hot_[static_cast<std::size_t>(index)].placed = true;
 }
 
 void PhysicsWorld::Unplace(std::int32_t index) {
@@ -110,6 +114,7 @@ void PhysicsWorld::Unplace(std::int32_t index) {
     }
     p.placed = false;
     p.big = false;
+    hot_[static_cast<std::size_t>(index)].placed = false;
 }
 
 // Chooses the cell size from the volumes' sizes when their number has changed a lot, and lays the
@@ -147,6 +152,7 @@ bool PhysicsWorld::Retune() {
         p.placed = false;
         p.big = false;
     }
+    for (auto& h : hot_) h.placed = false;
     for (std::size_t i = 0; i < proxies_.size(); ++i)
         if (proxies_[i].id && proxies_[i].joined) Place(static_cast<std::int32_t>(i));
     return true;
@@ -154,36 +160,55 @@ bool PhysicsWorld::Retune() {
 
 // ---------------------------------------------------------------- pairs
 
+// A candidate pair from the big list or a big mover's scan: bounds first, then the rest.
 void PhysicsWorld::Consider(std::int32_t i, std::int32_t j) {
-    const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-    const Proxy& q = proxies_[static_cast<std::size_t>(j)];
-    if (i == j || !q.placed) return;
-    if (q.moved && j < i) return;  // the pair is the other mover's to test
+    if (i == j) return;
+    const Hot& p = hot_[static_cast<std::size_t>(i)];
+    const Hot& q = hot_[static_cast<std::size_t>(j)];
+    if (!q.placed || (q.moved && j < i)) return;  // a pair of movers is the older index's
+    if (q.lox > p.hix || p.lox > q.hix || q.loz > p.hiz || p.loz > q.hiz || q.loy > p.hiy ||
+        p.loy > q.hiy)
+        return;
+    Overlapping(i, j);
+}
+
+// Two volumes whose bounds overlap.
+void PhysicsWorld::Overlapping(std::int32_t i, std::int32_t j) {
+    const Hot& p = hot_[static_cast<std::size_t>(i)];
+    const Hot& q = hot_[static_cast<std::size_t>(j)];
     if (p.body && p.body == q.body) return;
-    if (!BoundsOverlap(p.shape, q.shape)) return;
     ++stats.pairTests;
-    if (ShapesOverlap(p.shape, q.shape)) TouchPair(i, j);
+    if (!(p.exact && q.exact) && !ShapesOverlap(proxies_[static_cast<std::size_t>(i)].shape,
+                                                proxies_[static_cast<std::size_t>(j)].shape))
+        return;
+    TouchPair(i, j);
 }
 
 void PhysicsWorld::Query(std::int32_t i) {
-    const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-    if (p.big) {
+    const Proxy& me = proxies_[static_cast<std::size_t>(i)];
+    if (me.big) {
         for (std::size_t j = 0; j < proxies_.size(); ++j)
             if (proxies_[j].id) Consider(i, static_cast<std::int32_t>(j));
         return;
     }
-    const CellRange range = p.cells;
-    grid_.ForEachCell(range, [&](const std::int32_t* c, const std::vector<std::int32_t>& members) {
-        for (std::int32_t j : members) {
-            if (j == i) continue;
-            // A pair is tested only in the first cell the two share.
-            const CellRange& o = proxies_[static_cast<std::size_t>(j)].cells;
-            if (c[0] != std::max(range.lo[0], o.lo[0]) || c[1] != std::max(range.lo[1], o.lo[1]) ||
-                c[2] != std::max(range.lo[2], o.lo[2]))
-                continue;
-            Consider(i, j);
-        }
-    });
+    const Hot p = hot_[static_cast<std::size_t>(i)];
+    grid_.ForEachCell(
+        me.cells, [&](std::int32_t x, std::int32_t z, const std::vector<std::int32_t>& members) {
+            for (std::int32_t j : members) {
+                if (j == i) continue;
+                const Hot& q = hot_[static_cast<std::size_t>(j)];
+                if (q.moved && j < i) continue;  // a pair of movers is the older index's
+                if (q.lox > p.hix || p.lox > q.hix || q.loz > p.hiz || p.loz > q.hiz ||
+                    q.loy > p.hiy || p.loy > q.hiy)
+                    continue;
+                // A pair shares several cells; it is taken in the one holding the corner where
+                // their bounds' overlap begins.
+                if (grid_.CellOf(std::max(p.lox, q.lox)) != x ||
+                    grid_.CellOf(std::max(p.loz, q.loz)) != z)
+                    continue;
+                Overlapping(i, j);
+            }
+        });
     for (std::int32_t j : bigs_) Consider(i, j);
 }
 
@@ -278,7 +303,16 @@ void PhysicsWorld::Step() {
         if (!fresh && shape.SameAs(p.shape)) continue;
         p.shape = shape;
         p.joined = true;
-        p.moved = true;
+        Hot& h = hot_[n];
+        h.lox = shape.lo.x;
+        h.loy = shape.lo.y;
+        h.loz = shape.lo.z;
+        h.hix = shape.hi.x;
+        h.hiy = shape.hi.y;
+        h.hiz = shape.hi.z;
+        h.body = p.body;
+        h.exact = shape.kind == WorldShape::Kind::Box && shape.aligned;
+        h.moved = true;
         moved_.push_back(static_cast<std::int32_t>(n));
     }
     stats.volumes = live_;
@@ -306,7 +340,7 @@ void PhysicsWorld::Step() {
             RemoveContact(ci);  // takes the entry out of `list`
         }
     }
-    for (std::int32_t i : moved_) proxies_[static_cast<std::size_t>(i)].moved = false;
+    for (std::int32_t i : moved_) hot_[static_cast<std::size_t>(i)].moved = false;
 
     stats.contacts = static_cast<int>(contacts_.size() - freeContacts_.size());
     stats.begins = static_cast<int>(begins_.size());

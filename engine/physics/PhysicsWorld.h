@@ -49,8 +49,16 @@ class PhysicsWorld {
         bool joined = false;  // has been through a step
         bool placed = false;  // in the grid or on the big list
         bool big = false;
-        bool moved = false;  // during a step: moved or joined
         std::vector<std::int32_t> contacts;
+    };
+    // What the pair search reads of every candidate, side by side in memory: its bounds, its body
+    // and whether its bounds are its shape.
+    struct Hot {
+        float lox = 0, loz = 0, hix = -1, hiz = -1, loy = 0, hiy = -1;
+        std::uint64_t body = 0;
+        bool moved = false;  // during a step: moved or joined
+        bool placed = false;
+        bool exact = false;  // an aligned box: overlapping bounds are overlapping shapes
     };
     struct Contact {
         std::int32_t a = -1, b = -1;  // proxies; `a` is the older volume
@@ -72,6 +80,7 @@ class PhysicsWorld {
     bool Retune();
     void Query(std::int32_t proxy);
     void Consider(std::int32_t p, std::int32_t q);
+    void Overlapping(std::int32_t p, std::int32_t q);
     void TouchPair(std::int32_t p, std::int32_t q);
     void RemoveContact(std::int32_t contact);
     Collider* Live(std::int32_t proxy, std::uint64_t id) const;
@@ -79,6 +88,7 @@ class PhysicsWorld {
     static void Notify(Collider& self, Collider& other, bool enter);
 
     std::vector<Proxy> proxies_;
+    std::vector<Hot> hot_;  // by proxy
     std::vector<std::int32_t> freeProxies_;
     std::vector<Contact> contacts_;
     std::vector<std::int32_t> freeContacts_;

@@ -7,15 +7,8 @@ namespace engine {
 
 namespace {
 constexpr std::uint64_t kEmpty = ~0ull;
-// Cell coordinates are kept within 21 bits each (about a million cells a side).
+// Cell coordinates are kept within about a million cells a side.
 constexpr float kMaxCoordinate = 1 << 20;
-
-std::int32_t CellOf(float v, float inverse) {
-    float c = std::floor(v * inverse);
-    if (!(c > -kMaxCoordinate)) c = -kMaxCoordinate;  // also catches NaN
-    if (!(c < kMaxCoordinate)) c = kMaxCoordinate - 1;
-    return static_cast<std::int32_t>(c);
-}
 
 std::size_t Hash(std::uint64_t key) {
     key ^= key >> 31;
@@ -33,22 +26,20 @@ void SpatialGrid::Reset(float cellSize) {
     used_ = 0;
 }
 
-CellRange SpatialGrid::RangeOf(Vector3 lo, Vector3 hi) const {
-    CellRange r;
-    r.lo[0] = CellOf(lo.x, inverse_);
-    r.lo[1] = CellOf(lo.y, inverse_);
-    r.lo[2] = CellOf(lo.z, inverse_);
-    r.hi[0] = CellOf(hi.x, inverse_);
-    r.hi[1] = CellOf(hi.y, inverse_);
-    r.hi[2] = CellOf(hi.z, inverse_);
-    return r;
+std::int32_t SpatialGrid::CellOf(float v) const {
+    float c = std::floor(v * inverse_);
+    if (!(c > -kMaxCoordinate)) c = -kMaxCoordinate;  // also catches NaN
+    if (!(c < kMaxCoordinate)) c = kMaxCoordinate - 1;
+    return static_cast<std::int32_t>(c);
 }
 
-std::uint64_t SpatialGrid::Key(const std::int32_t c[3]) {
-    constexpr std::uint64_t kMask = (1ull << 21) - 1;
-    return ((static_cast<std::uint64_t>(c[0]) & kMask) << 42) |
-           ((static_cast<std::uint64_t>(c[1]) & kMask) << 21) |
-           (static_cast<std::uint64_t>(c[2]) & kMask);
+CellRange SpatialGrid::RangeOf(Vector3 lo, Vector3 hi) const {
+    CellRange r;
+    r.lo[0] = CellOf(lo.x);
+    r.lo[1] = CellOf(lo.z);
+    r.hi[0] = CellOf(hi.x);
+    r.hi[1] = CellOf(hi.z);
+    return r;
 }
 
 int SpatialGrid::Find(std::uint64_t key) const {
@@ -92,27 +83,23 @@ void SpatialGrid::Grow() {
 }
 
 void SpatialGrid::Insert(int proxy, const CellRange& r) {
-    std::int32_t c[3];
-    for (c[0] = r.lo[0]; c[0] <= r.hi[0]; ++c[0])
-        for (c[1] = r.lo[1]; c[1] <= r.hi[1]; ++c[1])
-            for (c[2] = r.lo[2]; c[2] <= r.hi[2]; ++c[2])
-                cells_[static_cast<std::size_t>(FindOrAdd(Key(c)))].push_back(proxy);
+    for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (std::int32_t z = r.lo[1]; z <= r.hi[1]; ++z)
+            cells_[static_cast<std::size_t>(FindOrAdd(Key(x, z)))].push_back(proxy);
 }
 
 void SpatialGrid::Remove(int proxy, const CellRange& r) {
-    std::int32_t c[3];
-    for (c[0] = r.lo[0]; c[0] <= r.hi[0]; ++c[0])
-        for (c[1] = r.lo[1]; c[1] <= r.hi[1]; ++c[1])
-            for (c[2] = r.lo[2]; c[2] <= r.hi[2]; ++c[2]) {
-                int cell = Find(Key(c));
-                if (cell < 0) continue;
-                auto& m = cells_[static_cast<std::size_t>(cell)];
-                auto it = std::find(m.begin(), m.end(), proxy);
-                if (it != m.end()) {
-                    *it = m.back();
-                    m.pop_back();
-                }
+    for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (std::int32_t z = r.lo[1]; z <= r.hi[1]; ++z) {
+            int cell = Find(Key(x, z));
+            if (cell < 0) continue;
+            auto& m = cells_[static_cast<std::size_t>(cell)];
+            auto it = std::find(m.begin(), m.end(), proxy);
+            if (it != m.end()) {
+                *it = m.back();
+                m.pop_back();
             }
+        }
 }
 
 }  // namespace engine
