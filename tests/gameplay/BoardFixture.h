@@ -16,6 +16,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
+#include "engine/HeadlessTouches.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/sdk/AdMediationStandIn.h"
@@ -66,21 +67,14 @@ class BoardTest : public testing::Test {
     }
 
     // A press at `world`, a drag by `viewport` (fractions of the screen's width and height)
-    // over `frames` frames, and the release; the release's frame has run when this returns.
+    // over `frames` frames, and the release, as headless touches; the release's frame has run
+    // when this returns.
     void Swipe(engine::Vector3 world, engine::Vector2 viewport, int frames = 3) {
-        auto& p = run.Platform();
-        const engine::Vector2 from = ScreenOf(world);
-        const engine::Vector2 size = p.ScreenSize();
-        const engine::Vector2 to{from.x + viewport.x * size.x, from.y + viewport.y * size.y};
-        p.PointerDown(from);
-        run.Step();
-        for (int i = 1; i < frames; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(frames);
-            p.PointerMove(from + (to - from) * t);
-            run.Step();
-        }
-        p.PointerUp(to);
-        run.Step();
+        const engine::Vector3 from = engine::Camera::Main()->WorldToViewportPoint(world);
+        const int frame = engine::HeadlessTouches::NextFrame();
+        engine::HeadlessTouches::SwipeViewport(frame, {from.x, from.y},
+                                               {from.x + viewport.x, from.y + viewport.y}, frames);
+        run.Step(frames + 1);
     }
     void SwipeBoat(const std::string& boat, engine::Vector2 viewport) {
         Swipe(Position(boat), viewport);
