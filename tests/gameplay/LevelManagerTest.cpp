@@ -149,9 +149,12 @@ TEST_F(BoardTest, ASwipeDoesNotReSteerABoatThatIsMoving) {
     ASSERT_EQ(b.directionMove, Vector3(1, 0, 0));
     Swipe({-8, 0, -4}, kUp);  // the selection is still B
     EXPECT_EQ(b.directionMove, Vector3(1, 0, 0));
+    // On its course (set by hand, without a frame, so that it does not finish its exit).
     b.isMove = false;
-    b.canMoveToPath = true;  // on its course
-    Swipe({-8, 0, -4}, kUp);
+    b.canMoveToPath = true;
+    ASSERT_EQ(Board().boatMovement.Get(), &b);
+    Board().swipeAngle = 90;
+    Board().SetDirectionMove();
     EXPECT_FALSE(b.isMove);
 }
 
