@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,7 +34,8 @@ class Drifter : public engine::Component {
   public:
     void OnStart() override {
         StartRoutine(Wakes());
-        engine::Timers::Once(1.5f, [this] { speed *= -1; }, this);
+        engine::Timers::Once(
+            1.5f, [this] { speed *= -1; }, this);
     }
     void OnUpdate() override {
         engine::Transform& t = GetTransform();
@@ -55,7 +56,8 @@ class Drifter : public engine::Component {
         if (record.createdTimestamp == 0)
             record.createdTimestamp = DateTimeUtil::ToUnixSeconds(DateTimeUtil::UtcNow());
         record.numberAds += RandNumber::Random(1, 100);
-        record.currentLevel = 1 + std::abs(static_cast<int>(GetTransform().Position().x * 1000)) % 6;
+        record.currentLevel =
+            1 + std::abs(static_cast<int>(GetTransform().Position().x * 1000)) % 6;
         UtilityGame::SaveUserData(record);
         engine::Preferences::Save();
         engine::Logger::Info("[Drifter] saved at " +
