@@ -14,8 +14,8 @@ class BaseTracking : public SingletonMonoDontDestroy<BaseTracking> {
   public:
     bool IsReady() const { return readiness_->ready; }
     void SetIsReady(bool ready);
-    // Tracking is valid unless the game manager says the game runs in the desktop editor (its
-    // IsEditor, constant false in this game), so every event is kept.
+    // Tracking is valid unless the game runs in the game manager's editor mode (read through the
+    // run's PlayerRecordHost), which this game never does, so every event is kept.
     static bool IsValidTracking();
     // The event wrapper; none until Init().
     BrenmoorFirebaseTracking* firebase() const { return _firebase.get(); }

@@ -1,7 +1,6 @@
 #include "flow/GameManager.h"
 
 #include "ads/AdsManager.h"
-#include "ads/AdsPlayerRecord.h"
 #include "analytics/BaseTracking.h"
 #include "data/LoadResourcesController.h"
 #include "engine/Logger.h"
@@ -10,6 +9,7 @@
 #include "framework/EventDispatcher.h"
 #include "gameplay/BoatMovement.h"
 #include "gameplay/LevelManager.h"
+#include "player/PlayerRecordHost.h"
 #include "player/ResourcesUtil.h"
 #include "player/UtilityGame.h"
 
@@ -24,13 +24,29 @@ HARBOUR_COMPONENT(GameManager) {
 using engine::SystemLanguage;
 using Velkor::Localization::Language;
 
-void GameManager::OnCreate() {
-    // The ads manager counts the ads seen in the live record: this one, for as long as it lives.
-    engine::Ref<GameManager> self(this);
-    AdsPlayerRecord::SetProvider([self]() -> DataCreatePlayer* {
-        GameManager* manager = self.Get();
+namespace {
+// The game manager as the run's player record host: the ads manager counts ads in its record, the
+// resource ledger binds to that record's lists and saves through it, analytics asks IsEditor.
+// Once the manager is gone the host has no record and saves nothing.
+class GameManagerRecordHost : public PlayerRecordHost {
+  public:
+    explicit GameManagerRecordHost(GameManager& manager) : manager_(manager) {}
+    DataCreatePlayer* Record() override {
+        GameManager* manager = manager_.Get();
         return manager ? &manager->dataCreatePlayer : nullptr;
-    });
+    }
+    void SaveRecord() override {
+        if (GameManager* manager = manager_.Get()) manager->SaveDataCreatePlayer();
+    }
+    bool IsEditor() const override { return GameManager::IsEditor(); }
+
+  private:
+    engine::Ref<GameManager> manager_;
+};
+}  // namespace
+
+void GameManager::OnCreate() {
+    PlayerRecordHost::Install(std::make_shared<GameManagerRecordHost>(*this));
 }
 
 void GameManager::OnDestroy() {
