@@ -54,9 +54,9 @@ StorageResult FolderStorage::Write(std::string_view name, std::string_view bytes
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
 
-    int fd = fault == Fault::Open ? (errno = EACCES, -1)
-                                  : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                                           0644);
+    int fd = fault == Fault::Open
+                 ? (errno = EACCES, -1)
+                 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return StorageResult::Failure("cannot write " + tmp + ": " + std::strerror(errno));
     bool ok = true;
     if (fault == Fault::Write) {

@@ -7,8 +7,8 @@
 namespace engine {
 
 struct WallClock {
-    std::int64_t utcMicroseconds = 0;    // since 1970-01-01 00:00:00 UTC
-    std::int32_t utcOffsetSeconds = 0;   // the device's zone: local time = UTC + offset
+    std::int64_t utcMicroseconds = 0;   // since 1970-01-01 00:00:00 UTC
+    std::int32_t utcOffsetSeconds = 0;  // the device's zone: local time = UTC + offset
     std::int64_t LocalMicroseconds() const {
         return utcMicroseconds + static_cast<std::int64_t>(utcOffsetSeconds) * 1000000;
     }

@@ -246,7 +246,7 @@ TEST(PlatformText, FixedMetricsCountCodePointsUntilAMeasureIsInstalled) {
     const Case cases[] = {
         {"", 20, 0},
         {"Level 3", 20, 70},
-        {"h\xc3\xa9llo", 10, 25},             // é is two bytes, one code point
+        {"h\xc3\xa9llo", 10, 25},              // é is two bytes, one code point
         {"\xe6\xb8\xaf\xe5\x8f\xa3", 30, 30},  // two CJK characters
         {"\xf0\x9f\x8e\x86", 40, 20},          // one emoji, four bytes
     };
