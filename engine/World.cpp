@@ -1,11 +1,15 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "engine/Errors.h"
 #include "engine/Logger.h"
 #include "engine/Platform.h"
+#include "engine/PointerHooks.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
@@ -33,6 +37,17 @@ World& World::Get() {
     if (!detail::gWorld)
         throw InvalidOperationException(
             "No engine run. Start one with engine::Engine::Start() (tests: engine::HeadlessRun).");
+#ifndef NDEBUG
+    // The engine is not locked: every call must come from the thread that started the run.
+    if (std::this_thread::get_id() != detail::gWorld->mainThread) {
+        std::fputs(
+            "engine: called from a thread other than the one that started the run. The engine is "
+            "main-thread only: hand the work to the main thread (a flag read in a component's "
+            "OnUpdate, a routine's WaitUntil) instead of calling the engine from a worker.\n",
+            stderr);
+        std::abort();
+    }
+#endif
     return *detail::gWorld;
 }
 
@@ -88,7 +103,7 @@ void World::ActivateComponent(Component& c) {
 
 void World::DeactivateComponent(Component& c) {
     if (suppressHooks > 0) return;
-    StopRoutinesOf(c);
+    StopRoutinesOf(c, true);
     if (c.enabledSeen_) {
         c.enabledSeen_ = false;
         Guard(c, [&] { c.OnDisable(); });
@@ -245,11 +260,19 @@ void World::CompleteSceneRequests() {
     }
     if (!unloads.empty()) FlushDestroyed();
 
+    std::vector<PendingSceneLoad> held;  // waiting for allowSceneActivation, in order
     for (auto& load : loads) {
         if (!SceneManager::Exists(load.name)) {
             Logger::Error("SceneManager: scene '" + load.name +
                           "' cannot be loaded: there is no scene of that name");
             if (load.op) load.op->isDone = true;
+            continue;
+        }
+        // A load whose activation is not allowed yet stands ready at 0.9 and holds back the loads
+        // asked for after it, so scenes still come in the order they were asked for.
+        if (!held.empty() || (load.op && !load.op->allowSceneActivation)) {
+            if (load.op && load.op->progress < 0.9f) load.op->progress = 0.9f;
+            held.push_back(std::move(load));
             continue;
         }
         if (load.mode == LoadSceneMode::Single) {
@@ -284,12 +307,15 @@ void World::CompleteSceneRequests() {
             }
         }
     }
+    if (!held.empty())
+        pendingLoads.insert(pendingLoads.begin(), std::make_move_iterator(held.begin()),
+                            std::make_move_iterator(held.end()));
     FlushDestroyed();
 }
 
 // ---------------------------------------------------------------- routines
 
-RoutineHandle World::Start(Routine routine, Component* owner) {
+RoutineHandle World::Start(Routine routine, Component* owner, bool keepOnDeactivate) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     // Ids are unique for the whole process, like instance ids, so a handle kept from an earlier
@@ -301,6 +327,7 @@ RoutineHandle World::Start(Routine routine, Component* owner) {
     e.owner = owner;
     e.ownerSlot = owner ? owner->HandleSlot() : 0;
     e.ownerId = owner ? owner->GetInstanceID() : 0;
+    e.keepOnDeactivate = keepOnDeactivate;
     if (owner) ++routineOwners[owner];
     routines.push_back(e);
     Resume(routines.size() - 1);
@@ -308,36 +335,41 @@ RoutineHandle World::Start(Routine routine, Component* owner) {
 }
 
 void World::Resume(std::size_t index) {
-    RoutineEntry* e = &routines[index];
-    e->running = true;
-    std::uint64_t id = e->id;
-    e->handle.resume();
-    // The vector may have grown while the routine ran; find the entry again.
-    e = nullptr;
-    for (auto& r : routines)
-        if (r.id == id) e = &r;
-    if (!e) return;
-    e->running = false;
-    auto& promise = e->handle.promise();
-    if (e->handle.done() || e->finished) {
-        if (promise.failure) {
-            try {
-                std::rethrow_exception(promise.failure);
-            } catch (...) {
-                std::string who = e->owner && Object::Lookup(e->ownerSlot, e->ownerId)
-                                      ? e->owner->Owner().Name()
-                                      : std::string();
-                Logger::Exception(DescribeCurrentException(), who);
-            }
-        }
-        e->handle.destroy();
-        e->handle = {};
-        e->finished = true;
-    } else {
-        e->waitFrame = frameCount;
-        e->waitKind = promise.wait.kind;
-        e->waitUntil = promise.wait.until;
+    Routine::Handle handle = routines[index].handle;
+    routines[index].running = true;
+    [[maybe_unused]] const std::uint64_t id = routines[index].id;
+    handle.resume();
+    // The vector may have grown while the routine ran (routines it started), which moves the
+    // entries but never their places: entries are only removed at the end of ResumeRoutines, and
+    // no routine is resumed from there. So the entry is found again by its index.
+    RoutineEntry& e = routines[index];
+    assert(e.id == id);
+    e.running = false;
+    if (handle.done() || e.finished) [[unlikely]] {
+        EndResumed(e);
+        return;
     }
+    const RoutineWait& wait = handle.promise().wait;
+    e.waitFrame = frameCount;
+    e.waitKind = wait.kind;
+    e.waitUntil = wait.until;
+}
+
+void World::EndResumed(RoutineEntry& e) {
+    auto& promise = e.handle.promise();
+    if (promise.failure) {
+        try {
+            std::rethrow_exception(promise.failure);
+        } catch (...) {
+            std::string who = e.owner && Object::Lookup(e.ownerSlot, e.ownerId)
+                                  ? e.owner->Owner().Name()
+                                  : std::string();
+            Logger::Exception(DescribeCurrentException(), who);
+        }
+    }
+    e.handle.destroy();
+    e.handle = {};
+    e.finished = true;
 }
 
 void World::ResumeRoutines() {
@@ -349,16 +381,19 @@ void World::ResumeRoutines() {
         r.handle = {};
         r.finished = true;
     };
-    for (std::size_t i = 0; i < n && i < routines.size(); ++i) {
+    // Entries are only appended while the loop runs (routines started by routines), so `n`
+    // stays within the list; those appended start waiting in the next frame.
+    for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines[i];
-        if (e.finished || e.running || e.waitFrame >= frameCount) continue;
+        if (e.waitFrame >= frameCount || e.finished || e.running) continue;
         // Timed waits are told from the entry alone: thousands of pending delays cost a compare
         // each, without a look at the owner or at the coroutine's frame.
         if (e.waitKind == RoutineWait::Kind::GameTime && gameTime + 1e-6 < e.waitUntil) continue;
         if (e.waitKind == RoutineWait::Kind::RealTime && realTime + 1e-6 < e.waitUntil) continue;
-        // An owner that is gone, or that Destroy was asked for earlier in this frame, gets no
-        // more resumptions: it is removed at the end of the frame.
-        if (e.owner && (!Object::Lookup(e.ownerSlot, e.ownerId) || e.owner->destroying_)) {
+        // An owner that Destroy was asked for earlier in this frame gets no more resumptions: it
+        // is removed at the end of the frame. (An owner that is gone has stopped its routines
+        // already: components stop theirs when they are destroyed, so `owner` is live here.)
+        if (e.owner && e.owner->destroying_) {
             end(i);
             continue;
         }
@@ -384,20 +419,27 @@ void World::ResumeRoutines() {
         }
         Resume(i);
     }
-    auto gone = std::remove_if(routines.begin(), routines.end(),
-                               [](auto& r) { return r.finished && !r.running; });
-    for (auto it = gone; it != routines.end(); ++it) {
-        if (!it->owner) continue;
-        auto count = routineOwners.find(it->owner);  // the pointer is only a key here
+    // Drop the finished entries. Their owners' counts are taken first: after remove_if the tail
+    // holds leftovers of moved entries, not the removed ones.
+    bool anyFinished = false;
+    for (auto& r : routines) {
+        if (!r.finished || r.running) continue;
+        anyFinished = true;
+        if (!r.owner) continue;
+        auto count = routineOwners.find(r.owner);  // the pointer is only a key here
         if (count != routineOwners.end() && --count->second <= 0) routineOwners.erase(count);
     }
-    routines.erase(gone, routines.end());
+    if (anyFinished)
+        routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                      [](auto& r) { return r.finished && !r.running; }),
+                       routines.end());
 }
 
-void World::StopRoutinesOf(const Component& owner) {
+void World::StopRoutinesOf(const Component& owner, bool deactivating) {
     if (routineOwners.find(&owner) == routineOwners.end()) return;
     for (auto& r : routines) {
         if (r.finished || r.owner != &owner) continue;
+        if (deactivating && r.keepOnDeactivate) continue;
         r.finished = true;
         if (!r.running && r.handle) {
             r.handle.destroy();
@@ -442,7 +484,12 @@ void World::UpdateInput() {
     deferredEvents.clear();
     platform->PollEvents(eventBuffer);
     std::vector<int> deferredPointers;
-    for (const InputEvent& ev : eventBuffer) {
+    std::vector<PlatformEvent> application;  // applied after the touches, in their order
+    for (const PlatformEvent& ev : eventBuffer) {
+        if (!ev.IsPointer()) {
+            application.push_back(ev);
+            continue;
+        }
         if (std::find(deferredPointers.begin(), deferredPointers.end(), ev.pointerId) !=
             deferredPointers.end()) {
             deferredEvents.push_back(ev);  // keeps the pointer's events in order
@@ -456,18 +503,19 @@ void World::UpdateInput() {
         const bool ended = it != touches.end() &&
                            (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
         if (it != touches.end() &&
-            ((it->phase == TouchPhase::Began && ev.type != InputEvent::Type::PointerDown) ||
-             (ended && ev.type == InputEvent::Type::PointerDown))) {
+            ((it->phase == TouchPhase::Began && ev.type != PlatformEvent::Type::PointerDown) ||
+             (ended && ev.type == PlatformEvent::Type::PointerDown))) {
             deferredEvents.push_back(ev);
             deferredPointers.push_back(ev.pointerId);
             continue;
         }
         switch (ev.type) {
-            case InputEvent::Type::PointerDown:
+            case PlatformEvent::Type::PointerDown:
                 if (it == touches.end())
                     touches.push_back({ev.pointerId, ev.position, {}, TouchPhase::Began});
+                pointer = ev.position;
                 break;
-            case InputEvent::Type::PointerMove:
+            case PlatformEvent::Type::PointerMove:
                 if (it != touches.end() && it->phase != TouchPhase::Ended &&
                     it->phase != TouchPhase::Canceled) {
                     // The movement since the last frame, over every move of this frame.
@@ -475,21 +523,59 @@ void World::UpdateInput() {
                     it->position = ev.position;
                     it->phase = TouchPhase::Moved;
                 }
+                pointer = ev.position;
                 break;
-            case InputEvent::Type::PointerUp:
-            case InputEvent::Type::PointerCancel:
+            case PlatformEvent::Type::PointerUp:
                 if (it != touches.end() && it->phase != TouchPhase::Ended &&
                     it->phase != TouchPhase::Canceled) {
                     it->deltaPosition = it->deltaPosition + (ev.position - it->position);
                     it->position = ev.position;
-                    it->phase = ev.type == InputEvent::Type::PointerUp ? TouchPhase::Ended
-                                                                       : TouchPhase::Canceled;
+                    it->phase = TouchPhase::Ended;
                 }
+                pointer = ev.position;
+                break;
+            case PlatformEvent::Type::PointerCancel:
+                // The system took the touch away: it ends where it was.
+                if (it != touches.end() && it->phase != TouchPhase::Ended &&
+                    it->phase != TouchPhase::Canceled)
+                    it->phase = TouchPhase::Canceled;
+                break;
+            default:
                 break;
         }
-        pointer = ev.position;
     }
     if (!touches.empty()) pointer = touches.front().position;
+    PointerHooks::Dispatch();  // presses on colliders: OnPointerDown and OnPointerUp
+    for (const PlatformEvent& ev : application) {
+        ApplyApplicationEvent(ev);
+        if (quitRequested) break;  // the run ends: what came after the quit is not applied
+    }
+}
+
+void World::ApplyApplicationEvent(const PlatformEvent& ev) {
+    switch (ev.type) {
+        case PlatformEvent::Type::Pause:
+            Engine::SendApplicationPause(true);
+            break;
+        case PlatformEvent::Type::Resume:
+            Engine::SendApplicationPause(false);
+            break;
+        case PlatformEvent::Type::Quit:
+            quitRequested = true;
+            break;
+        case PlatformEvent::Type::Resize:
+            if (!(ev.pixels.x > 0 && ev.pixels.y > 0)) {
+                Logger::Warning("Screen: a resize to " + std::to_string(ev.pixels.x) + " x " +
+                                std::to_string(ev.pixels.y) + " pixels is ignored");
+                break;
+            }
+            screenSize = ev.pixels;
+            screenDensity = ev.density > 0 ? ev.density : 1;
+            ++resizeCount;
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace engine

@@ -1,0 +1,249 @@
+#include "sdk/AnalyticsStandIn.h"
+
+#include <ctime>
+#include <system_error>
+
+#include "engine/Engine.h"
+#include "engine/Logger.h"
+#include "engine/Platform.h"
+
+namespace sdk {
+
+using namespace engine;
+
+namespace {
+std::string UtcStamp(std::chrono::system_clock::time_point t) {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
+    const std::time_t secs = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  static_cast<int>(ms));
+    return buf;
+}
+
+std::string LocalFileStamp(std::chrono::system_clock::time_point t) {
+    const std::time_t secs = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    localtime_r(&secs, &tm);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d_%02d-%02d-%02d", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+}  // namespace
+
+AnalyticsStandIn::AnalyticsStandIn(AnalyticsStandInSettings settings)
+    : settings_(std::move(settings)) {
+    if (settings_.folder.empty() && Engine::Running())
+        settings_.folder = Engine::GetPlatform().GetStorage().Folder();
+    if (settings_.folder.empty()) settings_.writeFile = false;
+}
+
+AnalyticsStandIn::~AnalyticsStandIn() {
+    Shutdown();
+}
+
+void AnalyticsStandIn::CheckAndFixDependenciesAsync(CheckContinuation continuation) {
+    std::lock_guard lock(mutex_);
+    ++checksStarted_;
+    // The thread owns the continuation; whatever it keeps alive is let go on that thread, after
+    // Worker has finished with this object.
+    workers_.emplace_back(&AnalyticsStandIn::Worker, this, std::move(continuation));
+}
+
+void AnalyticsStandIn::Worker(CheckContinuation continuation) {
+    DependencyStatus status;
+    bool dropped = false;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopping_ || !settings_.holdCheck || released_; });
+        if (!stopping_ && settings_.checkSeconds > 0) {
+            changed_.wait_for(lock, std::chrono::duration<double>(settings_.checkSeconds),
+                              [&] { return stopping_; });
+        }
+        dropped = stopping_;
+        status = settings_.checkResult;
+    }
+    if (!dropped && continuation) {
+        try {
+            continuation(status);
+        } catch (...) {
+            Logger::Exception("[Analytics] dependency check continuation failed: " +
+                              DescribeCurrentException());
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        ++checksCompleted_;
+    }
+    changed_.notify_all();
+}
+
+void AnalyticsStandIn::Shutdown() {
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        workers.swap(workers_);
+    }
+    changed_.notify_all();
+    for (auto& t : workers) {
+        if (!t.joinable()) continue;
+        // The last owner may let go of the service from inside a continuation.
+        if (t.get_id() == std::this_thread::get_id())
+            t.detach();
+        else
+            t.join();
+    }
+}
+
+void AnalyticsStandIn::ReleaseCheck() {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+    }
+    changed_.notify_all();
+}
+
+bool AnalyticsStandIn::WaitForChecks(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return checksCompleted_ >= checksStarted_; });
+}
+
+int AnalyticsStandIn::ChecksStarted() const {
+    std::lock_guard lock(mutex_);
+    return checksStarted_;
+}
+
+int AnalyticsStandIn::ChecksCompleted() const {
+    std::lock_guard lock(mutex_);
+    return checksCompleted_;
+}
+
+bool AnalyticsStandIn::CollectionEnabled() const {
+    std::lock_guard lock(mutex_);
+    return collectionEnabled_;
+}
+
+std::vector<AnalyticsRecord> AnalyticsStandIn::Records() const {
+    std::lock_guard lock(mutex_);
+    return records_;
+}
+
+std::vector<AnalyticsRecord> AnalyticsStandIn::Events() const {
+    std::lock_guard lock(mutex_);
+    std::vector<AnalyticsRecord> out;
+    for (auto& r : records_)
+        if (r.kind == "event") out.push_back(r);
+    return out;
+}
+
+std::filesystem::path AnalyticsStandIn::FilePath() const {
+    std::lock_guard lock(mutex_);
+    return filePath_;
+}
+
+void AnalyticsStandIn::SetAnalyticsCollectionEnabled(bool enabled) {
+    std::lock_guard lock(mutex_);
+    collectionEnabled_ = enabled;
+    AnalyticsRecord r{"collection", "", enabled ? "true" : "false", {}};
+    ++seq_;
+    records_.push_back(r);
+    if (settings_.writeFile) WriteLine(r);
+}
+
+void AnalyticsStandIn::SetCurrentScreen(std::string_view screenName, std::string_view screenClass) {
+    Record({"screen", std::string(screenName), std::string(screenClass), {}});
+}
+
+void AnalyticsStandIn::SetUserId(std::string_view userId) {
+    Record({"user_id", "", std::string(userId), {}});
+}
+
+void AnalyticsStandIn::SetUserProperty(std::string_view name, std::string_view value) {
+    Record({"user_property", std::string(name), std::string(value), {}});
+}
+
+void AnalyticsStandIn::LogEvent(std::string_view name,
+                                const std::vector<AnalyticsParameter>& parameters) {
+    Record({"event", std::string(name), "", parameters});
+}
+
+void AnalyticsStandIn::Record(AnalyticsRecord record) {
+    std::lock_guard lock(mutex_);
+    if (!collectionEnabled_) return;  // a disabled service keeps nothing
+    ++seq_;
+    if (settings_.writeFile) WriteLine(record);
+    records_.push_back(std::move(record));
+}
+
+Json AnalyticsStandIn::ToJson(const AnalyticsRecord& r) {
+    Json j;
+    j["kind"] = r.kind;
+    if (r.kind == "event") {
+        j["name"] = r.name;
+        Json params = Json::array();
+        for (auto& p : r.params) {
+            Json pj;
+            pj["name"] = p.name;
+            std::visit([&](const auto& v) { pj["value"] = v; }, p.value);
+            params.push_back(std::move(pj));
+        }
+        j["params"] = std::move(params);
+    } else if (r.kind == "user_property") {
+        j["name"] = r.name;
+        j["value"] = r.value;
+    } else if (r.kind == "user_id") {
+        j["value"] = r.value;
+    } else if (r.kind == "screen") {
+        j["name"] = r.name;
+        j["class"] = r.value;
+    } else if (r.kind == "collection") {
+        j["enabled"] = r.value == "true";
+    }
+    return j;
+}
+
+void AnalyticsStandIn::OpenFile() {
+    const auto now = std::chrono::system_clock::now();
+    std::error_code ec;
+    std::filesystem::create_directories(settings_.folder, ec);
+    const std::string stem = "analytics-" + LocalFileStamp(now);
+    auto path = settings_.folder / (stem + ".jsonl");
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = settings_.folder / (stem + "-" + std::to_string(n) + ".jsonl");
+    file_.open(path, std::ios::out | std::ios::trunc);
+    if (!file_) {
+        fileFailed_ = true;
+        Logger::Error("[Analytics] cannot write the analytics file " + path.string() +
+                      "; events are kept in memory only");
+        return;
+    }
+    filePath_ = path;
+}
+
+void AnalyticsStandIn::WriteLine(const AnalyticsRecord& record) {
+    if (fileFailed_) return;
+    if (!file_.is_open()) {
+        OpenFile();
+        if (fileFailed_) return;
+    }
+    Json line;
+    line["seq"] = seq_;
+    line["time"] = UtcStamp(std::chrono::system_clock::now());
+    const Json body = ToJson(record);
+    for (auto& [k, v] : body.items()) line[k] = v;
+    file_ << line.dump() << '\n';
+    file_.flush();
+    if (!file_) {
+        fileFailed_ = true;
+        Logger::Error("[Analytics] writing the analytics file " + filePath_.string() +
+                      " failed; events are kept in memory only");
+    }
+}
+
+}  // namespace sdk

@@ -1,0 +1,99 @@
+#pragma once
+// AnalyticsStandIn: a working local analytics service. The dependency check runs on a worker
+// thread, as the real service's does, and reports a configurable status after a short real-time
+// delay (or when a test releases it). Everything the service is sent while collection is enabled
+// is kept in memory and written as one JSON line to a file in the game's data folder, one file per
+// run, named by the date and time the run first wrote to it:
+//
+//   <storage>/analytics-2025-03-14_09-26-53.jsonl
+//   {"seq":1,"time":"2025-03-14T09:26:53.120Z","kind":"event","name":"stage_end",
+//    "params":[{"name":"win","value":"3"}]}
+//   {"seq":2,"time":"...","kind":"user_property","name":"number_ads","value":"2"}
+//   {"seq":3,"time":"...","kind":"user_id","value":"..."}
+//
+// Nothing is added to what the caller sends: no device, no location, no identifiers of its own.
+// All operations are thread-safe.
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "engine/Json.h"
+#include "sdk/AnalyticsSdk.h"
+
+namespace sdk {
+
+struct AnalyticsStandInSettings {
+    DependencyStatus checkResult = DependencyStatus::Available;
+    double checkSeconds = 0.1;  // real seconds the worker takes before it reports
+    bool holdCheck = false;     // the worker waits for ReleaseCheck() before it reports
+    bool writeFile = true;
+    std::filesystem::path folder;  // where the file goes; the platform's storage folder when empty
+};
+
+// What the service received, as it wrote it.
+struct AnalyticsRecord {
+    std::string kind;   // "event", "user_property", "user_id", "screen", "collection"
+    std::string name;   // event or property name, screen name
+    std::string value;  // property value, user id, screen class, "true"/"false" for collection
+    std::vector<AnalyticsParameter> params;  // events only
+};
+
+class AnalyticsStandIn : public AnalyticsSdk {
+  public:
+    explicit AnalyticsStandIn(AnalyticsStandInSettings settings = {});
+    ~AnalyticsStandIn() override;
+
+    void CheckAndFixDependenciesAsync(CheckContinuation continuation) override;
+    void SetAnalyticsCollectionEnabled(bool enabled) override;
+    void SetCurrentScreen(std::string_view screenName, std::string_view screenClass) override;
+    void SetUserId(std::string_view userId) override;
+    void SetUserProperty(std::string_view name, std::string_view value) override;
+    void LogEvent(std::string_view name,
+                  const std::vector<AnalyticsParameter>& parameters) override;
+    void Shutdown() override;
+
+    // ---- scripting and inspection (tests, tools)
+    // Lets every held check, started or still to start, report.
+    void ReleaseCheck();
+    // Waits until every check started so far has run its continuation; false on timeout.
+    bool WaitForChecks(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    int ChecksStarted() const;
+    int ChecksCompleted() const;
+    bool CollectionEnabled() const;
+    std::vector<AnalyticsRecord> Records() const;
+    std::vector<AnalyticsRecord> Events() const;  // records of kind "event", in arrival order
+    // The file written to; empty until the first line has been written (or when not writing).
+    std::filesystem::path FilePath() const;
+
+    // The JSON form of one record (without the sequence number and time).
+    static engine::Json ToJson(const AnalyticsRecord& record);
+
+  private:
+    void Worker(CheckContinuation continuation);
+    void Record(AnalyticsRecord record);            // takes mutex_
+    void WriteLine(const AnalyticsRecord& record);  // mutex_ held
+    void OpenFile();                                // mutex_ held
+
+    AnalyticsStandInSettings settings_;
+
+    mutable std::mutex mutex_;  // everything below
+    std::condition_variable changed_;
+    bool collectionEnabled_ = true;
+    bool released_ = false;
+    bool stopping_ = false;
+    int checksStarted_ = 0;
+    int checksCompleted_ = 0;
+    std::vector<std::thread> workers_;
+    std::vector<AnalyticsRecord> records_;
+    std::int64_t seq_ = 0;
+    std::ofstream file_;
+    std::filesystem::path filePath_;
+    bool fileFailed_ = false;
+};
+
+}  // namespace sdk
