@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
 
 #if HARBOUR_HAVE_LIBCSV
 #include <csv.h>

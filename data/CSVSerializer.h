@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
 
 namespace Velkor::CsvTools {
 

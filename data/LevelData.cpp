@@ -1,6 +1,6 @@
 #include "data/LevelData.h"
 
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
 #include "engine/Assets.h"
 #include "engine/Fields.h"
 

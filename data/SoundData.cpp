@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
 #include "engine/Assets.h"
 #include "engine/Fields.h"
 #include "engine/Logger.h"

@@ -6,7 +6,7 @@
 
 #include <unicode/utf8.h>
 
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
 #include "engine/Assets.h"
 #include "engine/Errors.h"
 #include "engine/Logger.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
 
 using Velkor::CsvTools::CsvReader;
 using Velkor::CsvTools::CsvRows;

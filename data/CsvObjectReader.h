@@ -66,7 +66,7 @@ class CsvReader {
     // trimmed, and an unterminated quote runs to the end of the text.
     static CsvRows ParseCsv(std::string_view text, char separator = ',');
 
-    // Sets one field of `instance` from a cell, by the field's kind (see CsvReader.cpp). An
+    // Sets one field of `instance` from a cell, by the field's kind (see CsvValues.cpp). An
     // absent or empty cell leaves the field unchanged. `arraySeparators` are the characters that
     // split a cell for an array of plain values; `location`, when given, is named in failures.
     static void SetValue(void* instance, const engine::FieldInfo& fieldInfo,

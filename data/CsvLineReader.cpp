@@ -2,7 +2,7 @@
 // two constants once per process) and matched in UTF mode; text that is not valid UTF-8 still
 // matches byte-wise around the invalid sequences instead of failing.
 #define PCRE2_CODE_UNIT_WIDTH 8
-#include "data/CSVReader.h"
+#include "data/CsvLineReader.h"
 
 #include <pcre2.h>
 

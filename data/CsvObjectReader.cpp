@@ -5,7 +5,7 @@
 // [SECTION] Records       Create, CreateArray, CountNumberElement, key columns, type lookup
 // [SECTION] Values        SetValue and the text conversions
 // [SECTION] Vertical form CreateIdValue
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
 
 #include "data/CsvText.h"
 

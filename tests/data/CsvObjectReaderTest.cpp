@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
 #include "engine/Engine.h"
 #include "engine/Logger.h"
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "data/CSVReader.h"
+#include "data/CsvLineReader.h"
 #include "engine/Engine.h"
 
 using Velkor::CsvTools::ColumnMap;
