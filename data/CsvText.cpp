@@ -6,6 +6,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "engine/Errors.h"
@@ -16,6 +17,58 @@ bool IsAscii(std::string_view s) {
     for (unsigned char c : s)
         if (c >= 0x80) return false;
     return true;
+}
+
+namespace {
+// The length of the well-formed sequence at s[i], or 0.
+std::size_t SequenceLength(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    std::size_t length = 0;
+    std::uint32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        length = 2, cp = c & 0x1Fu;
+    } else if ((c & 0xF0) == 0xE0) {
+        length = 3, cp = c & 0x0Fu;
+    } else if ((c & 0xF8) == 0xF0) {
+        length = 4, cp = c & 0x07u;
+    } else {
+        return 0;
+    }
+    if (s.size() - i < length) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = cp << 6 | (b & 0x3Fu);
+    }
+    static constexpr std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return length;
+}
+}  // namespace
+
+std::size_t ValidUtf8Prefix(std::string_view s, std::size_t from) {
+    std::size_t i = from;
+    while (i < s.size()) {
+        // Runs of ASCII, the common case, eight bytes at a time.
+        while (s.size() - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i == s.size()) break;
+        const std::size_t n = SequenceLength(s, i);
+        if (n == 0) return i;
+        i += n;
+    }
+    return s.size();
+}
+
+std::size_t NextUtf8Start(std::string_view s, std::size_t at) {
+    std::size_t i = at + 1;
+    while (i < s.size() && SequenceLength(s, i) == 0) ++i;
+    return std::min(i, s.size());
 }
 
 std::string ToLower(std::string_view s) {

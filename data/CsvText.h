@@ -8,6 +8,16 @@
 namespace Velkor::CsvTools::CsvText {
 
 bool IsAscii(std::string_view s);
+// Where the valid UTF-8 that starts at `from` ends: the offset of the first byte that does not
+// begin a well-formed sequence (overlong forms, surrogates and values past U+10FFFF are not
+// well-formed), or s.size().
+std::size_t ValidUtf8Prefix(std::string_view s, std::size_t from = 0);
+// Whether all of `s` is valid UTF-8.
+inline bool IsUtf8(std::string_view s) {
+    return ValidUtf8Prefix(s) == s.size();
+}
+// The first offset after `at` where a well-formed sequence begins, or s.size().
+std::size_t NextUtf8Start(std::string_view s, std::size_t at);
 // Lower case by the root locale's rules; text that is not UTF-8 gives a different text.
 std::string ToLower(std::string_view s);
 // Upper-cases the first character (code point) of a non-empty text, keeping the rest.

@@ -4,9 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <unicode/utf8.h>
-
 #include "data/CsvObjectReader.h"
+#include "data/CsvText.h"
 #include "engine/Assets.h"
 #include "engine/Errors.h"
 #include "engine/Logger.h"
@@ -14,18 +13,6 @@
 namespace Velkor::Localization {
 
 namespace {
-
-bool IsUtf8(std::string_view text) {
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
 
 // A cell as an error message shows it: clipped, so one bad row does not flood the log.
 std::string Quote(std::string_view cell) {
@@ -75,8 +62,8 @@ std::shared_ptr<LanguageData> LanguageData::FromCsv(std::string_view text, std::
         // The parser drops an empty last cell, so "key," arrives as one cell: an empty text.
         std::string value = row.size() == 2 ? row[1] : std::string();
         if (key.empty()) fail(rowName + ": the key is empty");
-        if (!IsUtf8(key)) fail(rowName + ": the key is not valid UTF-8");
-        if (!IsUtf8(value))
+        if (!Velkor::CsvTools::CsvText::IsUtf8(key)) fail(rowName + ": the key is not valid UTF-8");
+        if (!Velkor::CsvTools::CsvText::IsUtf8(value))
             fail(rowName + " (key " + Quote(key) + "): the text is not valid UTF-8");
         auto [it, fresh] = firstRow.emplace(key, r + 1);
         if (!fresh)
