@@ -6,6 +6,10 @@
 // the few inputs on which the two disagree by design (backslash escapes, empty last cells, blank
 // lines), so the results are compared cell by cell before timing. Freeing the result is not timed.
 // Throughput is reported as bytes_per_second of sheet text.
+//
+// The line-based readers (CSVReader's line maps and column form, CSVHelper's grouping over line
+// maps, CSVSerializer's flat records) run on one plain sheet at sizes from 10 KB to 50 MB; their
+// bytes_per_second should stay flat across the sizes, as each reads its text in linear time.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,7 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "data/CSVHelper.h"
+#include "data/CSVSerializer.h"
+#include "data/CsvLineReader.h"
 #include "data/CsvObjectReader.h"
+#include "engine/Fields.h"
 
 #if HARBOUR_HAVE_LIBCSV
 #include <csv.h>
@@ -171,7 +179,89 @@ BENCHMARK(BM_QuotedCells_ParseCsv)->Unit(benchmark::kMillisecond)->Iterations(8)
 BENCHMARK(BM_QuotedCells_libcsv)->Unit(benchmark::kMillisecond)->Iterations(8);
 #endif
 
+// ---------------------------------------------------------------- line-based readers
+
+struct BenchRow {
+    std::string group;
+    int id = 0;
+    std::string name;
+    float value = 0;
+};
+
+// Header group,id,name,value; a new group every 50 lines.
+std::string LineSheet(std::size_t bytes) {
+    Random rng;
+    std::string s = "group,id,name,value\n";
+    s.reserve(bytes + 64);
+    for (int line = 0; s.size() < bytes; ++line) {
+        s += "g" + std::to_string(line / 50) + "," + std::to_string(line) + ",name";
+        s += std::to_string(rng.Below(100000)) + "," + std::to_string(rng.Below(1000)) + ".5\n";
+    }
+    return s;
+}
+
+const std::string& LineSheetOf(std::int64_t bytes) {
+    static std::vector<std::pair<std::int64_t, std::string>> made;
+    for (auto& [size, text] : made)
+        if (size == bytes) return text;
+    made.emplace_back(bytes, LineSheet(static_cast<std::size_t>(bytes)));
+    return made.back().second;
+}
+
+void LineSizes(benchmark::internal::Benchmark* b) {
+    for (std::int64_t kb : {10, 160, 640, 10 << 10, 50 << 10}) b->Arg(kb << 10);
+    b->Unit(benchmark::kMillisecond);
+}
+
+void BM_Lines_CSVReaderRead(benchmark::State& state) {
+    const std::string& sheet = LineSheetOf(state.range(0));
+    for (auto _ : state) {
+        auto lines = Velkor::CsvTools::CSVReader::Read(sheet);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sheet.size()));
+}
+BENCHMARK(BM_Lines_CSVReaderRead)->Apply(LineSizes);
+
+void BM_Lines_CSVReaderReadPro(benchmark::State& state) {
+    const engine::TextAsset asset{LineSheetOf(state.range(0)), "bench"};
+    for (auto _ : state) {
+        auto columns = Velkor::CsvTools::CSVReader::ReadPro(asset);
+        benchmark::DoNotOptimize(columns.size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * asset.text.size()));
+}
+BENCHMARK(BM_Lines_CSVReaderReadPro)->Apply(LineSizes);
+
+void BM_Lines_CSVHelperGroup(benchmark::State& state) {
+    const std::string& sheet = LineSheetOf(state.range(0));
+    const auto lines = Velkor::CsvTools::CSVReader::Read(sheet);
+    for (auto _ : state) {
+        auto groups = Velkor::CsvTools::CSVHelper::GetListGroupCSV(lines, "group");
+        benchmark::DoNotOptimize(groups.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sheet.size()));
+}
+BENCHMARK(BM_Lines_CSVHelperGroup)->Apply(LineSizes);
+
+void BM_Lines_CSVSerializer(benchmark::State& state) {
+    const std::string& sheet = LineSheetOf(state.range(0));
+    for (auto _ : state) {
+        auto rows = Velkor::CsvTools::CSVSerializer::Deserialize<BenchRow>(sheet);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sheet.size()));
+}
+BENCHMARK(BM_Lines_CSVSerializer)->Apply(LineSizes);
+
 }  // namespace
+
+HARBOUR_RECORD(BenchRow) {
+    r.Field("group", &BenchRow::group);
+    r.Field("id", &BenchRow::id);
+    r.Field("name", &BenchRow::name);
+    r.Field("value", &BenchRow::value);
+}
 
 int main(int argc, char** argv) {
 #if HARBOUR_HAVE_LIBCSV
