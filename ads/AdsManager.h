@@ -25,6 +25,7 @@
 #include "ads/AdsPlacement.h"
 #include "ads/AdsType.h"
 #include "engine/Routine.h"
+#include "framework/Action.h"
 #include "framework/SingletonMonoDontDestroy.h"
 
 class AdvertisementManager;
@@ -32,7 +33,7 @@ class DataCreatePlayer;
 
 class AdsManager : public SingletonMonoDontDestroy<AdsManager> {
   public:
-    using Action = std::function<void()>;
+    using Action = ::Action;
 
     // The responses of the rewarded video under way.
     Action finishAds;

@@ -49,7 +49,7 @@ std::vector<std::vector<LineMap>> CSVHelper::getListGroupCSV(const std::vector<L
         const LineMap& line = csvData[i];
         if (const std::string* cell = TagCell(line, tagSeparator)) {
             const std::int32_t tag = CsvText::ParseInt32(
-                *cell, "tag column '" + tagSeparator + "' of line " + std::to_string(i));
+                *cell, "tag column '" + tagSeparator + "' of line map " + std::to_string(i + 1));
             if (currentTag == kNone) {
                 currentTag = tag;
             } else if (tag != currentTag) {

@@ -197,7 +197,7 @@ ColumnMap CSVReader::ReadPro(const engine::TextAsset& data) {
                 throw engine::KeyNotFoundException(
                     "The given key '' was not present in the dictionary: column " +
                     std::to_string(j) + " has no header name, reached by line " +
-                    std::to_string(i) +
+                    std::to_string(i + 1) +
                     (data.path.empty() ? std::string() : " of '" + data.path + "'"));
             result.at(header[j]).push_back(Clean(values[j]));
         }

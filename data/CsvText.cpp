@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/Errors.h"
+#include "framework/AsciiText.h"
 
 namespace Velkor::CsvTools::CsvText {
 
@@ -72,12 +73,7 @@ std::size_t NextUtf8Start(std::string_view s, std::size_t at) {
 }
 
 std::string ToLower(std::string_view s) {
-    if (IsAscii(s)) {
-        std::string out(s);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return out;
-    }
+    if (IsAscii(s)) return AsciiText::ToLower(s);
     if (s.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return {};
     icu::UnicodeString u =
         icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
@@ -135,11 +131,28 @@ std::string_view TrimWhite(std::string_view s) {
     return s.substr(first, s.find_last_not_of(kWhite) - first + 1);
 }
 
+std::string QuoteCell(std::string_view cell, char mark, std::size_t max) {
+    std::string out(1, mark);
+    out += cell.substr(0, max);
+    if (cell.size() > max) out += "...";
+    out += mark;
+    return out;
+}
+
+std::string JoinCells(const std::vector<std::string>& cells) {
+    std::string out;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i) out += ',';
+        out += cells[i];
+    }
+    return out;
+}
+
 std::int32_t ParseInt32(std::string_view s, std::string_view what) {
     bool negative = false;
     std::uint64_t magnitude = 0;
     const Parsed parsed = ParseInteger(s, negative, magnitude);
-    const std::string shown = "'" + std::string(s.substr(0, 80)) + (s.size() > 80 ? "...'" : "'");
+    const std::string shown = QuoteCell(s, '\'');
     if (parsed == Parsed::Format)
         throw engine::FormatException("Input string was not in a correct format: " + shown +
                                       " is not an integer (" + std::string(what) + ")");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Velkor::CsvTools::CsvText {
 
@@ -24,6 +25,12 @@ std::string ToLower(std::string_view s);
 std::string UpperFirst(std::string_view piece);
 // Removes white space (space, tab, CR, LF, vertical tab, form feed) from both ends.
 std::string_view TrimWhite(std::string_view s);
+
+// A cell as failure messages show it: between `mark`s, cut to its first `max` bytes and "..."
+// (a sheet cell can be megabytes long, and one bad row should not flood the log).
+std::string QuoteCell(std::string_view cell, char mark = '"', std::size_t max = 80);
+// The cells of a row joined by ",", as the row reads in the sheet.
+std::string JoinCells(const std::vector<std::string>& cells);
 
 enum class Parsed { Ok, Format, Overflow };
 // An optional sign and at least one decimal digit, nothing else.

@@ -153,6 +153,7 @@ TEST(CSVReaderReadPro, LoadsTextAssetsAndNamesThePathInFailures) {
     } catch (const engine::KeyNotFoundException& e) {
         EXPECT_NE(std::string(e.what()).find("Sheets/EmptyHeader"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("column 1"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("reached by line 2 "), std::string::npos) << e.what();
     }
     try {
         CSVReader::ReadPro(std::string_view("Sheets/Missing"));

@@ -81,6 +81,36 @@ INSTANTIATE_TEST_SUITE_P(
             "NulBytesAreOrdinary", std::string("a\0b,c", 5), {{std::string("a\0b", 3), "c"}}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
+// Each row records the line it begins on, and an unterminated quote the line it opens on.
+TEST(ParseCsv, RowsRecordTheirFirstLineAndWhereAQuoteNeverCloses) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::size_t> lines;
+        std::size_t unterminatedQuoteLine;
+    };
+    const Case cases[] = {
+        {"one row per line", "a\nb\nc", {1, 2, 3}, 0},
+        {"blank lines are counted", "a\n\n\nb\n", {1, 4}, 0},
+        {"CR LF is one line break", "a\r\n\r\nb\r\n", {1, 3}, 0},
+        {"a lone CR is one line break", "a\r\rb", {1, 3}, 0},
+        {"LF CR is two line breaks", "a\n\rb", {1, 3}, 0},
+        {"line breaks inside quotes", "\"x\ny\r\nz\rw\"\nq", {1, 5}, 0},
+        {"an escaped line feed is no line break", "\"x\\ny\"\nq", {1, 2}, 0},
+        {"a row may start with a quote", "a\n\"b\",c\n", {1, 2}, 0},
+        {"unterminated quote", "k,v\na,\"open\nb,c\nd,e\n", {1, 2}, 2},
+        {"the first unterminated quote counts", "k\n\n\"x", {1, 3}, 3},
+    };
+    for (const Case& c : cases) {
+        const CsvRows rows = CsvReader::ParseCsv(c.text, ',');
+        EXPECT_EQ(rows.lines, c.lines) << c.name;
+        EXPECT_EQ(rows.unterminatedQuoteLine, c.unterminatedQuoteLine) << c.name;
+    }
+    // Rows built by hand count as consecutive lines.
+    const CsvRows byHand{{"a"}, {"b"}};
+    EXPECT_EQ(byHand.LineOf(1), 2u);
+}
+
 // Every prefix of a sheet that uses every rule must parse without reading past the text (the
 // sanitizer build checks the reads) and must never yield an empty row.
 TEST(ParseCsv, EveryTruncationOfAQuotedSheetIsSafe) {
