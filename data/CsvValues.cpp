@@ -3,7 +3,8 @@
 // In order: an absent or empty cell changes nothing; an array of plain values is split into
 // elements; an enumeration takes a value name or number; a cell with "." for a signed 16-, 32-
 // or 64-bit integer is read as a float and rounded half to even; text is taken as it stands;
-// anything else is parsed in its usual text form.
+// anything else is parsed in its usual text form, culture-invariantly ("." before decimals, on
+// every device), so a sheet reads the same wherever the game runs.
 #include "data/CsvObjectReader.h"
 #include "data/CsvText.h"
 
