@@ -9,6 +9,7 @@
 
 #include "data/CsvText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -43,6 +44,56 @@ struct OutsideTable {
         cls[static_cast<unsigned char>('\n')] = kRowEnd;
     }
 };
+// Line numbers of offsets into `text`, given in ascending order: LF, CR LF and a lone CR each end
+// one line. Counted after parsing, in one pass eight bytes at a time, so that the parser's own
+// loops stay as short as they are.
+class LineCounter {
+    static_assert(std::endian::native == std::endian::little, "the byte marks assume little end");
+
+  public:
+    explicit LineCounter(std::string_view text) : text_(text) {}
+
+    std::size_t LineAt(std::size_t offset) {
+        const char* const to = text_.data() + offset;
+        line_ += LineEnds(pos_, to);
+        pos_ = to;
+        return line_;
+    }
+
+  private:
+    // The top bit of each byte of `word` that equals `c` (exact: no false marks).
+    static std::uint64_t Marks(std::uint64_t word, unsigned char c) {
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        const std::uint64_t x = word ^ (0x0101010101010101ull * c);
+        return ~(((x & kLow7) + kLow7) | x | kLow7);
+    }
+
+    // Line ends in [from, to): every LF, and every CR that no LF follows (a CR at the end of the
+    // range looks at the byte after it).
+    std::size_t LineEnds(const char* from, const char* to) const {
+        const char* const end = text_.data() + text_.size();
+        std::size_t n = 0;
+        for (; to - from >= 8; from += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, from, 8);
+            const std::uint64_t feeds = Marks(word, '\n');
+            const std::uint64_t returns = Marks(word, '\r');
+            n += static_cast<std::size_t>(__builtin_popcountll(feeds));
+            if (!returns) continue;
+            // A CR followed by an LF (the LF one byte higher, in the same word or the next).
+            std::uint64_t paired = returns & (feeds >> 8);
+            if ((returns >> 63) && from + 8 < end && from[8] == '\n') paired |= 1ull << 63;
+            n += static_cast<std::size_t>(__builtin_popcountll(returns & ~paired));
+        }
+        for (; from < to; ++from)
+            if (*from == '\n' || (*from == '\r' && (from + 1 == end || from[1] != '\n'))) ++n;
+        return n;
+    }
+
+    std::string_view text_;
+    const char* pos_ = text_.data();
+    std::size_t line_ = 1;
+};
 }  // namespace
 
 CsvRows CsvReader::ParseCsv(std::string_view text, char separator) {
@@ -53,9 +104,10 @@ CsvRows CsvReader::ParseCsv(std::string_view text, char separator) {
     CsvRow row;
     std::string buffer;
     std::size_t widthHint = 4;
-    // The line at p, and the line where the row being built began.
-    std::size_t line = 1;
-    std::size_t rowLine = 1;
+    // Where the row being built began, and where the first quote that never closes opened, as
+    // offsets; both become line numbers at the end.
+    std::size_t rowStart = 0;
+    std::size_t openQuote = std::string_view::npos;
 
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -73,19 +125,12 @@ CsvRows CsvReader::ParseCsv(std::string_view text, char separator) {
         if (row.empty()) return;
         widthHint = row.size();
         rows.push_back(std::move(row));
-        rows.lines.push_back(rowLine);
+        rows.lines.push_back(rowStart);
         row = CsvRow();
         row.reserve(widthHint);
     };
-    // Line breaks inside quoted text: LF, CR LF and a lone CR each end one line.
-    auto countLines = [&](const char* from, const char* to) {
-        for (const char* q = from; q < to; ++q)
-            if (*q == '\n' || (*q == '\r' && (q + 1 == end || q[1] != '\n'))) ++line;
-    };
-
     row.reserve(widthHint);
     while (p < end) {
-        if (row.empty() && buffer.empty()) rowLine = line;
         const char* start = p;
         while (p < end && cls[static_cast<unsigned char>(*p)] == kOrdinary) ++p;
         if (p == end) {
@@ -101,19 +146,19 @@ CsvRows CsvReader::ParseCsv(std::string_view text, char separator) {
                 // An empty buffer is not a cell here: the empty last cell of a line is dropped.
                 if (p > start || !buffer.empty()) emitCell(start, p);
                 endRow();
-                if (*p == '\n' || p + 1 == end || p[1] != '\n') ++line;
                 ++p;
+                // The next row, if any, begins here (blank lines move it on).
+                rowStart = static_cast<std::size_t>(p - text.data());
                 break;
             case kQuote: {
                 buffer.append(start, static_cast<std::size_t>(p - start));
-                const std::size_t quoteLine = line;
+                const auto quoteAt = static_cast<std::size_t>(p - text.data());
                 ++p;
                 bool closed = false;
                 while (p < end && !closed) {
                     const char* run = p;
                     while (p < end && *p != '"' && *p != '\\') ++p;
                     buffer.append(run, static_cast<std::size_t>(p - run));
-                    countLines(run, p);
                     if (p == end) break;
                     const char next = p + 1 < end ? p[1] : '\0';
                     const bool hasNext = p + 1 < end;
@@ -140,14 +185,18 @@ CsvRows CsvReader::ParseCsv(std::string_view text, char separator) {
                         closed = true;
                     }
                 }
-                if (!closed && rows.unterminatedQuoteLine == 0)
-                    rows.unterminatedQuoteLine = quoteLine;
+                if (!closed && openQuote == std::string_view::npos) openQuote = quoteAt;
                 break;
             }
         }
     }
     if (!buffer.empty()) row.emplace_back(std::move(buffer));
     endRow();
+
+    LineCounter lines(text);
+    for (std::size_t& at : rows.lines) at = lines.LineAt(at);
+    if (openQuote != std::string_view::npos)
+        rows.unterminatedQuoteLine = LineCounter(text).LineAt(openQuote);
     return rows;
 }
 

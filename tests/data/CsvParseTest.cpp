@@ -111,6 +111,36 @@ TEST(ParseCsv, RowsRecordTheirFirstLineAndWhereAQuoteNeverCloses) {
     EXPECT_EQ(byHand.LineOf(1), 2u);
 }
 
+// Rows of every length, between every form of line break and with line breaks inside quotes,
+// so that breaks fall at every position of the counter's eight-byte steps.
+TEST(ParseCsv, RowLinesHoldForBreaksAtEveryPosition) {
+    const char* const breaks[] = {"\n", "\r\n", "\r", "\n\n", "\r\n\r\n", "\r\r", "\n\r"};
+    const int breakLines[] = {1, 1, 1, 2, 2, 2, 2};
+    std::uint32_t state = 12345;
+    auto next = [&](std::uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    std::string text;
+    std::vector<std::size_t> expected;
+    std::size_t line = 1;
+    for (int r = 0; r < 400; ++r) {
+        expected.push_back(line);
+        text += "r" + std::string(next(13), 'x');
+        if (next(3) == 0) {  // a quoted cell with line breaks of its own
+            const int b = static_cast<int>(next(7));
+            text += ",\"a" + std::string(next(9), 'y') + breaks[b] + "b\"";
+            line += static_cast<std::size_t>(breakLines[b]);
+        }
+        const int b = static_cast<int>(next(7));
+        text += breaks[b];
+        line += static_cast<std::size_t>(breakLines[b]);
+    }
+    const CsvRows rows = CsvReader::ParseCsv(text, ',');
+    ASSERT_EQ(rows.size(), expected.size());
+    EXPECT_EQ(rows.lines, expected);
+}
+
 // Every prefix of a sheet that uses every rule must parse without reading past the text (the
 // sanitizer build checks the reads) and must never yield an empty row.
 TEST(ParseCsv, EveryTruncationOfAQuotedSheetIsSafe) {
