@@ -117,9 +117,8 @@ TEST_F(ScratchContent, SheetsTheReaderRefusesAreNoneAndTheLogNamesPathAndFault) 
          "sound_name,audio_type,clip,volume,loop,persist,fade_in_seconds\nCoin\n",
          "Key is not exist: fadeOutSeconds"},
         {"Configuration/SoundData",
-         "sound_name,audio_type,clip,volume,loop,persist,fade_in_seconds,fade_out_seconds\nGong,"
-         "Sound,,1,false,"
-         "false,0,0\n",
+         "sound_name,audio_type,clip,volume,loop,persist,fade_in_seconds,fade_out_seconds\n"
+         "Gong,Sound,,1,false,false,0,0\n",
          "\"Gong\""},
     };
     for (const Case& c : cases) {
