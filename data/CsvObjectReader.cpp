@@ -61,6 +61,11 @@ class LineCounter {
     }
 
   private:
+    // How many bytes are marked, by a multiply (a portable build has no popcount instruction).
+    static std::size_t CountMarks(std::uint64_t marks) {
+        return static_cast<std::size_t>(((marks >> 7) * 0x0101010101010101ull) >> 56);
+    }
+
     // The top bit of each byte of `word` that equals `c` (exact: no false marks).
     static std::uint64_t Marks(std::uint64_t word, unsigned char c) {
         constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
@@ -76,14 +81,20 @@ class LineCounter {
         for (; to - from >= 8; from += 8) {
             std::uint64_t word;
             std::memcpy(&word, from, 8);
+            // Most words hold no line break; this test never misses one.
+            constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+            constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+            const std::uint64_t lf = word ^ (kOnes * '\n');
+            const std::uint64_t cr = word ^ (kOnes * '\r');
+            if (!((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHigh)) continue;
             const std::uint64_t feeds = Marks(word, '\n');
             const std::uint64_t returns = Marks(word, '\r');
-            n += static_cast<std::size_t>(__builtin_popcountll(feeds));
+            n += CountMarks(feeds);
             if (!returns) continue;
             // A CR followed by an LF (the LF one byte higher, in the same word or the next).
             std::uint64_t paired = returns & (feeds >> 8);
             if ((returns >> 63) && from + 8 < end && from[8] == '\n') paired |= 1ull << 63;
-            n += static_cast<std::size_t>(__builtin_popcountll(returns & ~paired));
+            n += CountMarks(returns & ~paired);
         }
         for (; from < to; ++from)
             if (*from == '\n' || (*from == '\r' && (from + 1 == end || from[1] != '\n'))) ++n;
