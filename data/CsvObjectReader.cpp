@@ -44,67 +44,48 @@ struct OutsideTable {
         cls[static_cast<unsigned char>('\n')] = kRowEnd;
     }
 };
-// Line numbers of offsets into `text`, given in ascending order: LF, CR LF and a lone CR each end
-// one line. Counted after parsing, in one pass eight bytes at a time, so that the parser's own
-// loops stay as short as they are.
-class LineCounter {
-    static_assert(std::endian::native == std::endian::little, "the byte marks assume little end");
+// Line breaks in quoted text are counted over the whole quoted span once it closes, eight bytes
+// at a time, so that the parser's own loops stay as short as they are.
+static_assert(std::endian::native == std::endian::little, "the byte marks assume little end");
 
-  public:
-    explicit LineCounter(std::string_view text) : text_(text) {}
+// The top bit of each byte of `word` that equals `c` (exact: no false marks).
+std::uint64_t Marks(std::uint64_t word, unsigned char c) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t x = word ^ (0x0101010101010101ull * c);
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
 
-    std::size_t LineAt(std::size_t offset) {
-        const char* const to = text_.data() + offset;
-        line_ += LineEnds(pos_, to);
-        pos_ = to;
-        return line_;
+// How many bytes are marked, by a multiply (a portable build has no popcount instruction).
+std::size_t CountMarks(std::uint64_t marks) {
+    return static_cast<std::size_t>(((marks >> 7) * 0x0101010101010101ull) >> 56);
+}
+
+// Line ends in [from, to): every LF, and every CR that no LF follows (a CR at the end of the
+// range looks at the byte after it, up to `end`).
+std::size_t LineEnds(const char* from, const char* to, const char* end) {
+    std::size_t n = 0;
+    for (; to - from >= 8; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        // Most words hold no line break; this test never misses one.
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+        const std::uint64_t lf = word ^ (kOnes * '\n');
+        const std::uint64_t cr = word ^ (kOnes * '\r');
+        if (!((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHigh)) continue;
+        const std::uint64_t feeds = Marks(word, '\n');
+        const std::uint64_t returns = Marks(word, '\r');
+        n += CountMarks(feeds);
+        if (!returns) continue;
+        // A CR followed by an LF (the LF one byte higher, in the same word or the next).
+        std::uint64_t paired = returns & (feeds >> 8);
+        if ((returns >> 63) && from + 8 < end && from[8] == '\n') paired |= 1ull << 63;
+        n += CountMarks(returns & ~paired);
     }
-
-  private:
-    // How many bytes are marked, by a multiply (a portable build has no popcount instruction).
-    static std::size_t CountMarks(std::uint64_t marks) {
-        return static_cast<std::size_t>(((marks >> 7) * 0x0101010101010101ull) >> 56);
-    }
-
-    // The top bit of each byte of `word` that equals `c` (exact: no false marks).
-    static std::uint64_t Marks(std::uint64_t word, unsigned char c) {
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-        const std::uint64_t x = word ^ (0x0101010101010101ull * c);
-        return ~(((x & kLow7) + kLow7) | x | kLow7);
-    }
-
-    // Line ends in [from, to): every LF, and every CR that no LF follows (a CR at the end of the
-    // range looks at the byte after it).
-    std::size_t LineEnds(const char* from, const char* to) const {
-        const char* const end = text_.data() + text_.size();
-        std::size_t n = 0;
-        for (; to - from >= 8; from += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, from, 8);
-            // Most words hold no line break; this test never misses one.
-            constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-            constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-            const std::uint64_t lf = word ^ (kOnes * '\n');
-            const std::uint64_t cr = word ^ (kOnes * '\r');
-            if (!((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHigh)) continue;
-            const std::uint64_t feeds = Marks(word, '\n');
-            const std::uint64_t returns = Marks(word, '\r');
-            n += CountMarks(feeds);
-            if (!returns) continue;
-            // A CR followed by an LF (the LF one byte higher, in the same word or the next).
-            std::uint64_t paired = returns & (feeds >> 8);
-            if ((returns >> 63) && from + 8 < end && from[8] == '\n') paired |= 1ull << 63;
-            n += CountMarks(returns & ~paired);
-        }
-        for (; from < to; ++from)
-            if (*from == '\n' || (*from == '\r' && (from + 1 == end || from[1] != '\n'))) ++n;
-        return n;
-    }
-
-    std::string_view text_;
-    const char* pos_ = text_.data();
-    std::size_t line_ = 1;
-};
+    for (; from < to; ++from)
+        if (*from == '\n' || (*from == '\r' && (from + 1 == end || from[1] != '\n'))) ++n;
+    return n;
+}
 }  // namespace
 
 CsvRows CsvReader::ParseCsv(std::string_view text, char separator) {
@@ -115,10 +96,9 @@ CsvRows CsvReader::ParseCsv(std::string_view text, char separator) {
     CsvRow row;
     std::string buffer;
     std::size_t widthHint = 4;
-    // Where the row being built began, and where the first quote that never closes opened, as
-    // offsets; both become line numbers at the end.
-    std::size_t rowStart = 0;
-    std::size_t openQuote = std::string_view::npos;
+    // The line at p, and the line where the row being built began.
+    std::size_t line = 1;
+    std::size_t rowLine = 1;
 
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -136,7 +116,7 @@ CsvRows CsvReader::ParseCsv(std::string_view text, char separator) {
         if (row.empty()) return;
         widthHint = row.size();
         rows.push_back(std::move(row));
-        rows.lines.push_back(rowStart);
+        rows.lines.push_back(rowLine);
         row = CsvRow();
         row.reserve(widthHint);
     };
@@ -157,13 +137,14 @@ CsvRows CsvReader::ParseCsv(std::string_view text, char separator) {
                 // An empty buffer is not a cell here: the empty last cell of a line is dropped.
                 if (p > start || !buffer.empty()) emitCell(start, p);
                 endRow();
+                // LF, CR LF and a lone CR each end a line; the next row, if any, begins after.
+                if (*p == '\n' || p + 1 == end || p[1] != '\n') ++line;
                 ++p;
-                // The next row, if any, begins here (blank lines move it on).
-                rowStart = static_cast<std::size_t>(p - text.data());
+                rowLine = line;
                 break;
             case kQuote: {
                 buffer.append(start, static_cast<std::size_t>(p - start));
-                const auto quoteAt = static_cast<std::size_t>(p - text.data());
+                const char* const quoteAt = p;
                 ++p;
                 bool closed = false;
                 while (p < end && !closed) {
@@ -196,7 +177,8 @@ CsvRows CsvReader::ParseCsv(std::string_view text, char separator) {
                         closed = true;
                     }
                 }
-                if (!closed && openQuote == std::string_view::npos) openQuote = quoteAt;
+                if (!closed && rows.unterminatedQuoteLine == 0) rows.unterminatedQuoteLine = line;
+                line += LineEnds(quoteAt, p, end);
                 break;
             }
         }
@@ -204,10 +186,6 @@ CsvRows CsvReader::ParseCsv(std::string_view text, char separator) {
     if (!buffer.empty()) row.emplace_back(std::move(buffer));
     endRow();
 
-    LineCounter lines(text);
-    for (std::size_t& at : rows.lines) at = lines.LineAt(at);
-    if (openQuote != std::string_view::npos)
-        rows.unterminatedQuoteLine = LineCounter(text).LineAt(openQuote);
     return rows;
 }
 
