@@ -14,10 +14,11 @@
 #include "engine/Component.h"
 #include "engine/Errors.h"
 #include "engine/Routine.h"
+#include "framework/Action.h"
 
 class Extensions {
   public:
-    using Action = std::function<void()>;
+    using Action = ::Action;
 
     static engine::RoutineHandle StartDelayMethod(engine::Component& component, float time,
                                                   Action callback);
