@@ -1,19 +1,11 @@
 #include "engine/Preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <variant>
 
 #include "engine/Engine.h"
@@ -21,10 +13,13 @@
 #include "engine/Json.h"
 #include "engine/Logger.h"
 #include "engine/Platform.h"
+#include "engine/Time.h"
 
 namespace engine {
 
 namespace {
+constexpr const char* kFileName = "prefs.json";
+
 using Value = std::variant<std::string, float, int>;
 std::map<std::string, Value, std::less<>>& Store() {
     static std::map<std::string, Value, std::less<>> store;
@@ -142,19 +137,8 @@ Parsed ParseStore(std::string_view fileText, std::map<std::string, Value, std::l
     return Parsed::Read;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
+Storage& Files() {
+    return Engine::GetPlatform().GetStorage();
 }
 }  // namespace
 
@@ -173,7 +157,7 @@ void ResetPreferences() {
 }  // namespace detail
 
 std::filesystem::path Preferences::FilePath() {
-    return Engine::GetPlatform().StorageFolder() / "prefs.json";
+    return Files().Where(kFileName);
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
@@ -265,32 +249,10 @@ bool Preferences::Save() {
         text = doc.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
     }
 
-    const auto path = FilePath();
-    const auto tmp = path.string() + ".tmp-" + std::to_string(::getpid());
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Logger::Error("Preferences: cannot write " + tmp + ": " + std::strerror(errno));
+    StorageResult written = Files().Write(kFileName, text);
+    if (!written) {
+        Logger::Error("Preferences: " + written.error);
         return false;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int err = errno;
-    ::close(fd);
-    if (!ok) {
-        Logger::Error("Preferences: cannot write " + tmp + ": " + std::strerror(err));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Logger::Error("Preferences: cannot replace " + path.string() + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }
@@ -299,40 +261,51 @@ void Preferences::Load() {
     auto& s = Store();
     s.clear();
     KeepFileReason().clear();
-    const auto path = FilePath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // nothing saved yet
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    in.close();
+    Storage& files = Files();
+    StorageRead read = files.Read(kFileName);
+    if (read.state == StorageRead::State::Missing) return;  // nothing saved yet
+    if (read.state == StorageRead::State::Failed) {
+        // Only a file that is not there is "nothing saved": this one may hold the player's
+        // progress, so it is left as it is and no save of this run replaces it.
+        KeepFileReason() = "it could not be read at the start of the run";
+        Logger::Error("Preferences: " + read.error +
+                      "; the file is left as it is, the store started empty and this run saves "
+                      "nothing over it");
+        return;
+    }
     try {
         std::int64_t version = 0;
-        if (ParseStore(ss.str(), s, version) == Parsed::Newer) {
+        if (ParseStore(read.data, s, version) == Parsed::Newer) {
             s.clear();
             KeepFileReason() = "it was written by a newer version of the game";
-            Logger::Error("Preferences: " + path.string() + " was written by a newer version " +
-                          "of the game (file version " + std::to_string(version) + ", this one " +
-                          "reads " + std::to_string(kFileVersion) +
+            Logger::Error("Preferences: " + FilePath().string() + " was written by a newer " +
+                          "version of the game (file version " + std::to_string(version) +
+                          ", this one reads " + std::to_string(kFileVersion) +
                           "); it is kept as it is, the game runs on defaults and saves nothing");
         }
     } catch (const std::exception& e) {
         s.clear();
-        auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-        auto aside = path.string() + ".bad-" + std::to_string(stamp);
-        std::error_code ec;
-        std::filesystem::rename(path, aside, ec);
-        if (ec) {
-            KeepFileReason() = "it could not be read nor moved aside";
-            Logger::Error("Preferences: " + path.string() + " is not a readable preferences " +
-                          "file (" + e.what() + ") and could not be moved to " + aside + " (" +
-                          ec.message() + "); it stays where it is, the store started empty and " +
-                          "saves nothing this run");
-        } else {
-            Logger::Error("Preferences: " + path.string() + " is not a readable preferences " +
-                          "file (" + e.what() + "); kept it as " + aside + " and started empty");
+        // Kept aside under a name of its own, so that the next save does not overwrite it.
+        const std::string stem = std::string(kFileName) + ".bad-" +
+                                 std::to_string(Time::Wall().utcMicroseconds / 1000000);
+        std::string aside = stem;
+        for (int n = 2; files.Read(aside).state != StorageRead::State::Missing && n < 1000; ++n)
+            aside = stem + "-" + std::to_string(n);
+        StorageResult kept = files.Write(aside, read.data);
+        const std::string what =
+            FilePath().string() + " is not a readable preferences file (" + e.what() + "); ";
+        if (!kept) {
+            // No copy exists: the file itself must stay untouched.
+            KeepFileReason() = "it is unreadable and could not be kept aside";
+            Logger::Error("Preferences: " + what + "could not keep it aside (" + kept.error +
+                          "); it stays where it is, the store started empty and this run saves "
+                          "nothing over it");
+            return;
         }
+        StorageResult removed = files.Remove(kFileName);
+        Logger::Error("Preferences: " + what + "kept it as " + files.Where(aside) +
+                      (removed ? "" : " (the original stays too: " + removed.error + ")") +
+                      " and started empty");
     }
 }
 
