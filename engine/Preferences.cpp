@@ -262,6 +262,9 @@ void Preferences::Load() {
     s.clear();
     KeepFileReason().clear();
     Storage& files = Files();
+    if (int stale = files.RemoveStaleTemporaries(kFileName))
+        Logger::Info("Preferences: removed " + std::to_string(stale) +
+                     " temporary file(s) left by saves that did not finish");
     StorageRead read = files.Read(kFileName);
     if (read.state == StorageRead::State::Missing) return;  // nothing saved yet
     if (read.state == StorageRead::State::Failed) {
