@@ -3,16 +3,19 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <exception>
+
 #include "analytics/BaseParamNames.h"
 #include "analytics/BasePropertyNames.h"
 #include "analytics/BaseTracking.h"
 #include "analytics/BrenmoorEventName.h"
 #include "analytics/BrenmoorParamNames.h"
 #include "engine/Fields.h"
+#include "engine/Logger.h"
 #include "framework/Extensions.h"
 
 namespace {
-using Parameter = engine::AnalyticsParameter;
+using Parameter = sdk::AnalyticsParameter;
 
 Parameter Text(std::string_view name, const std::string& value) {
     return Parameter(name, value);
@@ -51,11 +54,11 @@ std::string ActionName(TypeActionResources type) {
 FirebaseTrackingBase::FirebaseTrackingBase()
     : FirebaseTrackingBase(nullptr, nullptr, BaseTracking::Instance()) {}
 
-FirebaseTrackingBase::FirebaseTrackingBase(std::shared_ptr<engine::AnalyticsSdk> sdk,
+FirebaseTrackingBase::FirebaseTrackingBase(std::shared_ptr<sdk::AnalyticsSdk> sdk,
                                            std::shared_ptr<TrackingReadiness> readiness,
                                            BaseTracking* owner)
     : sdk_(std::move(sdk)), readiness_(std::move(readiness)), owner_(owner) {
-    if (!sdk_) sdk_ = engine::AnalyticsSdk::Current();
+    if (!sdk_) sdk_ = sdk::AnalyticsSdk::Current();
     // Without a readiness of its own, the wrapper goes by its bootstrap's.
     if (!readiness_ && owner) readiness_ = owner->readiness_;
     if (!readiness_) readiness_ = std::make_shared<TrackingReadiness>();
@@ -109,7 +112,15 @@ void FirebaseTrackingBase::BecomeReady() {
 }
 
 void FirebaseTrackingBase::PushCachedLocked() {
-    for (const auto& event : listEventCache_) event.LogEvent(*sdk_);
+    // Each event on its own: one the service refuses is logged and the rest still go.
+    for (const auto& event : listEventCache_) {
+        try {
+            event.LogEvent(*sdk_);
+        } catch (const std::exception& e) {
+            engine::Logger::Error("[Analytics] the cached event \"" + event.eventName +
+                                  "\" could not be sent: " + e.what());
+        }
+    }
 }
 
 std::vector<FirebaseTrackingData> FirebaseTrackingBase::listEventCache() const {

@@ -68,8 +68,9 @@ TEST_F(StorageFixture, NamesThatAreNotPlainFileNamesAreRefused) {
     FolderStorage store(folder);
     const std::string outside = folder.string() + "-outside";
     std::filesystem::create_directories(outside);
-    const std::string names[] = {"",    ".",   "..",   "../" + folder.filename().string() + "-outside/x",
-                                 "a/b", "/etc/x", "a\\b", std::string("nul\0x", 5)};
+    const std::string names[] = {
+        "",    ".",      "..",   "../" + folder.filename().string() + "-outside/x",
+        "a/b", "/etc/x", "a\\b", std::string("nul\0x", 5)};
     for (const auto& name : names) {
         SCOPED_TRACE("'" + name + "'");
         StorageResult w = store.Write(name, "data");
@@ -114,8 +115,7 @@ TEST_F(StorageFixture, AFolderInTheFilesPlaceFailsTheWriteAndTheRead) {
     std::filesystem::create_directories(folder / "prefs.json" / "inside");
     StorageResult w = store.Write("prefs.json", "text");
     EXPECT_FALSE(w);
-    EXPECT_NE(w.error.find("cannot replace " + (folder / "prefs.json").string()),
-              std::string::npos)
+    EXPECT_NE(w.error.find("cannot replace " + (folder / "prefs.json").string()), std::string::npos)
         << w.error;
     StorageRead r = store.Read("prefs.json");
     EXPECT_EQ(r.state, StorageRead::State::Failed);

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "engine/Json.h"
-#include "engine/sdk/AnalyticsSdk.h"
+#include "sdk/AnalyticsSdk.h"
 
-namespace engine {
+namespace sdk {
 
 struct AnalyticsStandInSettings {
     DependencyStatus checkResult = DependencyStatus::Available;
@@ -33,6 +33,7 @@ struct AnalyticsStandInSettings {
     bool holdCheck = false;     // the worker waits for ReleaseCheck() before it reports
     bool writeFile = true;
     std::filesystem::path folder;  // where the file goes; the platform's storage folder when empty
+    std::size_t keepRuns = 5;      // files of this many runs, this one included, are kept
 };
 
 // What the service received, as it wrote it.
@@ -71,13 +72,14 @@ class AnalyticsStandIn : public AnalyticsSdk {
     std::filesystem::path FilePath() const;
 
     // The JSON form of one record (without the sequence number and time).
-    static Json ToJson(const AnalyticsRecord& record);
+    static engine::Json ToJson(const AnalyticsRecord& record);
 
   private:
     void Worker(CheckContinuation continuation);
     void Record(AnalyticsRecord record);            // takes mutex_
     void WriteLine(const AnalyticsRecord& record);  // mutex_ held
     void OpenFile();                                // mutex_ held
+    void RemoveOldFiles();                          // mutex_ held
 
     AnalyticsStandInSettings settings_;
 
@@ -96,4 +98,4 @@ class AnalyticsStandIn : public AnalyticsSdk {
     bool fileFailed_ = false;
 };
 
-}  // namespace engine
+}  // namespace sdk
