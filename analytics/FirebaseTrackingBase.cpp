@@ -3,12 +3,15 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <exception>
+
 #include "analytics/BaseParamNames.h"
 #include "analytics/BasePropertyNames.h"
 #include "analytics/BaseTracking.h"
 #include "analytics/BrenmoorEventName.h"
 #include "analytics/BrenmoorParamNames.h"
 #include "engine/Fields.h"
+#include "engine/Logger.h"
 #include "framework/Extensions.h"
 
 namespace {
@@ -109,7 +112,15 @@ void FirebaseTrackingBase::BecomeReady() {
 }
 
 void FirebaseTrackingBase::PushCachedLocked() {
-    for (const auto& event : listEventCache_) event.LogEvent(*sdk_);
+    // Each event on its own: one the service refuses is logged and the rest still go.
+    for (const auto& event : listEventCache_) {
+        try {
+            event.LogEvent(*sdk_);
+        } catch (const std::exception& e) {
+            engine::Logger::Error("[Analytics] the cached event \"" + event.eventName +
+                                  "\" could not be sent: " + e.what());
+        }
+    }
 }
 
 std::vector<FirebaseTrackingData> FirebaseTrackingBase::listEventCache() const {

@@ -1,15 +1,23 @@
 // Player record: save and load of a record with 1,000 inventory entries.
 //
-// Ours (DataCreatePlayer::ToJson / FromJson, a hand-written writer and a pull reader) against
-// the peer nlohmann/json (an ordered tree built and dumped, or parsed and read into the record),
-// side by side in one run. The store and disk rows measure the whole save and load as the game
-// does them: SaveUserData, then the preferences store's atomic write (temporary file, fsync,
-// rename, fsync of the folder), and reading back through the store.
+// Ours (DataCreatePlayer::ToJson, a direct writer, and FromJson, simdjson's on-demand parser)
+// against the peer nlohmann/json (an ordered tree built and dumped, the dump alone, or parsed and
+// read into the record), side by side in one run; the preferences file is parsed by both too.
+// The store and disk rows measure the whole save and load as the game does them: SaveUserData,
+// then the preferences store's atomic write (temporary file, fsync, rename, fsync of the folder),
+// and reading back through the store; the disk rows report their median and 99th percentile
+// (p50_us, p99_us) beside the mean.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/FastJson.h"
 #include "engine/Json.h"
 #include "engine/Logger.h"
 #include "engine/Preferences.h"
@@ -111,6 +119,46 @@ DataCreatePlayer PeerRead(const std::string& text) {
     return r;
 }
 
+// Each iteration's wall time, for the median and the 99th percentile of a row.
+class Percentiles {
+  public:
+    using Clock = std::chrono::steady_clock;
+    void Add(Clock::time_point start) {
+        us_.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    void Report(benchmark::State& state) {
+        if (us_.empty()) return;
+        std::sort(us_.begin(), us_.end());
+        auto at = [&](double q) {
+            return us_[std::min(us_.size() - 1, static_cast<std::size_t>(q * us_.size()))];
+        };
+        state.counters["p50_us"] = at(0.50);
+        state.counters["p99_us"] = at(0.99);
+    }
+
+  private:
+    std::vector<double> us_;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The preferences file as the game writes it, with the record in it.
+const std::string& PrefsText() {
+    static const std::string text = [] {
+        engine::Json values = engine::Json::object();
+        values[UtilityGame::DataCreatePlayerObscured] = {{"s", Record().ToJson()}};
+        values[UtilityGame::LanguageSetting] = {{"s", "French"}};
+        values[UtilityGame::VolumeMusic] = {{"f", 0.5}};
+        return engine::Json({{"version", 1}, {"values", values}}).dump() + "\n";
+    }();
+    return text;
+}
+
 // ---------------------------------------------------------------- serialise and parse
 
 void Serialise_Ours(benchmark::State& state) {
@@ -137,6 +185,16 @@ void Serialise_Nlohmann(benchmark::State& state) {
 }
 BENCHMARK(Serialise_Nlohmann)->Unit(benchmark::kMicrosecond);
 
+// The peer's dump alone, of a tree built once.
+void Dump_Nlohmann(benchmark::State& state) {
+    const engine::Json tree = PeerTree(Record());
+    for (auto _ : state) {
+        std::string text = tree.dump();
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(Dump_Nlohmann)->Unit(benchmark::kMicrosecond);
+
 void Parse_Ours(benchmark::State& state) {
     const std::string text = Record().ToJson();
     for (auto _ : state) {
@@ -157,6 +215,51 @@ void Parse_Nlohmann(benchmark::State& state) {
 }
 BENCHMARK(Parse_Nlohmann)->Unit(benchmark::kMicrosecond);
 
+// The preferences file: every value read, the texts copied out (what the store keeps).
+void PrefsParse_Simdjson(benchmark::State& state) {
+    const std::string& text = PrefsText();
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        engine::FastJson json(text);
+        for (auto field : json.RootObject()) {
+            std::string_view name = json.Key(field);
+            engine::FastJson::Value v = field.value_unsafe().value();
+            if (name != "values") {
+                json.Skip(v);
+                continue;
+            }
+            for (auto item : json.AsObject(v, "values")) {
+                std::string key(json.Key(item));
+                engine::FastJson::Value entry = item.value_unsafe().value();
+                for (auto member : json.AsObject(entry, "entry")) {
+                    std::string_view kind = json.Key(member);
+                    engine::FastJson::Value m = member.value_unsafe().value();
+                    if (kind == "s")
+                        bytes += std::string(json.AsString(m)).size() + key.size();
+                    else
+                        json.Skip(m);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(PrefsParse_Simdjson)->Unit(benchmark::kMicrosecond);
+
+void PrefsParse_Nlohmann(benchmark::State& state) {
+    const std::string& text = PrefsText();
+    for (auto _ : state) {
+        engine::Json doc = engine::Json::parse(text);
+        std::size_t bytes = 0;
+        for (auto& [key, v] : doc.at("values").items())
+            if (v.contains("s")) bytes += v.at("s").get<std::string>().size() + key.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(PrefsParse_Nlohmann)->Unit(benchmark::kMicrosecond);
+
 // ---------------------------------------------------------------- through the store and disk
 
 // SaveUserData: serialise and store the text (no disk).
@@ -167,10 +270,14 @@ BENCHMARK(Store_SaveUserData)->Unit(benchmark::kMicrosecond);
 
 // The game's whole save: SaveUserData, then the store's atomic write to disk.
 void Disk_SaveAndWrite(benchmark::State& state) {
+    Percentiles times;
     for (auto _ : state) {
+        auto start = Percentiles::Clock::now();
         UtilityGame::SaveUserData(Record());
         if (!engine::Preferences::Save()) state.SkipWithError("Preferences::Save failed");
+        times.Add(start);
     }
+    times.Report(state);
     std::error_code ec;
     state.counters["prefs_file_bytes"] =
         static_cast<double>(std::filesystem::file_size(engine::Preferences::FilePath(), ec));
@@ -180,8 +287,13 @@ BENCHMARK(Disk_SaveAndWrite)->Unit(benchmark::kMicrosecond);
 // The store's write alone (the record text already stored).
 void Disk_WriteOnly(benchmark::State& state) {
     UtilityGame::SaveUserData(Record());
-    for (auto _ : state)
+    Percentiles times;
+    for (auto _ : state) {
+        auto start = Percentiles::Clock::now();
         if (!engine::Preferences::Save()) state.SkipWithError("Preferences::Save failed");
+        times.Add(start);
+    }
+    times.Report(state);
 }
 BENCHMARK(Disk_WriteOnly)->Unit(benchmark::kMicrosecond);
 
@@ -195,17 +307,40 @@ void Store_LoadDataCreatePlayer(benchmark::State& state) {
 }
 BENCHMARK(Store_LoadDataCreatePlayer)->Unit(benchmark::kMicrosecond);
 
-// A start: read the store's file from disk, then load the record from it.
+// A start: read the store's file from disk, parse it (simdjson), then load the record from it.
 void Disk_ReadAndLoad(benchmark::State& state) {
     UtilityGame::SaveUserData(Record());
     engine::Preferences::Save();
+    Percentiles times;
     for (auto _ : state) {
+        auto start = Percentiles::Clock::now();
         engine::Preferences::Load();
         DataCreatePlayer r = UtilityGame::LoadDataCreatePlayer();
         benchmark::DoNotOptimize(r.inventoryNew.resources.data());
+        times.Add(start);
     }
+    times.Report(state);
 }
 BENCHMARK(Disk_ReadAndLoad)->Unit(benchmark::kMicrosecond);
+
+// The same start with the peer: the file read, the preferences parsed and the record parsed by
+// nlohmann/json.
+void Disk_ReadAndLoad_Nlohmann(benchmark::State& state) {
+    UtilityGame::SaveUserData(Record());
+    engine::Preferences::Save();
+    const auto path = engine::Preferences::FilePath();
+    Percentiles times;
+    for (auto _ : state) {
+        auto start = Percentiles::Clock::now();
+        engine::Json doc = engine::Json::parse(ReadFile(path));
+        DataCreatePlayer r = PeerRead(
+            doc.at("values").at(UtilityGame::DataCreatePlayerObscured).at("s").get<std::string>());
+        benchmark::DoNotOptimize(r.inventoryNew.resources.data());
+        times.Add(start);
+    }
+    times.Report(state);
+}
+BENCHMARK(Disk_ReadAndLoad_Nlohmann)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <variant>
 
 #include "engine/Engine.h"
+#include "engine/FastJson.h"
 #include "engine/Json.h"
 #include "engine/Logger.h"
 #include "engine/Platform.h"
@@ -37,14 +39,102 @@ Json FloatJson(float f) {
     return f;
 }
 
-float FloatFromJson(const Json& j) {
-    if (j.is_string()) {
-        const std::string& t = j.get_ref<const std::string&>();
-        if (t == "nan") return std::numeric_limits<float>::quiet_NaN();
-        if (t == "inf") return std::numeric_limits<float>::infinity();
-        if (t == "-inf") return -std::numeric_limits<float>::infinity();
+constexpr int kFileVersion = 1;
+
+// One stored value: {"s": text}, {"f": number or "inf", "-inf", "nan"} or {"i": whole number};
+// with more than one, the text wins, then the float. A value of another shape is reported in
+// `why` and answers none; the reader stands past it either way.
+std::optional<Value> ReadEntry(FastJson& json, FastJson::Value& entry, std::string& why) {
+    FastJson::Object object;
+    if (entry.get_object().get(object)) {
+        json.Skip(entry);
+        why = "is not an object";
+        return std::nullopt;
     }
-    return j.get<float>();
+    std::optional<std::string> text;
+    std::optional<float> real;
+    std::optional<int> whole;
+    for (auto field : object) {
+        std::string_view name = json.Key(field);
+        FastJson::Value v = field.value_unsafe().value();
+        if (name == "s") {
+            std::string_view t;
+            if (!v.get_string().get(t)) {
+                text = std::string(t);
+                continue;
+            }
+            why = "holds an \"s\" that is not a text";
+        } else if (name == "f") {
+            double d;
+            std::string_view t;
+            if (!v.get_double().get(d)) {
+                if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+                    real = static_cast<float>(d);
+                    continue;
+                }
+                why = "holds an \"f\" beyond the range of a float";
+            } else if (!v.get_string().get(t) && (t == "nan" || t == "inf" || t == "-inf")) {
+                real = t == "nan"   ? std::numeric_limits<float>::quiet_NaN()
+                       : t == "inf" ? std::numeric_limits<float>::infinity()
+                                    : -std::numeric_limits<float>::infinity();
+                continue;
+            } else {
+                why = "holds an \"f\" that is not a number";
+            }
+        } else if (name == "i") {
+            std::int64_t n;
+            if (!v.get_int64().get(n) && n >= std::numeric_limits<int>::min() &&
+                n <= std::numeric_limits<int>::max()) {
+                whole = static_cast<int>(n);
+                continue;
+            }
+            why = "holds an \"i\" that is not a whole number within 32 bits";
+        }
+        json.Skip(v);  // unknown members are checked and passed over
+    }
+    if (text) return Value(std::move(*text));
+    if (real) return Value(*real);
+    if (whole) return Value(*whole);
+    if (why.empty()) why = "has no value of a known type (\"s\", \"f\" or \"i\")";
+    return std::nullopt;
+}
+
+enum class Parsed { Read, Newer };
+
+// Reads a preferences file into `store`. A malformed file, or one of another shape, raises
+// FormatException; a bad entry is left out with a warning naming its key; a file from a newer
+// version is not read at all.
+Parsed ParseStore(std::string_view fileText, std::map<std::string, Value, std::less<>>& store,
+                  std::int64_t& version) {
+    FastJson json(fileText);
+    version = kFileVersion;
+    bool sawValues = false;
+    for (auto field : json.RootObject()) {
+        std::string_view name = json.Key(field);
+        FastJson::Value v = field.value_unsafe().value();
+        if (name == "version") {
+            json.Integer(v, 0, std::numeric_limits<std::int64_t>::max(), version);
+            if (version > kFileVersion) return Parsed::Newer;
+        } else if (name == "values") {
+            sawValues = true;
+            FastJson::Object values = json.AsObject(v, "\"values\" must be an object");
+            for (auto item : values) {
+                std::string key(json.Key(item));
+                FastJson::Value entry = item.value_unsafe().value();
+                std::string why;
+                if (auto value = ReadEntry(json, entry, why))
+                    store[key] = std::move(*value);
+                else
+                    Logger::Warning("Preferences: the stored value of '" + key + "' " + why +
+                                    "; left out, the other values are kept");
+            }
+        } else {
+            json.Skip(v);
+        }
+    }
+    json.End();
+    if (!sawValues) json.Fail("the file has no \"values\"");
+    return Parsed::Read;
 }
 
 Storage& Files() {
@@ -52,9 +142,17 @@ Storage& Files() {
 }
 }  // namespace
 
+// Set when the file on disk must not be replaced this run (a newer version wrote it, or it could
+// not be read nor moved aside): why, for the log line of a refused save.
+std::string& KeepFileReason() {
+    static std::string reason;
+    return reason;
+}
+
 namespace detail {
 void ResetPreferences() {
     Store().clear();
+    KeepFileReason().clear();
 }
 }  // namespace detail
 
@@ -126,6 +224,11 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
+    if (!KeepFileReason().empty()) {
+        Logger::Error("Preferences: not saving over " + FilePath().string() + ": " +
+                      KeepFileReason());
+        return false;
+    }
     Json values = Json::object();
     for (auto& [key, value] : Store()) {
         if (auto* t = std::get_if<std::string>(&value))
@@ -157,24 +260,31 @@ bool Preferences::Save() {
 void Preferences::Load() {
     auto& s = Store();
     s.clear();
+    KeepFileReason().clear();
     Storage& files = Files();
+    if (int stale = files.RemoveStaleTemporaries(kFileName))
+        Logger::Info("Preferences: removed " + std::to_string(stale) +
+                     " temporary file(s) left by saves that did not finish");
     StorageRead read = files.Read(kFileName);
     if (read.state == StorageRead::State::Missing) return;  // nothing saved yet
     if (read.state == StorageRead::State::Failed) {
-        Logger::Error("Preferences: " + read.error + "; started empty");
+        // Only a file that is not there is "nothing saved": this one may hold the player's
+        // progress, so it is left as it is and no save of this run replaces it.
+        KeepFileReason() = "it could not be read at the start of the run";
+        Logger::Error("Preferences: " + read.error +
+                      "; the file is left as it is, the store started empty and this run saves "
+                      "nothing over it");
         return;
     }
     try {
-        Json doc = Json::parse(read.data);
-        for (auto& [key, v] : doc.at("values").items()) {
-            if (v.contains("s"))
-                s[key] = v.at("s").get<std::string>();
-            else if (v.contains("f"))
-                s[key] = FloatFromJson(v.at("f"));
-            else if (v.contains("i"))
-                s[key] = v.at("i").get<int>();
-            else
-                throw std::runtime_error("value of '" + key + "' has no type");
+        std::int64_t version = 0;
+        if (ParseStore(read.data, s, version) == Parsed::Newer) {
+            s.clear();
+            KeepFileReason() = "it was written by a newer version of the game";
+            Logger::Error("Preferences: " + FilePath().string() + " was written by a newer " +
+                          "version of the game (file version " + std::to_string(version) +
+                          ", this one reads " + std::to_string(kFileVersion) +
+                          "); it is kept as it is, the game runs on defaults and saves nothing");
         }
     } catch (const std::exception& e) {
         s.clear();
@@ -185,15 +295,20 @@ void Preferences::Load() {
         for (int n = 2; files.Read(aside).state != StorageRead::State::Missing && n < 1000; ++n)
             aside = stem + "-" + std::to_string(n);
         StorageResult kept = files.Write(aside, read.data);
-        if (kept) kept = files.Remove(kFileName);
         const std::string what =
             FilePath().string() + " is not a readable preferences file (" + e.what() + "); ";
-        if (kept)
-            Logger::Error("Preferences: " + what + "kept it as " + files.Where(aside) +
-                          " and started empty");
-        else
+        if (!kept) {
+            // No copy exists: the file itself must stay untouched.
+            KeepFileReason() = "it is unreadable and could not be kept aside";
             Logger::Error("Preferences: " + what + "could not keep it aside (" + kept.error +
-                          ") and started empty");
+                          "); it stays where it is, the store started empty and this run saves "
+                          "nothing over it");
+            return;
+        }
+        StorageResult removed = files.Remove(kFileName);
+        Logger::Error("Preferences: " + what + "kept it as " + files.Where(aside) +
+                      (removed ? "" : " (the original stays too: " + removed.error + ")") +
+                      " and started empty");
     }
 }
 

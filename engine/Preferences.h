@@ -22,10 +22,19 @@ class Preferences {
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Writes the whole store to disk; returns false (and logs why) if it could not.
+    // Writes the whole store to disk; returns false (and logs why) if it could not, or if this
+    // run must not replace the file (see Load).
     static bool Save();
-    // Reads the store from disk, replacing what is in memory. A missing file is an empty store;
-    // an unreadable one is kept aside as prefs.json.bad-<time> and the store starts empty.
+    // Reads the store from disk (simdjson), replacing what is in memory, after removing the
+    // temporary files of saves that were killed. Only a missing file is an empty store:
+    //   - a value of a bad shape (a fraction or a number beyond 32 bits as an integer, a float
+    //     beyond the float range, no known type) is left out with a warning naming its key;
+    //   - a file that is not JSON of the expected shape ("values" an object) is kept aside as
+    //     prefs.json.bad-<time> and the store starts empty; if no copy can be kept, the file
+    //     stays and this run saves nothing over it;
+    //   - a file that cannot be read (no permission, a folder in its place, an I/O error), or one
+    //     whose "version" is newer than this game's, stays as it is: the store starts empty and
+    //     this run saves nothing over it.
     static void Load();
     static std::filesystem::path FilePath();
 };

@@ -8,7 +8,10 @@
 //   4. active flags are applied.
 // A document that cannot be read raises a FormatException naming the document, the object and
 // the field; the objects made so far are removed again, so nothing half-built stays in the scene.
+#include <cmath>
+#include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/Assets.h"
 #include "engine/Errors.h"
@@ -34,8 +37,54 @@ struct Document {
     SceneObject* root = nullptr;
 };
 
+constexpr int kMaxLayer = 31;
+
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
     throw FormatException(where + ": " + what);
+}
+
+// A JSON number as a T when it is whole and within T's range: integers compared exactly, and
+// floating-point values (2.0, 1e3) only when they have no fraction.
+template <class T>
+bool ToWhole(const Json& j, T& out) {
+    if (j.is_number_unsigned()) {
+        auto v = j.get<std::uint64_t>();
+        if (!std::in_range<T>(v)) return false;
+        out = static_cast<T>(v);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        auto v = j.get<std::int64_t>();
+        if (!std::in_range<T>(v)) return false;
+        out = static_cast<T>(v);
+        return true;
+    }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        // T's range as exact doubles: [min, 2^digits), so 2^63 is refused for a 64-bit int.
+        const double low = static_cast<double>(std::numeric_limits<T>::min());
+        const double high = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        if (!std::isfinite(d) || d != std::trunc(d) || d < low || d >= high) return false;
+        out = static_cast<T>(d);
+        return true;
+    }
+    return false;
+}
+
+template <class T>
+std::string RangeText() {
+    return std::to_string(std::numeric_limits<T>::min()) + " to " +
+           std::to_string(std::numeric_limits<T>::max());
+}
+
+// A number that fits a float (infinities and NaN are not numbers in JSON, and a double beyond the
+// float range does not convert).
+float ToFloat(const Json& j, const std::string& where) {
+    if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        Fail(where, j.dump() + " is beyond the range of a float");
+    return static_cast<float>(d);
 }
 
 // A member of an entry read as T; a value of another JSON type is a format failure naming the key.
@@ -51,8 +100,16 @@ T Member(const Json& entry, const char* key, const std::string& where, const cha
 
 Vector3 ReadVector3(const Json& j, const std::string& where) {
     if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-    if (j.is_object()) return {j.value("x", 0.0f), j.value("y", 0.0f), j.value("z", 0.0f)};
+        return {ToFloat(j[0], where + ".x"), ToFloat(j[1], where + ".y"),
+                ToFloat(j[2], where + ".z")};
+    if (j.is_object()) {
+        Vector3 v;
+        const char* names[] = {"x", "y", "z"};
+        float* parts[] = {&v.x, &v.y, &v.z};
+        for (int i = 0; i < 3; ++i)
+            *parts[i] = j.contains(names[i]) ? ToFloat(j[names[i]], where + "." + names[i]) : 0.0f;
+        return v;
+    }
     Fail(where, "expected [x, y, z], got " + j.dump());
 }
 
@@ -94,21 +151,10 @@ SceneObject* ResolveObject(const Json& j, const Document& doc, const std::string
 
 template <class T>
 void WriteInt(void* addr, const Json& j, const std::string& where) {
-    if (!j.is_number_integer() &&
-        !(j.is_number_float() && j.get<double>() == static_cast<double>(j.get<std::int64_t>())))
-        Fail(where, "expected a whole number, got " + j.dump());
-    if constexpr (std::is_unsigned_v<T>) {
-        if (j.is_number_integer() && !j.is_number_unsigned() && j.get<std::int64_t>() < 0)
-            Fail(where, "expected a number of at least 0, got " + j.dump());
-        auto v = j.get<std::uint64_t>();
-        if (v > std::numeric_limits<T>::max()) Fail(where, j.dump() + " is out of range");
-        *static_cast<T*>(addr) = static_cast<T>(v);
-    } else {
-        auto v = j.get<std::int64_t>();
-        if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
-            Fail(where, j.dump() + " is out of range");
-        *static_cast<T*>(addr) = static_cast<T>(v);
-    }
+    T value;
+    if (!ToWhole(j, value))
+        Fail(where, "expected a whole number from " + RangeText<T>() + ", got " + j.dump());
+    *static_cast<T*>(addr) = value;
 }
 
 void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc,
@@ -131,8 +177,11 @@ void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc
             *static_cast<std::string*>(addr) = j.get<std::string>();
             return;
         case FieldKind::Enum: {
-            if (j.is_number_integer()) {
-                t.writeEnum(addr, j.get<std::int64_t>());
+            if (j.is_number()) {
+                std::int64_t value;
+                if (!ToWhole(j, value))
+                    Fail(where, "expected one of the enum's values, got " + j.dump());
+                t.writeEnum(addr, value);
                 return;
             }
             const EnumInfo* info = t.Enum();
@@ -152,10 +201,10 @@ void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc
         case FieldKind::Bool:
             if (j.is_boolean())
                 *static_cast<bool*>(addr) = j.get<bool>();
-            else if (j.is_number_integer())
-                *static_cast<bool*>(addr) = j.get<int>() != 0;
+            else if (j.is_number_integer() && (j == 0 || j == 1))
+                *static_cast<bool*>(addr) = j == 1;
             else
-                Fail(where, "expected true or false, got " + j.dump());
+                Fail(where, "expected true or false (or 0 or 1), got " + j.dump());
             return;
         case FieldKind::Char:
             if (!j.is_string() || j.get<std::string>().size() != 1)
@@ -187,8 +236,7 @@ void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc
             WriteInt<std::uint64_t>(addr, j, where);
             return;
         case FieldKind::Float:
-            if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
-            *static_cast<float*>(addr) = j.get<float>();
+            *static_cast<float*>(addr) = ToFloat(j, where);
             return;
         case FieldKind::Double:
             if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
@@ -196,7 +244,8 @@ void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc
             return;
         case FieldKind::Vector2:
             if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
-                *static_cast<Vector2*>(addr) = {j[0].get<float>(), j[1].get<float>()};
+                *static_cast<Vector2*>(addr) = {ToFloat(j[0], where + ".x"),
+                                                ToFloat(j[1], where + ".y")};
             else
                 Fail(where, "expected [x, y], got " + j.dump());
             return;
@@ -286,9 +335,30 @@ Component* FindComponentNamed(SceneObject& o, std::string_view typeName) {
 
 void Instantiate(const Json& documentJson, const std::string& source, Document& doc);
 
+// The prefabs being instantiated, outermost first: a prefab that includes itself, directly or
+// through others, is refused with the chain instead of recursing until the stack runs out.
+std::vector<std::string>& PrefabChain() {
+    thread_local std::vector<std::string> chain;
+    return chain;
+}
+
+struct ChainEntry {
+    explicit ChainEntry(const std::string& path) { PrefabChain().push_back(path); }
+    ~ChainEntry() { PrefabChain().pop_back(); }
+    ChainEntry(const ChainEntry&) = delete;
+    ChainEntry& operator=(const ChainEntry&) = delete;
+};
+
 SceneObject& InstantiatePrefab(const std::string& path, const std::string& where) {
     auto prefab = Assets::Load<Prefab>(path);
     if (!prefab) Fail(where, "prefab '" + path + "' not found");
+    for (const std::string& outer : PrefabChain()) {
+        if (outer != prefab->Path()) continue;
+        std::string chain;
+        for (const std::string& p : PrefabChain()) chain += p + " -> ";
+        Fail(where, "prefab '" + path + "' includes itself: " + chain + prefab->Path());
+    }
+    ChainEntry entry(prefab->Path());
     Document inner;
     try {
         Instantiate(prefab->Document(), prefab->Path(), inner);
@@ -362,7 +432,15 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
         }
         if (e.contains("name")) o->SetName(Member<std::string>(e, "name", where, "a name"));
         if (e.contains("tag")) o->SetTag(Member<std::string>(e, "tag", where, "a tag"));
-        if (e.contains("layer")) o->SetLayer(Member<int>(e, "layer", where, "a layer number"));
+        if (e.contains("layer")) {
+            // Layers are the bits of a 32-bit mask.
+            int layer;
+            if (!ToWhole(e["layer"], layer) || layer < 0 || layer > kMaxLayer)
+                Fail(where + ".layer", "expected a layer number from 0 to " +
+                                           std::to_string(kMaxLayer) + ", got " +
+                                           e["layer"].dump());
+            o->SetLayer(layer);
+        }
         if (e.contains("id")) {
             if (!e["id"].is_number_integer()) Fail(where, "\"id\" must be a whole number");
             if (!doc.ids.emplace(e["id"].get<std::int64_t>(), o).second)
@@ -408,6 +486,7 @@ SceneObject& InstantiateRoot(const Prefab& prefab, Transform* parent, const Vect
     const std::size_t hooksBefore = w.HoldHooks();
     Document doc;
     try {
+        ChainEntry entry(prefab.Path());
         Instantiate(prefab.Document(), prefab.Path(), doc);
         if (!doc.root) Fail(prefab.Path(), "the prefab has no object");
         if (parent) doc.root->GetTransform().SetParent(parent, false);

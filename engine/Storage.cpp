@@ -3,8 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 namespace engine {
@@ -52,11 +56,12 @@ StorageResult FolderStorage::Write(std::string_view name, std::string_view bytes
     const std::string path = Where(name);
     const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
     std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    if (std::filesystem::create_directories(folder_, ec))
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
 
     int fd = fault == Fault::Open
                  ? (errno = EACCES, -1)
-                 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return StorageResult::Failure("cannot write " + tmp + ": " + std::strerror(errno));
     bool ok = true;
     if (fault == Fault::Write) {
@@ -119,6 +124,27 @@ StorageRead FolderStorage::Read(std::string_view name) {
     ::close(fd);
     out.state = StorageRead::State::Found;
     return out;
+}
+
+int FolderStorage::RemoveStaleTemporaries(std::string_view name) {
+    if (!IsPlainName(name)) return 0;
+    const std::string prefix = std::string(name) + ".tmp-";
+    const std::string own = prefix + std::to_string(::getpid());
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder_, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.size() <= prefix.size() || file.compare(0, prefix.size(), prefix) != 0) continue;
+        if (file == own) continue;
+        if (file.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
+        // A process that is still alive may be writing it now.
+        const long pid = std::strtol(file.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 StorageResult FolderStorage::Remove(std::string_view name) {

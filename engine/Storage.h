@@ -40,14 +40,17 @@ class Storage {
     virtual std::string Where(std::string_view name) const { return std::string(name); }
     // The folder that holds the files when the store is one (empty otherwise).
     virtual std::filesystem::path Folder() const { return {}; }
+    // Removes what writes of `name` killed part-way left behind; answers how many went.
+    virtual int RemoveStaleTemporaries(std::string_view name) { return 0; }
 
     // Whether `name` is a plain file name a store accepts.
     static bool IsPlainName(std::string_view name);
 };
 
-// A store in a folder of the file system. A write goes to a temporary file beside the target,
-// is flushed to disk, renamed over the target, and the folder is flushed, so the rename itself
-// survives a power cut. The folder is made on the first write.
+// A store in a folder of the file system. A write goes to a temporary file beside the target
+// ("<name>.tmp-<pid>"), is flushed to disk, renamed over the target, and the folder is flushed,
+// so the rename itself survives a power cut. The folder is made on the first write, readable by
+// its owner only (0700), and so are the files (0600).
 class FolderStorage : public Storage {
   public:
     explicit FolderStorage(std::filesystem::path folder);
@@ -57,6 +60,9 @@ class FolderStorage : public Storage {
     StorageResult Remove(std::string_view name) override;
     std::string Where(std::string_view name) const override;
     std::filesystem::path Folder() const override { return folder_; }
+    // The temporary files of `name` of other processes (a write of this one is never under way
+    // while it asks): what a write killed between its open and its rename left.
+    int RemoveStaleTemporaries(std::string_view name) override;
 
     // Fault injection for tests: the next write fails at this step, through the same clean-up
     // a real failure takes (the temporary file is removed, the target is left as it was).

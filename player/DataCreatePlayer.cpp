@@ -1,15 +1,18 @@
-// The record's saved form. Written and read by hand (JsonCursor) rather than through a JSON tree:
-// the member order is fixed by the format, and a tree costs ten times the time on a record with
-// a large inventory. Reading follows the rules in the header: missing or null members keep the
-// new-record values, unknown members are skipped, anything else wrong is an error with its path.
+// The record's saved form. Written directly (the member order is fixed by the format, and a tree
+// costs several times the time on a record with a large inventory) and read with simdjson's
+// on-demand parser through FastJson, which checks every value it reads or skips. Reading follows
+// the rules in the header: missing or null members keep the new-record values, unknown members
+// are skipped, anything else wrong is an error with its path and position.
 #include "player/DataCreatePlayer.h"
 
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "engine/Errors.h"
-#include "player/JsonCursor.h"
+#include "engine/FastJson.h"
+#include "player/DateTime.h"
 
 // ---------------------------------------------------------------- writing
 
@@ -112,14 +115,15 @@ std::string DataCreatePlayer::ToJson() const {
 
 namespace {
 
+using engine::FastJson;
+
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 
-// Where the reader is, for the error message; kept as cheap views and built only on failure.
-// The member name is a view into the text, or into the cursor's scratch for a name with escapes
-// (which only the next escaped name would overwrite, after the member has been read).
+// Where the reader is, for the error message; built into text only on failure. The member name
+// is a view the parser handed out, valid for as long as the reader (see FastJson).
 struct Context {
     const char* section = "";  // "inventoryNew.resources"
     int index = -1;            // element of the section's array, or -1
@@ -135,37 +139,33 @@ struct Context {
 
 class RecordReader {
   public:
-    explicit RecordReader(std::string_view text) : cursor_(text) {}
+    explicit RecordReader(std::string_view text) : json_(text) {}
 
     DataCreatePlayer Read() {
         DataCreatePlayer record;
-        std::string_view key;
-        cursor_.BeginObject();
-        while (cursor_.NextMember(key)) {
-            At("", key);
-            if (cursor_.TryNull()) {
-                if (key == "lastTimeLogin") record.lastTimeLogin.reset();
-                continue;
-            }
+        for (auto field : json_.RootObject()) {
+            FastJson::Value value = Member(field, "");
+            std::string_view key = context_.member;
             if (key == "createdTimestamp")
-                record.createdTimestamp = cursor_.ReadInteger(kInt64Min, kInt64Max);
+                json_.Integer(value, DataCreatePlayer::kMinTimestamp,
+                              DataCreatePlayer::kMaxTimestamp, record.createdTimestamp);
             else if (key == "lastTimeLogin")
-                record.lastTimeLogin = ReadTime();
+                ReadTime(value, record.lastTimeLogin);
             else if (key == "interstitialAds")
-                record.interstitialAds = Int32();
+                Int32(value, record.interstitialAds);
             else if (key == "numberAds")
-                record.numberAds = Int32();
+                Int32(value, record.numberAds);
             else if (key == "currentLevel")
-                record.currentLevel = Int32();
+                Int32(value, record.currentLevel);
             else if (key == "isRemoveAds")
-                record.isRemoveAds = cursor_.ReadBool();
+                json_.Bool(value, record.isRemoveAds);
             else if (key == "inventoryNew")
-                ReadInventory(record.inventoryNew);
+                ReadInventory(value, record.inventoryNew);
             else
-                cursor_.SkipValue();
+                json_.Skip(value);
         }
         At("", {});
-        cursor_.End();
+        json_.End();
         return record;
     }
 
@@ -178,110 +178,140 @@ class RecordReader {
         context_.member = member;
     }
 
-    std::int32_t Int32() {
-        return static_cast<std::int32_t>(cursor_.ReadInteger(kInt32Min, kInt32Max));
+    // The member's value, with the context pointing at it.
+    template <class Field>
+    FastJson::Value Member(Field& field, const char* section, int index = -1) {
+        At(section, json_.Key(field), index);
+        return field.value_unsafe().value();
     }
 
-    TimeInGame ReadTime() {
+    template <class T>
+    void Int32(FastJson::Value& value, T& out) {
+        json_.Integer(value, kInt32Min, kInt32Max, out);
+    }
+
+    // null (or a missing member) leaves none.
+    void ReadTime(FastJson::Value& value, std::optional<TimeInGame>& out) {
+        FastJson::Object object;
+        if (!json_.ObjectOrNull(value, object)) {
+            out.reset();
+            return;
+        }
         TimeInGame time;
-        std::string_view key;
-        cursor_.BeginObject();
-        while (cursor_.NextMember(key)) {
-            At("lastTimeLogin", key);
-            if (cursor_.TryNull()) continue;
-            std::int32_t* field = key == "Day"       ? &time.Day
-                                  : key == "Month"   ? &time.Month
-                                  : key == "Year"    ? &time.Year
-                                  : key == "Minutes" ? &time.Minutes
-                                  : key == "Hours"   ? &time.Hours
-                                  : key == "Second"  ? &time.Second
-                                                     : nullptr;
-            if (field)
-                *field = Int32();
+        for (auto field : object) {
+            FastJson::Value member = Member(field, "lastTimeLogin");
+            std::string_view key = context_.member;
+            std::int32_t* target = key == "Day"       ? &time.Day
+                                   : key == "Month"   ? &time.Month
+                                   : key == "Year"    ? &time.Year
+                                   : key == "Minutes" ? &time.Minutes
+                                   : key == "Hours"   ? &time.Hours
+                                   : key == "Second"  ? &time.Second
+                                                      : nullptr;
+            if (target)
+                Int32(member, *target);
             else
-                cursor_.SkipValue();
+                json_.Skip(member);
         }
-        return time;
+        out = time;
     }
 
-    void ReadInventory(::Inventory& inventory) {
-        std::string_view key;
-        cursor_.BeginObject();
-        while (cursor_.NextMember(key)) {
-            At("inventoryNew", key);
-            if (cursor_.TryNull()) continue;
+    void ReadInventory(FastJson::Value& value, ::Inventory& inventory) {
+        FastJson::Object object;
+        if (!json_.ObjectOrNull(value, object)) return;
+        for (auto field : object) {
+            FastJson::Value member = Member(field, "inventoryNew");
+            std::string_view key = context_.member;
             if (key == "resources")
-                ReadResources(inventory.resources);
+                ReadResources(member, inventory.resources);
             else if (key == "artifacts")
-                ReadStacks(inventory.artifacts, "inventoryNew.artifacts");
+                ReadStacks(member, inventory.artifacts, "inventoryNew.artifacts");
             else if (key == "fragments")
-                ReadStacks(inventory.fragments, "inventoryNew.fragments");
+                ReadStacks(member, inventory.fragments, "inventoryNew.fragments");
             else
-                cursor_.SkipValue();
+                json_.Skip(member);
         }
     }
 
-    void ReadResources(std::vector<ItemResources>& list) {
+    void ReadResources(FastJson::Value& value, std::vector<ItemResources>& list) {
+        FastJson::Array array;
+        if (!json_.ArrayOrNull(value, array)) return;
         list.clear();
-        cursor_.BeginArray();
-        for (int index = 0; cursor_.NextElement(); ++index) {
+        int index = 0;
+        for (auto element : array) {
             At("inventoryNew.resources", {}, index);
+            FastJson::Value entry;
+            json_.Check(element.get(entry));
             ItemResources& e = list.emplace_back();
-            std::string_view key;
-            cursor_.BeginObject();
-            while (cursor_.NextMember(key)) {
-                At("inventoryNew.resources", key, index);
-                if (cursor_.TryNull()) continue;
+            for (auto field : json_.AsObject(entry, "expected an object")) {
+                FastJson::Value member = Member(field, "inventoryNew.resources", index);
+                std::string_view key = context_.member;
                 if (key == "type")
-                    e.type = static_cast<TypeResources>(Int32());
+                    Int32(member, e.type);
                 else if (key == "idItem")
-                    e.idItem = Int32();
+                    Int32(member, e.idItem);
                 else if (key == "value")
-                    e.value = cursor_.ReadInteger(kInt64Min, kInt64Max);
+                    json_.Integer(member, kInt64Min, kInt64Max, e.value);
                 else
-                    cursor_.SkipValue();
+                    json_.Skip(member);
             }
+            ++index;
         }
     }
 
-    void ReadStacks(std::vector<ItemStack>& list, const char* section) {
+    void ReadStacks(FastJson::Value& value, std::vector<ItemStack>& list, const char* section) {
+        FastJson::Array array;
+        if (!json_.ArrayOrNull(value, array)) return;
         list.clear();
-        cursor_.BeginArray();
-        for (int index = 0; cursor_.NextElement(); ++index) {
+        int index = 0;
+        for (auto element : array) {
             At(section, {}, index);
+            FastJson::Value entry;
+            json_.Check(element.get(entry));
             ItemStack& e = list.emplace_back();
-            std::string_view key;
-            cursor_.BeginObject();
-            while (cursor_.NextMember(key)) {
-                At(section, key, index);
-                if (cursor_.TryNull()) continue;
+            for (auto field : json_.AsObject(entry, "expected an object")) {
+                FastJson::Value member = Member(field, section, index);
+                std::string_view key = context_.member;
                 if (key == "type")
-                    e.type = static_cast<TypeResources>(Int32());
+                    Int32(member, e.type);
                 else if (key == "idItem")
-                    e.idItem = Int32();
+                    Int32(member, e.idItem);
                 else if (key == "idOnInventory")
-                    e.idOnInventory = Int32();
+                    Int32(member, e.idOnInventory);
                 else if (key == "fragment")
-                    e.fragment = Int32();
+                    Int32(member, e.fragment);
                 else if (key == "level")
-                    e.level = Int32();
+                    Int32(member, e.level);
                 else
-                    cursor_.SkipValue();
+                    json_.Skip(member);
             }
+            ++index;
         }
     }
 
-    JsonCursor cursor_;
+    FastJson json_;
     Context context_;
 };
 
 }  // namespace
 
 DataCreatePlayer DataCreatePlayer::FromJson(std::string_view text) {
-    RecordReader reader(text);
+    std::optional<RecordReader> reader;
     try {
-        return reader.Read();
+        reader.emplace(text);
+        return reader->Read();
     } catch (const engine::FormatException& failure) {
-        throw engine::FormatException(reader.Where().Path() + ": " + failure.what());
+        // The path is built while the reader (and the names it points to) is still alive.
+        std::string path = reader ? reader->Where().Path() : std::string("the record");
+        throw engine::FormatException(path + ": " + failure.what());
     }
+}
+
+void DataCreatePlayer::SetCreatedTimestamp(std::int64_t value) {
+    if (value < kMinTimestamp || value > kMaxTimestamp)
+        throw engine::ArgumentOutOfRangeException(
+            "createdTimestamp must lie within years 1 to 9999 (" + std::to_string(kMinTimestamp) +
+            " to " + std::to_string(kMaxTimestamp) +
+            " seconds since 1970): " + std::to_string(value));
+    createdTimestamp = value;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "player/DateTime.h"
 #include "player/Inventory.h"
 #include "player/TimeInGame.h"
 
@@ -35,7 +36,12 @@ class DataCreatePlayer {
     const ::Inventory& Inventory() const { return inventoryNew; }
     void SetInventory(::Inventory value) { inventoryNew = std::move(value); }
     std::int64_t CreatedTimestamp() const { return createdTimestamp; }
-    void SetCreatedTimestamp(std::int64_t value) { createdTimestamp = value; }
+    // Raises engine::ArgumentOutOfRangeException outside kMinTimestamp to kMaxTimestamp.
+    void SetCreatedTimestamp(std::int64_t value);
+    // The range of createdTimestamp: years 1 to 9999 in seconds since 1970-01-01 (0 and below
+    // read as "not stamped yet"). A saved record holding a value outside it is refused.
+    static constexpr std::int64_t kMinTimestamp = DateTimeUtil::kMinUnixSeconds;
+    static constexpr std::int64_t kMaxTimestamp = DateTimeUtil::kMaxUnixSeconds;
     std::int32_t NumberAds() const { return numberAds; }
     void SetNumberAds(std::int32_t value) { numberAds = value; }
     std::int32_t InterstititialAdsCount() const { return interstitialAds; }
@@ -45,7 +51,8 @@ class DataCreatePlayer {
     std::string ToJson() const;
     void AppendJson(std::string& out) const;
     // A record from its saved form. Raises engine::FormatException saying what is wrong and
-    // where ("inventoryNew.resources[3].value is not an integer: \"x\"").
+    // where ("inventoryNew.resources[3].value: expected an integer, line 1, column 312 (offset
+    // 311) at '\"x\"}]...'").
     static DataCreatePlayer FromJson(std::string_view text);
 
     friend bool operator==(const DataCreatePlayer&, const DataCreatePlayer&) = default;

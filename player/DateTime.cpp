@@ -66,5 +66,9 @@ std::int64_t DateTimeUtil::ToUnixSeconds(DateTime value) {
 }
 
 DateTime DateTimeUtil::FromUnixSeconds(std::int64_t s) {
+    // Checked before the conversion to microseconds, which would overflow beyond about 9.2e12 s.
+    if (s < kMinUnixSeconds || s > kMaxUnixSeconds)
+        throw engine::ArgumentOutOfRangeException(
+            "Seconds since 1970-01-01 out of the range of years 1 to 9999: " + std::to_string(s));
     return DateTime(seconds(s));
 }

@@ -38,5 +38,11 @@ class DateTimeUtil {
 
     // Seconds since 1970-01-01 00:00:00 of the same wall clock.
     static std::int64_t ToUnixSeconds(DateTime value);
+    // The date-time that many seconds after 1970-01-01; raises
+    // engine::ArgumentOutOfRangeException, naming the value, outside years 1-9999
+    // (kMinUnixSeconds to kMaxUnixSeconds).
     static DateTime FromUnixSeconds(std::int64_t seconds);
+    // 0001-01-01 00:00:00 and 9999-12-31 23:59:59 in seconds since 1970-01-01.
+    static constexpr std::int64_t kMinUnixSeconds = -62135596800;
+    static constexpr std::int64_t kMaxUnixSeconds = 253402300799;
 };

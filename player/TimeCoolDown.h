@@ -5,7 +5,7 @@
 // time is left, so the fields stay in 0-59 and GetSecondTime drops by exactly one per step. At
 // 0:00:00 there is no more to borrow: the next step makes `second` -1, which is when
 // isFinishCount turns true (a countdown of n seconds finishes on its (n+1)-th step, once its
-// last second has fully passed).
+// last second has fully passed). A finished countdown (any field below 0) no longer changes.
 #include <cstdint>
 
 class TimeCoolDown {

@@ -176,7 +176,8 @@ std::string UtilityGame::ConvertKMT(float num) {
 namespace {
 
 constexpr int kMaxIndex = 1000000;
-constexpr int kMaxWidth = 1000000;
+// A width pads one placeholder; capped so that a short format text cannot ask for megabytes.
+constexpr int kMaxWidth = UtilityGame::kMaxFormatWidth;
 
 [[noreturn]] void BadComposite() {
     throw engine::FormatException("Input string was not in a correct format.");
@@ -245,7 +246,16 @@ std::string Compose(std::string_view f, std::span<const FormatArg> args) {
                 left = true;
                 ++i;
             }
-            width = ReadNumber(f, i, kMaxWidth);
+            if (i >= f.size() || !IsDigit(f[i])) BadComposite();
+            std::size_t digits = i;
+            while (i < f.size() && IsDigit(f[i])) {
+                if (width <= kMaxWidth) width = width * 10 + (f[i] - '0');
+                ++i;
+            }
+            if (width > kMaxWidth)
+                throw engine::FormatException(
+                    "The width " + std::string(f.substr(digits, i - digits)) +
+                    " of a placeholder is above the limit of " + std::to_string(kMaxWidth) + ".");
             SkipSpaces(f, i);
         }
         std::string spec;

@@ -59,7 +59,8 @@ class UtilityGame {
     // Returns `format` with each numbered placeholder replaced by its argument's text:
     // "{0}", "{1,-8}" (alignment: width, left-aligned when negative), "{0:0.#}" (format part,
     // see FormatArg), "{{" and "}}" for literal braces. Any failure (a malformed placeholder, an
-    // index without an argument, a format that does not apply) gives "Error Content!".
+    // index without an argument, a format that does not apply, a width above kMaxFormatWidth)
+    // gives "Error Content!".
     static std::string Format(std::string_view format, std::span<const FormatArg> args);
     static std::string Format(std::string_view format, const std::vector<FormatArg>& args) {
         return Format(format, std::span<const FormatArg>(args));
@@ -79,4 +80,6 @@ class UtilityGame {
     }
 
     static constexpr const char* kFormatError = "Error Content!";
+    // The largest alignment width of one placeholder, in characters.
+    static constexpr int kMaxFormatWidth = 1024;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, configures, builds and runs every test.
 #   scripts/test.sh              release build in build/
-#   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build with clang in
+#                                build-asan-clang/ (the compiler of the fuzzers and the web build)
 #   scripts/test.sh --tsan       ThreadSanitizer build in build-tsan/ (the threaded suites only)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,7 +12,8 @@ mode=${1:-}
 jobs=$(nproc)
 case "$mode" in
   "")          dir=build;      flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  --sanitize)  dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DHARBOUR_SANITIZE=address,undefined -DHARBOUR_BENCH=OFF) ;;
+  --sanitize)  dir=build-asan-clang; export CC=clang CXX=clang++
+               flags=(-DCMAKE_BUILD_TYPE=Debug -DHARBOUR_SANITIZE=address,undefined -DHARBOUR_BENCH=OFF) ;;
   --tsan)      dir=build-tsan; flags=(-DCMAKE_BUILD_TYPE=Debug -DHARBOUR_SANITIZE=thread -DHARBOUR_BENCH=OFF) ;;
   *) echo "usage: scripts/test.sh [--sanitize|--tsan]" >&2; exit 2 ;;
 esac

@@ -1,5 +1,6 @@
 #include "sdk/AnalyticsStandIn.h"
 
+#include <algorithm>
 #include <ctime>
 #include <system_error>
 
@@ -184,8 +185,9 @@ void AnalyticsStandIn::Record(AnalyticsRecord record) {
     std::lock_guard lock(mutex_);
     if (!collectionEnabled_) return;  // a disabled service keeps nothing
     ++seq_;
-    if (settings_.writeFile) WriteLine(record);
+    // Kept first: a line that cannot be written still leaves the record.
     records_.push_back(std::move(record));
+    if (settings_.writeFile) WriteLine(records_.back());
 }
 
 Json AnalyticsStandIn::ToJson(const AnalyticsRecord& r) {
@@ -223,6 +225,7 @@ void AnalyticsStandIn::OpenFile() {
     auto path = settings_.folder / (stem + ".jsonl");
     for (int n = 2; std::filesystem::exists(path, ec); ++n)
         path = settings_.folder / (stem + "-" + std::to_string(n) + ".jsonl");
+    RemoveOldFiles();
     file_.open(path, std::ios::out | std::ios::trunc);
     if (!file_) {
         fileFailed_ = true;
@@ -231,6 +234,28 @@ void AnalyticsStandIn::OpenFile() {
         return;
     }
     filePath_ = path;
+}
+
+// One file per run: the oldest are removed so that, with this run's, at most keepRuns remain.
+void AnalyticsStandIn::RemoveOldFiles() {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<fs::file_time_type, fs::path>> files;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(settings_.folder, ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("analytics-", 0) != 0 || it->path().extension() != ".jsonl") continue;
+        std::error_code timeError;
+        auto when = fs::last_write_time(it->path(), timeError);
+        if (!timeError) files.emplace_back(when, it->path());
+    }
+    const std::size_t keepOld = settings_.keepRuns > 0 ? settings_.keepRuns - 1 : 0;
+    if (files.size() <= keepOld) return;
+    std::sort(files.begin(), files.end());
+    for (std::size_t i = 0; i + keepOld < files.size(); ++i) {
+        std::error_code removeError;
+        fs::remove(files[i].second, removeError);
+    }
 }
 
 void AnalyticsStandIn::WriteLine(const AnalyticsRecord& record) {
@@ -244,7 +269,9 @@ void AnalyticsStandIn::WriteLine(const AnalyticsRecord& record) {
     line["time"] = UtcStamp(clock_ ? clock_->WallTime() : SystemWallClock());
     const Json body = ToJson(record);
     for (auto& [k, v] : body.items()) line[k] = v;
-    file_ << line.dump() << '\n';
+    // Texts come from game code and may hold bytes that are not UTF-8: they are written as
+    // U+FFFD rather than failing the line.
+    file_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     file_.flush();
     if (!file_) {
         fileFailed_ = true;

@@ -35,6 +35,7 @@ struct AnalyticsStandInSettings {
     bool holdCheck = false;     // the worker waits for ReleaseCheck() before it reports
     bool writeFile = true;
     std::filesystem::path folder;  // where the file goes; the platform's storage folder when empty
+    std::size_t keepRuns = 5;      // files of this many runs, this one included, are kept
 };
 
 // What the service received, as it wrote it.
@@ -80,6 +81,7 @@ class AnalyticsStandIn : public AnalyticsSdk {
     void Record(AnalyticsRecord record);            // takes mutex_
     void WriteLine(const AnalyticsRecord& record);  // mutex_ held
     void OpenFile();                                // mutex_ held
+    void RemoveOldFiles();                          // mutex_ held
 
     AnalyticsStandInSettings settings_;
     // The clock its lines are stamped with: the run's platform (from any thread), else the

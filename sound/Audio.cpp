@@ -1,6 +1,7 @@
 #include "sound/Audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -27,6 +28,12 @@ engine::AudioSource* FindDisabledOutput(engine::SceneObject& object,
     return nullptr;
 }
 
+// A volume that is not a number (or infinite) would never compare equal to where the fade is
+// heading, so the fade would never end and a stop would never stop: it counts as silence.
+float FiniteVolume(float volume) {
+    return std::isfinite(volume) ? volume : 0.0f;
+}
+
 }  // namespace
 
 Audio::Audio(AudioType audioType, ClipPtr clip, bool loop, bool persist, float volume,
@@ -48,7 +55,7 @@ void Audio::InitAllVariable(AudioType audioType, ClipPtr clip, bool loop, bool p
     this->sourceTransform = sourceTransform ? sourceTransform : manager;
     this->loop = loop;
 
-    targetVolume = initTargetVolume = volume;
+    targetVolume = initTargetVolume = FiniteVolume(volume);
     FadeInSeconds = fadeInValue;
     FadeOutSeconds = fadeOutValue;
     volume_ = 0;
@@ -203,7 +210,7 @@ void Audio::Play(float volume) {
 
     isPlaying_ = true;
     awaitingPlay_ = false;
-    targetVolume = volume;
+    targetVolume = FiniteVolume(volume);
     fadeInterpolater = 0;
     onFadeStartVolume = volume_;
 }
@@ -243,9 +250,9 @@ void Audio::SetVolume(float volume, float fadeSeconds) {
 }
 
 void Audio::SetVolume(float volume, float fadeSeconds, float startVolume) {
-    targetVolume = std::clamp(volume, 0.0f, 1.0f);
+    targetVolume = std::clamp(FiniteVolume(volume), 0.0f, 1.0f);
     fadeInterpolater = 0;
-    onFadeStartVolume = startVolume;
+    onFadeStartVolume = FiniteVolume(startVolume);
     tempFadeSeconds = fadeSeconds;
 }
 

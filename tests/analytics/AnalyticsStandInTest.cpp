@@ -147,3 +147,61 @@ TEST(AnalyticsStandIn, AFailingContinuationIsLoggedNotFatal) {
     ASSERT_TRUE(sdk->WaitForChecks());
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "boom"));
 }
+
+// Texts from game code need not be UTF-8: their bad bytes are written as U+FFFD, the record is
+// kept as it was given, and nothing is raised into the caller.
+TEST(AnalyticsStandIn, TextThatIsNotUtf8IsWrittenWithReplacementsAndNeverRaises) {
+    HeadlessRun run;
+    auto sdk = std::make_shared<AnalyticsStandIn>();
+    const std::string bad = "caf\xE9 \xFF\xFE";
+    ASSERT_NO_THROW(sdk->LogEvent(bad, {{"where", bad}, {"n", std::int64_t{1}}}));
+    ASSERT_NO_THROW(sdk->SetUserProperty("name", bad));
+    ASSERT_NO_THROW(sdk->SetCurrentScreen(bad, bad));
+    sdk->LogEvent("after", {});
+    auto lines = ReadLines(sdk->FilePath());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["name"], "caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(lines[0]["params"][0]["value"], "caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(lines[3]["name"], "after");
+    auto records = sdk->Records();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].name, bad);
+}
+
+// Each run writes a file of its own; the oldest go, so that the files of the last few runs stay.
+TEST(AnalyticsStandIn, OnlyTheFilesOfTheLastFewRunsAreKept) {
+    namespace fs = std::filesystem;
+    const auto folder =
+        fs::temp_directory_path() / ("harbour-analytics-keep-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<fs::path> old;
+    for (int i = 0; i < 7; ++i) {
+        old.push_back(folder / ("analytics-2020-01-0" + std::to_string(i + 1) + "_00-00-00.jsonl"));
+        std::ofstream(old.back()) << "{}\n";
+        fs::last_write_time(old.back(), now - std::chrono::hours(24 * (10 - i)));
+    }
+    std::ofstream(folder / "notes.jsonl") << "{}";  // not the service's
+    RunSettings settings;
+    settings.storageFolder = folder;
+    AnalyticsStandInSettings s;
+    s.folder = folder;
+    s.keepRuns = 3;
+    {
+        HeadlessRun run(settings);
+        auto sdk = std::make_shared<AnalyticsStandIn>(s);
+        sdk->LogEvent("app_open", {});
+        EXPECT_TRUE(fs::exists(sdk->FilePath()));
+    }
+    int kept = 0;
+    for (auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind("analytics-", 0) == 0) ++kept;
+    EXPECT_EQ(kept, 3);
+    EXPECT_TRUE(fs::exists(old[6]));
+    EXPECT_TRUE(fs::exists(old[5]));
+    EXPECT_FALSE(fs::exists(old[4]));
+    EXPECT_FALSE(fs::exists(old[0]));
+    EXPECT_TRUE(fs::exists(folder / "notes.jsonl"));
+    fs::remove_all(folder);
+}

@@ -4,11 +4,13 @@
 // (scripts/test.sh --tsan), so that an unguarded hand-over shows up as a race or a lost event.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "analytics/BaseTracking.h"
 #include "engine/Engine.h"
+#include "engine/Logger.h"
 #include "engine/SceneObject.h"
 #include "sdk/AnalyticsStandIn.h"
 
@@ -60,4 +62,42 @@ TEST(AnalyticsHandOver, NoEventIsLostOrSentTwiceWhileTheLayerBecomesReady) {
     // The loop above logged while the hand-over was under way (reported, not asserted: how many
     // depends on the scheduler).
     RecordProperty("loggedDuringHandOver", loggedDuringHandOver);
+}
+
+namespace {
+// A service that refuses one event, as a real one may for a name or text it cannot take.
+class RefusingStandIn : public sdk::AnalyticsStandIn {
+  public:
+    using AnalyticsStandIn::AnalyticsStandIn;
+    void LogEvent(std::string_view name,
+                  const std::vector<sdk::AnalyticsParameter>& parameters) override {
+        for (auto& p : parameters)
+            if (auto* text = std::get_if<std::string>(&p.value); text && *text == "refused")
+                throw std::runtime_error("the service refused the event");
+        AnalyticsStandIn::LogEvent(name, parameters);
+    }
+};
+}  // namespace
+
+// A cached event that the service refuses is logged and the others of the cache still go, in
+// order.
+TEST(AnalyticsHandOver, AnEventTheServiceRefusesDoesNotStopTheRestOfTheCache) {
+    engine::HeadlessRun run;
+    sdk::AnalyticsStandInSettings s;
+    s.holdCheck = true;
+    s.checkSeconds = 0;
+    auto service = std::make_shared<RefusingStandIn>(s);
+    sdk::AnalyticsSdk::Install(service);
+    auto& tracking = engine::SceneObject::Create("Tracking").AddComponent<BaseTracking>();
+    tracking.Init();
+    auto& fb = *tracking.firebase();
+    for (const char* level : {"1", "refused", "2", "refused", "3"}) fb.CompleteLevel(level);
+    engine::LogCapture log;
+    service->ReleaseCheck();
+    ASSERT_TRUE(service->WaitForChecks());
+    ASSERT_TRUE(tracking.IsReady());
+    std::vector<std::string> sent;
+    for (auto& e : service->Events()) sent.push_back(std::get<std::string>(e.params.at(0).value));
+    EXPECT_EQ(sent, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "could not be sent"), 2);
 }

@@ -160,9 +160,10 @@ TEST(Preferences, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     const char* damaged[] = {
         "{ \"version\": 1, \"values\": { \"level\": ",  // cut short
         "not json at all",
-        "{ \"version\": 1 }",                                           // no values
-        "{ \"version\": 1, \"values\": { \"level\": { \"q\": 1 } } }",  // a value of no known type
-        "{ \"version\": 1, \"values\": { \"level\": { \"i\": \"three\" } } }",
+        "{ \"version\": 1 }",                      // no values
+        "{ \"version\": 1, \"values\": [] }",      // values that are not an object
+        "{ \"version\": \"1\", \"values\": {} }",  // a version that is not a number
+        "{ \"version\": 1, \"values\": { \"level\": { \"i\": 1, \"x\": tru } } }",
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);

@@ -258,6 +258,113 @@ TEST_F(LoaderFixture, ABadDocumentRaisesAnErrorNamingItAndLeavesNothingBehind) {
     (void)bystander;
 }
 
+// Numbers out of a field's range, or not whole where an integer is wanted, are format errors
+// naming the document, the object and the field; nothing is written and nothing is left behind.
+TEST_F(LoaderFixture, NumbersOutOfRangeAreFormatErrorsNamingTheField) {
+    struct Case {
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"i64", "1e19"},
+        {"i64", "9223372036854775808"},
+        {"i64", "-1e300"},
+        {"i32", "2147483648"},
+        {"i32", "1e10"},
+        {"i32", "-2147483649"},
+        {"u32", "-1"},
+        {"u32", "-1.0"},
+        {"u64", "-9223372036854775808"},
+        {"u64", "1.8446744073709552e19"},
+        {"u8", "255.5"},
+        {"i8", "-129"},
+        {"u16", "18446744073709551615"},
+        {"flag", "4294967296"},
+        {"flag", "2"},
+        {"flag", "-1"},
+        {"f", "1e39"},
+        {"f", "-1e300"},
+        {"v2", "[1, 1e300]"},
+        {"v3", "[0, 0, 3.5e38]"},
+        {"v3", "{\"x\": 1e40}"},
+        {"moodByNumber", "1.5"},
+        {"moodByNumber", "1e30"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"objects": [{"name": "Gauge", "components": [)") +
+                                 R"({"type": "AllKinds", "fields": {")" + c.field +
+                                 "\": " + c.value + "}}]}]}";
+        SCOPED_TRACE(text);
+        Prefab prefab("Inline/Numbers", Json::parse(text));
+        try {
+            prefab.Instantiate();
+            ADD_FAILURE() << "accepted";
+        } catch (const FormatException& e) {
+            const std::string message = e.what();
+            for (const std::string& m :
+                 {std::string("Inline/Numbers"), std::string("'Gauge'"), std::string(c.field)})
+                EXPECT_NE(message.find(m), std::string::npos) << m << " not in: " << message;
+        }
+        EXPECT_TRUE(Names().empty());
+    }
+    // The edges of each range, and whole numbers written with a fraction part, are taken.
+    Prefab edges("Inline/Edges", Json::parse(R"({"objects": [{"name": "Gauge", "layer": 31,
+        "components": [{"type": "AllKinds", "fields": {"i64": -9223372036854775808,
+        "u64": 18446744073709551615, "i32": 2147483647.0, "u8": 255, "i8": -128, "flag": 1,
+        "f": 3.4e38, "moodByNumber": 2.0}}]}]})"));
+    SceneObject& o = edges.Instantiate();
+    auto* k = o.GetComponent<AllKinds>();
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->i64, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(k->u64, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(k->i32, 2147483647);
+    EXPECT_EQ(k->u8, 255);
+    EXPECT_EQ(k->i8, -128);
+    EXPECT_TRUE(k->flag);
+    EXPECT_FLOAT_EQ(k->f, 3.4e38f);
+    EXPECT_EQ(o.Layer(), 31);
+}
+
+TEST_F(LoaderFixture, ALayerIsANumberFrom0To31) {
+    for (const char* layer : {"32", "-1", "4294967296", "1e300", "2.5", "\"3\""}) {
+        SCOPED_TRACE(layer);
+        Prefab prefab(
+            "Inline/Layer",
+            Json::parse(std::string(R"({"objects": [{"name": "Deck", "layer": )") + layer + "}]}"));
+        try {
+            prefab.Instantiate();
+            ADD_FAILURE() << "accepted";
+        } catch (const FormatException& e) {
+            EXPECT_NE(std::string(e.what()).find("'Deck'.layer"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(Names().empty());
+    }
+}
+
+// A prefab that includes itself, directly or through others, is refused with the chain of paths
+// instead of recursing until the stack runs out; using one prefab twice side by side is no cycle.
+TEST_F(LoaderFixture, APrefabThatIncludesItselfIsRefusedWithTheChain) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Cycle/Self", "Cycle/Self -> Cycle/Self"},
+        {"Cycle/A", "Cycle/A -> Cycle/B -> Cycle/C -> Cycle/A"},
+        {"Cycle/B", "Cycle/B -> Cycle/C -> Cycle/A -> Cycle/B"},
+    };
+    for (auto [path, chain] : cases) {
+        SCOPED_TRACE(path);
+        try {
+            Instantiate(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const FormatException& e) {
+            EXPECT_NE(std::string(e.what()).find(chain), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(Names().empty());
+        run.Step();
+    }
+    SceneObject& twice = Instantiate("Cycle/Twice");
+    EXPECT_EQ(twice.Name(), "Twice");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Twice", "One", "Hull", "Two", "Hull"}));
+}
+
 TEST_F(LoaderFixture, ADocumentThatIsNotJsonIsNoAssetAndSaysWhere) {
     LogCapture log;
     EXPECT_EQ(Assets::Load<Prefab>("Bad/NotJson"), nullptr);

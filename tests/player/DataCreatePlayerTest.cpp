@@ -121,7 +121,7 @@ TEST(DataCreatePlayer, SaveThenLoadThroughTheStoreAndDisk) {
 
 TEST(DataCreatePlayer, ExtremeValuesRoundTrip) {
     DataCreatePlayer r;
-    r.createdTimestamp = std::numeric_limits<std::int64_t>::min();
+    r.createdTimestamp = DataCreatePlayer::kMinTimestamp;
     r.currentLevel = std::numeric_limits<std::int32_t>::min();
     r.numberAds = std::numeric_limits<std::int32_t>::max();
     r.lastTimeLogin = TimeInGame(0, 0, 0, 0, 0, 0);
@@ -131,6 +131,36 @@ TEST(DataCreatePlayer, ExtremeValuesRoundTrip) {
     r.inventoryNew.fragments = {
         {static_cast<TypeResources>(99), 0, std::numeric_limits<std::int32_t>::min()}};
     EXPECT_EQ(DataCreatePlayer::FromJson(r.ToJson()), r);
+    r.createdTimestamp = DataCreatePlayer::kMaxTimestamp;
+    EXPECT_EQ(DataCreatePlayer::FromJson(r.ToJson()), r);
+}
+
+// The first-start time is a date the clock can show: years 1 to 9999, from a saved record or a
+// setter alike.
+TEST(DataCreatePlayer, CreatedTimestampStaysWithinTheCalendar) {
+    for (std::int64_t outside :
+         {DataCreatePlayer::kMaxTimestamp + 1, DataCreatePlayer::kMinTimestamp - 1,
+          std::int64_t{9300000000000}, std::numeric_limits<std::int64_t>::max(),
+          std::numeric_limits<std::int64_t>::min()}) {
+        DataCreatePlayer r;
+        EXPECT_THROW(r.SetCreatedTimestamp(outside), engine::ArgumentOutOfRangeException)
+            << outside;
+        EXPECT_EQ(r.createdTimestamp, 0);
+        std::string text = R"({"createdTimestamp":)" + std::to_string(outside) + "}";
+        try {
+            DataCreatePlayer::FromJson(text);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const engine::FormatException& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("createdTimestamp: out of range", 0), 0u)
+                << e.what();
+        }
+    }
+    DataCreatePlayer r;
+    r.SetCreatedTimestamp(-5);  // not stamped yet: the boot stamps it
+    EXPECT_EQ(r.CreatedTimestamp(), -5);
+    r.SetCreatedTimestamp(DataCreatePlayer::kMaxTimestamp);
+    EXPECT_EQ(DateTimeUtil::FromUnixSeconds(r.CreatedTimestamp()),
+              DateTimeUtil::Make(9999, 12, 31, 23, 59, 59));
 }
 
 // The reference JSON library reads our text as the same document, member for member.
@@ -214,14 +244,22 @@ TEST(DataCreatePlayer, RefusesWhatItCannotTrust) {
         {R"({"currentLevel":03})", "currentLevel"},
         {R"({"a":[1,]})", "a"},
         {R"({"a":"\x"})", "a"},
-        {"{\"a\":\"\xC3\"}", "a"},
-        {"{\"a\":\"\x01\"}", "a"},
+        // The encoding and the texts' characters are checked before any member is read.
+        {"{\"a\":\"\xC3\"}", "the record"},
+        {"{\"a\":\"\x01\"}", "the record"},
         {R"({"a":tru})", "a"},
         {R"({"a":-})", "a"},
         {R"({"a":1.})", "a"},
         {R"({"a":"\ud800"})", "a"},
         {R"({"a" 1})", "the record"},
         {R"({"a":1,})", "a"},
+        // Names with escapes, nested and growing, then a fault: the message still names them.
+        {R"({"inventory\u004eew":{"resour\u0063es":[{"a\u0061aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa":1,)"
+         R"("v\u0061lue":"x"}]}})",
+         "inventoryNew.resources[0].value"},
+        {R"({"inventory\u004eew":{"\u0061\u0061\u0061\u0061\u0061\u0061\u0061\u0061\u0061\u0061\u0061\u0061\u0061\u0061\u0061\u0061\u0061":[],)"
+         R"("artifacts":[{"lev\u0065l":true}]}})",
+         "inventoryNew.artifacts[0].level"},
     };
     for (const Case& c : cases) {
         try {

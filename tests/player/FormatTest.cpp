@@ -155,4 +155,22 @@ TEST(UtilityGameFormat, EveryFailureGivesErrorContent) {
     EXPECT_EQ(UtilityGame::Format("{0}"), "Error Content!");
 }
 
+// One placeholder pads to at most kMaxFormatWidth characters, so a short format text cannot ask
+// for megabytes; a wider one is a failure like any other.
+TEST(UtilityGameFormat, WidthIsCapped) {
+    const int cap = UtilityGame::kMaxFormatWidth;
+    EXPECT_EQ(cap, 1024);
+    std::string widest = UtilityGame::Format("{0," + std::to_string(cap) + "}", "x");
+    EXPECT_EQ(widest, std::string(cap - 1, ' ') + "x");
+    EXPECT_EQ(UtilityGame::Format("{0,-" + std::to_string(cap) + "}", "x").size(),
+              static_cast<std::size_t>(cap));
+    for (std::string wide :
+         {"{0," + std::to_string(cap + 1) + "}", "{0,-" + std::to_string(cap + 1) + "}",
+          std::string("{0,1000000}"), std::string("{0,99999999999999999999}")})
+        EXPECT_EQ(UtilityGame::Format(wide, "x"), "Error Content!") << wide;
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += "{0,1000000}";
+    EXPECT_EQ(UtilityGame::Format(many, 1), "Error Content!");
+}
+
 }  // namespace

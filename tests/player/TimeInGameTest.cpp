@@ -212,6 +212,17 @@ TEST(TimeCoolDown, SecondTimeAndStepping) {
     EXPECT_EQ(borrow.second, 59);
     EXPECT_TRUE(TimeCoolDown(0, -1, 0).isFinishCount());
     EXPECT_TRUE(TimeCoolDown(-1, 0, 0).isFinishCount());
+    // A finished countdown no longer moves, so no field runs past the smallest integer.
+    const std::int32_t low = std::numeric_limits<std::int32_t>::min();
+    for (TimeCoolDown finished : {TimeCoolDown(0, 0, low), TimeCoolDown(0, low, 0),
+                                  TimeCoolDown(low, 0, 0), TimeCoolDown(3, 4, -1)}) {
+        TimeCoolDown before = finished;
+        finished.CoolDownSec();
+        EXPECT_EQ(finished.hours, before.hours);
+        EXPECT_EQ(finished.minute, before.minute);
+        EXPECT_EQ(finished.second, before.second);
+        EXPECT_TRUE(finished.isFinishCount());
+    }
     // More hours than 32-bit seconds can hold wrap, as 32-bit arithmetic does.
     EXPECT_EQ(TimeCoolDown(600000, 0, 0).GetSecondTime(),
               static_cast<std::int32_t>(static_cast<std::uint32_t>(std::int64_t{600000} * 3600)));

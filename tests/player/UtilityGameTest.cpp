@@ -158,6 +158,27 @@ TEST(UtilityGame, ConvertKMT) {
     EXPECT_EQ(static_cast<float>(999999999), 1e9f);
 }
 
+// Seconds since 1970 convert within years 1 to 9999 and are refused, naming the value, outside.
+TEST(DateTimeUtil, UnixSecondsStayWithinTheCalendar) {
+    EXPECT_EQ(DateTimeUtil::FromUnixSeconds(DateTimeUtil::kMaxUnixSeconds),
+              DateTimeUtil::Make(9999, 12, 31, 23, 59, 59));
+    EXPECT_EQ(DateTimeUtil::FromUnixSeconds(DateTimeUtil::kMinUnixSeconds),
+              DateTimeUtil::Make(1, 1, 1));
+    EXPECT_EQ(DateTimeUtil::ToUnixSeconds(DateTimeUtil::FromUnixSeconds(1700000123)), 1700000123);
+    for (std::int64_t outside :
+         {DateTimeUtil::kMaxUnixSeconds + 1, DateTimeUtil::kMinUnixSeconds - 1,
+          std::int64_t{9300000000000}, std::numeric_limits<std::int64_t>::max(),
+          std::numeric_limits<std::int64_t>::min()}) {
+        try {
+            DateTimeUtil::FromUnixSeconds(outside);
+            ADD_FAILURE() << "accepted " << outside;
+        } catch (const engine::ArgumentOutOfRangeException& e) {
+            EXPECT_NE(std::string(e.what()).find(std::to_string(outside)), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 // "Local" is the device's zone through the C library; universal time carries no zone.
 TEST(DateTimeUtil, LocalFollowsTheDeviceZone) {
     const char* old = std::getenv("TZ");

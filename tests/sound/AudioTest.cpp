@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "audio/AudioTestSupport.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -123,6 +125,37 @@ TEST_F(ChannelTest, SetVolumeClampsAndPicksTheReverseDurationWhilePlayKeepsItsTa
     EXPECT_EQ(a->TargetVolume(), 1.5f);
     a->Play();
     EXPECT_EQ(a->TargetVolume(), 0.5f);  // the volume given at initialisation
+}
+
+// A volume that is not a finite number counts as 0, so its fade ends and a stop still stops.
+TEST_F(ChannelTest, NonFiniteVolumesCountAsSilenceAndTheirFadesEnd) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        void (*apply)(Audio&, float);
+        float value;
+    } cases[] = {
+        {"SetVolume NaN", [](Audio& a, float v) { a.SetVolume(v, 0.5f); }, nan},
+        {"SetVolume -inf", [](Audio& a, float v) { a.SetVolume(v, 0.5f); }, -inf},
+        {"SetVolume from NaN", [](Audio& a, float v) { a.SetVolume(0.0f, 0.5f, v); }, nan},
+        {"Play NaN", [](Audio& a, float v) { a.Play(v); }, nan},
+        {"Play inf", [](Audio& a, float v) { a.Play(v); }, inf},
+    };
+    for (const Case& c : cases) {
+        auto a = Channel(SoundManager::PlaySound(tone, 0.8f));
+        run.Step();
+        ASSERT_FLOAT_EQ(a->Volume(), 0.8f) << c.name;
+        c.apply(*a, c.value);
+        EXPECT_EQ(a->TargetVolume(), 0.0f) << c.name;
+        a->Stop();
+        run.Step(8);
+        EXPECT_EQ(a->Volume(), 0.0f) << c.name;
+        EXPECT_FALSE(a->IsPlaying()) << c.name;
+        EXPECT_FALSE(a->Stopping()) << c.name;
+    }
+    auto made = Channel(SoundManager::PlaySound(tone, nan));
+    EXPECT_EQ(made->TargetVolume(), 0.0f);
 }
 
 TEST_F(ChannelTest, SettingsAreBoundedAndReachTheOutputAtOnce) {

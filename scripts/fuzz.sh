@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer harnesses of tests/fuzz/ (clang, AddressSanitizer and UBSan) in build-fuzz/.
+#   scripts/fuzz.sh [SECONDS] [HARNESS...]   each harness for SECONDS (default 15), all by default
+# Environment:
+#   HARBOUR_FUZZ_RUNS=N       stop each harness after N executions instead of after SECONDS
+#   HARBOUR_FUZZ_PARALLEL=K   run K harnesses at a time (default 1)
+# New inputs go to build-fuzz/corpus/<harness>/ (the seeds in tests/fuzz/corpus/ are only read);
+# a crash is kept in build-fuzz/artifacts/<harness>/, its log in build-fuzz/logs/<harness>.log,
+# and the script fails. Each crash is to become an ordinary regression test.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+seconds=${1:-15}
+shift || true
+command -v clang++ >/dev/null || bash "$root/scripts/setup.sh"
+build="$root/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DHARBOUR_FUZZ=ON -DHARBOUR_SANITIZE=address,undefined -DHARBOUR_TESTS=OFF -DHARBOUR_BENCH=OFF \
+  >/dev/null
+harnesses=("$@")
+if [ ${#harnesses[@]} -eq 0 ]; then
+  for src in "$root"/tests/fuzz/*_fuzz.cpp; do
+    name=$(basename "$src" .cpp)
+    harnesses+=("${name%_fuzz}")
+  done
+fi
+targets=()
+for h in "${harnesses[@]}"; do targets+=("${h}_fuzz"); done
+cmake --build "$build" -j "${HARBOUR_JOBS:-$(nproc)}" --target "${targets[@]}"
+
+limit=(-max_total_time="$seconds")
+[ -n "${HARBOUR_FUZZ_RUNS:-}" ] && limit=(-runs="$HARBOUR_FUZZ_RUNS")
+mkdir -p "$build/logs"
+run_one() {
+  local h=$1
+  mkdir -p "$build/corpus/$h" "$build/artifacts/$h"
+  local seeds="$root/tests/fuzz/corpus/$h"
+  [ -d "$seeds" ] || seeds=
+  local rc=0
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$build/${h}_fuzz" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
+    -print_final_stats=1 -artifact_prefix="$build/artifacts/$h/" \
+    "$build/corpus/$h" $seeds >"$build/logs/$h.log" 2>&1 || rc=$?
+  local runs
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$h.log" | grep -o '[0-9]*$' || true)
+  if [ $rc -eq 0 ]; then
+    echo "fuzz: $h: ${runs:-?} executions, no findings"
+  else
+    echo "fuzz: $h: FAILED after ${runs:-?} executions (see $build/logs/$h.log, $build/artifacts/$h/)"
+  fi
+  return $rc
+}
+parallel=${HARBOUR_FUZZ_PARALLEL:-1}
+status=0
+pids=()
+for h in "${harnesses[@]}"; do
+  run_one "$h" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$parallel" ]; then
+    wait "${pids[0]}" || status=1
+    pids=("${pids[@]:1}")
+  fi
+done
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+exit $status
