@@ -6,9 +6,9 @@ namespace harbour {
 namespace {
 
 TEST(CommandLine, ReadsEveryFlag) {
-    Options o = ParseCommandLine({"--headless", "--screenshot", "a.png", "--level", "3",
-                                  "--frames", "20", "--size", "1080x2340", "--language", "th",
-                                  "--data-dir", "/tmp/h", "--reset", "--yes", "--record", "r.txt"});
+    Options o = ParseCommandLine({"--headless", "--screenshot", "a.png", "--level", "3", "--frames",
+                                  "20", "--size", "1080x2340", "--language", "th", "--data-dir",
+                                  "/tmp/h", "--reset", "--yes", "--record", "r.txt"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.level, 3);
