@@ -14,7 +14,9 @@
 #include <variant>
 #include <vector>
 
-namespace engine {
+#include "engine/Engine.h"
+
+namespace sdk {
 
 // The outcome of the dependency check. Only Available lets the service run.
 enum class DependencyStatus {
@@ -51,7 +53,7 @@ struct AnalyticsParameter {
     Value value;
 };
 
-class AnalyticsSdk {
+class AnalyticsSdk : public engine::RunService {
   public:
     using CheckContinuation = std::function<void(DependencyStatus)>;
 
@@ -68,7 +70,7 @@ class AnalyticsSdk {
 
     // Finishes pending work (waits for worker threads; continuations not yet begun are dropped).
     // The run calls it before it lets go of the instance.
-    virtual void Shutdown() {}
+    void Shutdown() override {}
 
     // The run's service: the one installed, else a new AnalyticsStandIn with default settings.
     static std::shared_ptr<AnalyticsSdk> Current();
@@ -76,4 +78,4 @@ class AnalyticsSdk {
     static void Install(std::shared_ptr<AnalyticsSdk> sdk);
 };
 
-}  // namespace engine
+}  // namespace sdk
