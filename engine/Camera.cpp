@@ -1,8 +1,7 @@
 #include "engine/Camera.h"
 
-#include "engine/Engine.h"
-#include "engine/Platform.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
 
 namespace engine {
 
@@ -23,7 +22,7 @@ Camera* Camera::Main() {
 }
 
 Vector2 Camera::ScreenSize() const {
-    return Engine::GetPlatform().ScreenSize();
+    return Screen::Size();
 }
 
 float Camera::Aspect() const {

@@ -5,7 +5,7 @@
 // degrees about X looks down -Y at the ground (XZ) plane, with world +Z at the top of the screen.
 //
 // The visible box is 2 * orthographicSize world units high and that times the aspect wide; the
-// aspect is the platform's screen width over its height. Three spaces:
+// aspect is the screen's width over its height (Screen, so it follows a resize). Three spaces:
 //   - screen: pixels, origin bottom left, y up (as touches report them);
 //   - viewport: 0 to 1 across the screen's width and height, origin bottom left;
 //   - world.
@@ -27,7 +27,7 @@ class Camera : public Component {
 
     static Camera* Main();
 
-    // The platform's screen: width over height (1 for a screen without height), and its pixels.
+    // The screen: width over height (1 for a screen without height), and its pixels.
     float Aspect() const;
     Vector2 ScreenSize() const;
 

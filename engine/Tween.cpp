@@ -8,7 +8,6 @@
 #include "engine/Logger.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
-#include "engine/Time.h"
 
 namespace engine {
 
@@ -38,9 +37,6 @@ State& S() {
     (void)reset;
     return s;
 }
-
-[[maybe_unused]] const bool kHooked =
-    Engine::AddPhaseHook(Engine::Phase::Routines, [] { Tween::Advance(Time::DeltaTime()); });
 
 Running* Find(const SceneObject& object) {
     for (auto& t : S().tweens)

@@ -9,6 +9,7 @@
 #include "engine/Errors.h"
 #include "engine/Logger.h"
 #include "engine/Platform.h"
+#include "engine/PointerHooks.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
@@ -519,6 +520,7 @@ void World::UpdateInput() {
         }
     }
     if (!touches.empty()) pointer = touches.front().position;
+    PointerHooks::Dispatch();  // presses on colliders: OnPointerDown and OnPointerUp
     for (const PlatformEvent& ev : application) {
         ApplyApplicationEvent(ev);
         if (quitRequested) break;  // the run ends: what came after the quit is not applied

@@ -21,10 +21,6 @@ std::unique_ptr<PhysicsWorld>& Slot() {
     return world;
 }
 
-// The physics phase of every frame.
-[[maybe_unused]] const bool kHooked =
-    Engine::AddPhaseHook(Engine::Phase::Physics, [] { Physics::Step(); });
-
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {

@@ -51,9 +51,10 @@ TEST_F(CameraFixture, TheMainCameraIsTheFirstEnabledOneTaggedSoElseTheFirstEnabl
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
-TEST_F(CameraFixture, TheAspectFollowsThePlatformsScreen) {
+TEST_F(CameraFixture, TheAspectFollowsTheScreenThroughAResize) {
     EXPECT_FLOAT_EQ(camera.Aspect(), 1080.0f / 1920.0f);
-    run.Platform().SetScreenSize({2000, 1000});
+    run.Platform().PushEvent(PlatformEvent::Resized({2000, 1000}, 1));
+    run.Step();
     EXPECT_FLOAT_EQ(camera.Aspect(), 2.0f);
     // The visible width follows: the right edge of the screen is size * aspect to the side.
     ExpectNear(camera.ViewportToWorldPoint({1, 0.5f, 10}), {10, 0, 0});
