@@ -19,10 +19,16 @@ struct CameraFit : ::testing::Test {
     HeadlessRun run;
     Camera* camera = nullptr;
 
+    // The screen changes as a window's does: a resize event read in the next frame's input.
+    void Resize(float aspect) {
+        run.Platform().PushEvent(PlatformEvent::Resized({aspect * 2000, 2000}, 1));
+    }
+
     // A camera over the harbour with the screen at `aspect` (height 2000 pixels).
     CameraResolution& Make(float aspect, float size, Vector3 position, bool maintainWidth,
                            int adapt) {
-        run.Platform().SetScreenSize({aspect * 2000, 2000});
+        Resize(aspect);
+        run.Step();  // the screen is the new one before the camera's first frame
         SceneObject& o = SceneObject::Create("Main Camera");
         o.SetTag("MainCamera");
         o.GetTransform().SetPosition(position);
@@ -68,7 +74,7 @@ TEST_P(CameraFitCases, FollowTheAspect) {
     const FitCase& c = GetParam();
     Make(0.5f, 10, {2, 30, -4}, c.maintainWidth, c.adapt);
     run.Step();
-    run.Platform().SetScreenSize({c.laterAspect * 2000, 2000});
+    Resize(c.laterAspect);
     run.Step();
     EXPECT_NEAR(camera->orthographicSize, c.size, 1e-3f);
     Vector3 p = camera->GetTransform().Position();
