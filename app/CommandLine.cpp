@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/GameRun.h"
+
 namespace harbour {
 
 namespace {
@@ -51,6 +53,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.replay = value();
         } else if (a == "--language") {
             o.language = value();
+            if (!LanguageForCode(o.language))
+                throw CommandLineError("--language: unknown language code '" + o.language +
+                                       "' (one of: " + LanguageCodes() + ")");
         } else if (a == "--data-dir") {
             o.dataDir = value();
         } else if (a == "--reset") {

@@ -13,8 +13,8 @@
 #include "engine/SceneObject.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "engine/physics/Physics.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 

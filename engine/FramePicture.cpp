@@ -14,7 +14,8 @@ void BuildFramePicture(DrawList& out, Vector2 screenPixels) {
     out.clear = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
     BuildDrawList(out, view, screenPixels);
     if (!camera)
-        std::erase_if(out.items, [](const DrawItem& item) { return item.space == DrawSpace::World; });
+        std::erase_if(out.items,
+                      [](const DrawItem& item) { return item.space == DrawSpace::World; });
 }
 
 }  // namespace engine

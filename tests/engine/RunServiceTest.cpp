@@ -56,9 +56,8 @@ TEST(RunServices, UpdateAfterTheComponentsInInstallOrderAndShutDownLastFirst) {
         EXPECT_EQ(Engine::FindService<Named>()->name, "ads");  // the first that is one
     }
     EXPECT_EQ(Calls(), (std::vector<std::string>{
-                           "component:update", "ads:update", "tracking:update",
-                           "component:update", "ads:update", "tracking:update",
-                           "tracking:shutdown", "ads:shutdown"}));
+                           "component:update", "ads:update", "tracking:update", "component:update",
+                           "ads:update", "tracking:update", "tracking:shutdown", "ads:shutdown"}));
 }
 
 TEST(RunServices, ReplacingAKindShutsTheOldOneDownAndAFailingUpdateIsLogged) {

@@ -29,7 +29,8 @@ constexpr Vector2 kScreen{1080, 1920};
 const DrawView kView{{540, 960}, {54, 0}, {0, 54}};  // 20 units across the screen
 
 // A boat's hull in its own (x, z): the bow at +z.
-const std::vector<Vector2> kHull = {{-0.5f, -1}, {0.5f, -1}, {0.5f, 0.6f}, {0, 1.2f}, {-0.5f, 0.6f}};
+const std::vector<Vector2> kHull = {
+    {-0.5f, -1}, {0.5f, -1}, {0.5f, 0.6f}, {0, 1.2f}, {-0.5f, 0.6f}};
 
 struct RendererTest : ::testing::Test {
     HeadlessRun run;
@@ -104,13 +105,15 @@ TEST_F(RendererTest, ShapesFollowTheirObjectsPositionYawAndScale) {
         EXPECT_EQ(poly.shape, DrawShape::Polygon);
         EXPECT_EQ(poly.space, DrawSpace::World);
         ASSERT_EQ(poly.points.size(), kHull.size());
-        for (std::size_t i = 0; i < kHull.size(); ++i) ExpectNear(poly.points[i], Expected(t, kHull[i]));
+        for (std::size_t i = 0; i < kHull.size(); ++i)
+            ExpectNear(poly.points[i], Expected(t, kHull[i]));
 
         float worldYaw = c.yaw + c.parentYaw;
         Vector3 s = t.LossyScale();
         const DrawItem& rect = list.items[1];
         ExpectNear(rect.center, Expected(t, deck.offset));
-        EXPECT_NEAR(engine::NormalizeAngle(rect.rotation), engine::NormalizeAngle(10 - worldYaw), 1e-3f);
+        EXPECT_NEAR(engine::NormalizeAngle(rect.rotation), engine::NormalizeAngle(10 - worldYaw),
+                    1e-3f);
         ExpectNear(rect.size, {0.6f * s.x, 0.8f * s.z});
         const DrawItem& ellipse = list.items[2];
         ExpectNear(ellipse.center, Expected(t, lamp.offset));
@@ -148,7 +151,7 @@ TEST_F(RendererTest, ItemsComeSortedByLayerAndOrderWithTiesInCreationOrder) {
         const char* name;
         int layer, order;
     };
-    const Spec made[] = {{"c", 2, 0}, {"a", 0, 5}, {"d", 2, 0}, {"b", 1, -3},
+    const Spec made[] = {{"c", 2, 0}, {"a", 0, 5},      {"d", 2, 0}, {"b", 1, -3},
                          {"e", 2, 1}, {"first", -1, 9}, {"f", 2, 1}};
     const int count = static_cast<int>(std::size(made));
     for (int i = 0; i < count; ++i) {

@@ -21,7 +21,7 @@ TEST(SdkInstall, ServicesGivenInTheRunSettingsAreTheRunsAndTheOthersAreMadeOnFir
     ASSERT_NE(analytics, nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<sdk::AnalyticsStandIn>(analytics), nullptr);
     EXPECT_EQ(sdk::AnalyticsSdk::Current(), analytics);  // made once
-    sdk::AdMediationSdk::Install(nullptr);                // back to a default stand-in
+    sdk::AdMediationSdk::Install(nullptr);               // back to a default stand-in
     EXPECT_NE(sdk::AdMediationSdk::Current(), ads);
 }
 
