@@ -48,8 +48,8 @@ int Reset(const std::filesystem::path& dataDir, bool yes, std::ostream& out, std
         return kExitOk;
     }
     if (!yes) {
-        out << "Delete the saved record (the level reached and the inventory) in "
-            << file.string() << "? [y/N] " << std::flush;
+        out << "Delete the saved record (the level reached and the inventory) in " << file.string()
+            << "? [y/N] " << std::flush;
         std::string answer;
         std::getline(in, answer);
         if (answer != "y" && answer != "Y" && answer != "yes" && answer != "YES") {
@@ -185,7 +185,8 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                 desk.frames = o.frames.value_or(0);
                 desk.record = o.record;
                 desk.started = started;
-                if (o.width > 0) desk.size = {static_cast<float>(o.width), static_cast<float>(o.height)};
+                if (o.width > 0)
+                    desk.size = {static_cast<float>(o.width), static_cast<float>(o.height)};
                 const char* stats = std::getenv("HARBOUR_FRAME_STATS");
                 desk.printStats = stats && std::string(stats) == "1";
                 try {

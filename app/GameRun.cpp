@@ -19,12 +19,18 @@ struct Code {
 };
 // In the order of the game's language list.
 constexpr Code kCodes[] = {
-    {"en", SystemLanguage::English},   {"fr", SystemLanguage::French},
-    {"ja", SystemLanguage::Japanese},  {"ko", SystemLanguage::Korean},
-    {"zhcn", SystemLanguage::ChineseSimplified}, {"zhtw", SystemLanguage::ChineseTraditional},
-    {"ru", SystemLanguage::Russian},   {"pt", SystemLanguage::Portuguese},
-    {"id", SystemLanguage::Indonesian}, {"sp", SystemLanguage::Spanish},
-    {"vi", SystemLanguage::Vietnamese}, {"th", SystemLanguage::Thai},
+    {"en", SystemLanguage::English},
+    {"fr", SystemLanguage::French},
+    {"ja", SystemLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},
+    {"zhcn", SystemLanguage::ChineseSimplified},
+    {"zhtw", SystemLanguage::ChineseTraditional},
+    {"ru", SystemLanguage::Russian},
+    {"pt", SystemLanguage::Portuguese},
+    {"id", SystemLanguage::Indonesian},
+    {"sp", SystemLanguage::Spanish},
+    {"vi", SystemLanguage::Vietnamese},
+    {"th", SystemLanguage::Thai},
 };
 
 const char* Env(const char* name) {
@@ -77,8 +83,9 @@ std::filesystem::path DefaultDataDir() {
     if (const char* xdg = Env("XDG_DATA_HOME")) return std::filesystem::path(xdg) / "harbour";
     if (const char* home = Env("HOME"))
         return std::filesystem::path(home) / ".local" / "share" / "harbour";
-    throw RunError("no place for the saved data: neither XDG_DATA_HOME nor HOME is set (give "
-                   "--data-dir DIR)");
+    throw RunError(
+        "no place for the saved data: neither XDG_DATA_HOME nor HOME is set (give "
+        "--data-dir DIR)");
 }
 
 std::filesystem::path ContentRoot() {

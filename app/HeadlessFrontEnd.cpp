@@ -102,12 +102,12 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
     std::optional<InputRecorder> recorder;
     if (!job.record.empty()) {
         InputRecord start;
-        start.seed = 1;
+        start.seed = replay ? replay->seed : 1u;
         start.screen = hs.screenSize;
         start.density = hs.screenDensity;
         start.language = std::string(engine::SystemLanguageName(platform->Device().language));
         start.clock = platform->WallTime();
-        start.level = job.level;
+        start.level = replay ? replay->level : job.level;
         engine::StorageRead saved = platform->Files().Read(kSavedDataFile);
         if (saved.Found()) start.data = saved.data;
         recorder.emplace(std::move(start));

@@ -46,9 +46,9 @@ struct HeadlessJob {
     std::optional<engine::SystemLanguage> language;
     engine::Vector2 screen = {1080, 2340};
     int frames = 60;
-    std::string screenshot;                // PNG of the last frame, when set
-    std::string record;                    // input record to write, when set
-    const InputRecord* replay = nullptr;   // a record to play back
+    std::string screenshot;               // PNG of the last frame, when set
+    std::string record;                   // input record to write, when set
+    const InputRecord* replay = nullptr;  // a record to play back
 };
 
 struct HeadlessResult {

@@ -19,8 +19,9 @@ struct Kind {
     const char* name;
 };
 constexpr Kind kKinds[] = {
-    {Type::PointerDown, "down"}, {Type::PointerMove, "move"}, {Type::PointerUp, "up"},
-    {Type::PointerCancel, "cancel"}, {Type::Pause, "pause"},  {Type::Resume, "resume"},
+    {Type::PointerDown, "down"}, {Type::PointerMove, "move"},
+    {Type::PointerUp, "up"},     {Type::PointerCancel, "cancel"},
+    {Type::Pause, "pause"},      {Type::Resume, "resume"},
     {Type::Quit, "quit"},        {Type::Resize, "resize"},
 };
 
@@ -143,8 +144,9 @@ InputRecord InputRecord::Parse(std::string_view text, const std::string& source)
     };
     std::string_view line;
     if (!nextLine(line) || !line.starts_with("harbour input record "))
-        throw RecordError(source + ":1: not a harbour input record (the first line must be "
-                                   "'harbour input record " +
+        throw RecordError(source +
+                          ":1: not a harbour input record (the first line must be "
+                          "'harbour input record " +
                           std::to_string(kVersion) + "')");
     {
         LineReader first(source, 1, Words(line));
@@ -273,8 +275,8 @@ void InputRecord::Save(const std::filesystem::path& file) const {
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        throw std::runtime_error(file.string() + ": cannot write the input record: " +
-                                 ec.message());
+        throw std::runtime_error(file.string() +
+                                 ": cannot write the input record: " + ec.message());
     }
 }
 

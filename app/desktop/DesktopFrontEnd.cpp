@@ -76,11 +76,11 @@ void RunDesktop(const DesktopJob& job) {
                      "harbour: desktop: first frame %.1f ms after start; %d frames at %dx%d; per "
                      "frame %.3f ms of work (engine %.3f, raster %.3f, upload and present %.3f), "
                      "%.3f ms asleep; %.0f frames per second of work\n",
-                     f.firstFrameSeconds * 1e3, f.frames, static_cast<int>(platform->ScreenSize().x),
+                     f.firstFrameSeconds * 1e3, f.frames,
+                     static_cast<int>(platform->ScreenSize().x),
                      static_cast<int>(platform->ScreenSize().y), work * 1e3,
-                     f.stepSeconds / n * 1e3, f.rasterSeconds / n * 1e3,
-                     f.uploadSeconds / n * 1e3, f.paceSeconds / n * 1e3,
-                     work > 0 ? 1.0 / work : 0.0);
+                     f.stepSeconds / n * 1e3, f.rasterSeconds / n * 1e3, f.uploadSeconds / n * 1e3,
+                     f.paceSeconds / n * 1e3, work > 0 ? 1.0 / work : 0.0);
     }
 }
 

@@ -38,9 +38,9 @@ struct DesktopJob {
     std::filesystem::path contentRoot;  // empty: the built-in content
     std::optional<int> level;
     std::optional<engine::SystemLanguage> language;  // else the user's locale
-    engine::Vector2 size;   // the window's starting size in points (--size); 0: phone-like
-    int frames = 0;         // quit (as closing the window does) after this many; 0: play on
-    std::string record;     // input record to write when the window closes
+    engine::Vector2 size;  // the window's starting size in points (--size); 0: phone-like
+    int frames = 0;        // quit (as closing the window does) after this many; 0: play on
+    std::string record;    // input record to write when the window closes
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     bool printStats = false;  // frame figures on stderr at the end (HARBOUR_FRAME_STATS=1)
 };

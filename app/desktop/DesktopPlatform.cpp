@@ -70,7 +70,6 @@ DesktopPlatform::DesktopPlatform(const std::filesystem::path& dataDir,
         displayRate_ = mode.refresh_rate;
     std::vector<PlatformEvent> ignored;
     Resized(ignored);  // the first size is the run's start, not an event
-    OpenAudio();
     startWall_ = engine::SystemWallClock();
     lastFrame_ = Clock::now();
     nextDeadline_ = lastFrame_;
@@ -97,8 +96,7 @@ void DesktopPlatform::OpenAudio() {
     SDL_AudioSpec have{};
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!audioDevice_) {
-        std::cerr << "harbour: no audio device (" << SDL_GetError()
-                  << "): playing without sound\n";
+        std::cerr << "harbour: no audio device (" << SDL_GetError() << "): playing without sound\n";
         return;
     }
     SDL_PauseAudioDevice(audioDevice_, 0);
@@ -127,10 +125,13 @@ float DesktopPlatform::NextFrameTime() {
     const double real = frame_ == 0 ? 1.0 / PacedFrameRate() : Seconds(now - lastFrame_);
     lastFrame_ = now;
     ++frame_;
-    realClock_.store(realClock_.load(std::memory_order_relaxed) + real,
-                     std::memory_order_relaxed);
     const float frameTime = static_cast<float>(std::min(real, kMaxFrameTime));
-    if (recorder_) recorder_->BeginFrame(frame_, frameTime, real);
+    // The real clock moves by the frame time too, unless the frame was bounded, so a record needs
+    // a second figure only for the rare long frame.
+    const double realStep = real > kMaxFrameTime ? real : static_cast<double>(frameTime);
+    realClock_.store(realClock_.load(std::memory_order_relaxed) + realStep,
+                     std::memory_order_relaxed);
+    if (recorder_) recorder_->BeginFrame(frame_, frameTime, realStep);
     return frameTime;
 }
 
@@ -140,8 +141,7 @@ engine::WallClock DesktopPlatform::WallTime() {
     return now;
 }
 
-engine::TextMetrics DesktopPlatform::MeasureText(std::string_view utf8, float fontSize,
-                                                 bool bold) {
+engine::TextMetrics DesktopPlatform::MeasureText(std::string_view utf8, float fontSize, bool bold) {
     return render::MeasureText(utf8, fontSize, bold);
 }
 
@@ -220,23 +220,23 @@ void DesktopPlatform::Translate(const SDL_Event& e, std::vector<PlatformEvent>& 
                 !mouseDown_) {
                 mouseDown_ = true;
                 out.push_back(PlatformEvent::Pointer(
-                    Type::PointerDown,
-                    WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+                    Type::PointerDown, WindowToPixels(static_cast<float>(e.button.x),
+                                                      static_cast<float>(e.button.y))));
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
                 out.push_back(PlatformEvent::Pointer(
-                    Type::PointerMove,
-                    WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+                    Type::PointerMove, WindowToPixels(static_cast<float>(e.motion.x),
+                                                      static_cast<float>(e.motion.y))));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
                 mouseDown_) {
                 mouseDown_ = false;
                 out.push_back(PlatformEvent::Pointer(
-                    Type::PointerUp,
-                    WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+                    Type::PointerUp, WindowToPixels(static_cast<float>(e.button.x),
+                                                    static_cast<float>(e.button.y))));
             }
             break;
         case SDL_FINGERDOWN:
@@ -244,9 +244,9 @@ void DesktopPlatform::Translate(const SDL_Event& e, std::vector<PlatformEvent>& 
         case SDL_FINGERUP: {
             const engine::Vector2 at{e.tfinger.x * pixels_.x, pixels_.y - e.tfinger.y * pixels_.y};
             const int id = FingerId(static_cast<long long>(e.tfinger.fingerId));
-            const Type type = e.type == SDL_FINGERDOWN   ? Type::PointerDown
-                              : e.type == SDL_FINGERUP   ? Type::PointerUp
-                                                         : Type::PointerMove;
+            const Type type = e.type == SDL_FINGERDOWN ? Type::PointerDown
+                              : e.type == SDL_FINGERUP ? Type::PointerUp
+                                                       : Type::PointerMove;
             out.push_back(PlatformEvent::Pointer(type, at, id));
             if (type == Type::PointerUp) fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
             break;
@@ -270,6 +270,12 @@ void DesktopPlatform::PollEvents(std::vector<PlatformEvent>& out) {
 void DesktopPlatform::Present(const engine::DrawList& frame, std::span<const float> audio) {
     const auto begin = Clock::now();
     figures_.stepSeconds += Seconds(begin - lastFrame_);
+    // The audio device opens once the first frame is on screen: finding one (or finding that
+    // there is none) can take a good part of a second.
+    if (figures_.frames == 1 && !audioTried_) {
+        audioTried_ = true;
+        OpenAudio();
+    }
     if (audioDevice_ && !audio.empty()) {
         // Keep at most a quarter of a second queued: a stalled frame drops sound rather than
         // letting it lag behind the picture.

@@ -57,7 +57,9 @@ class DesktopPlatform : public engine::Platform {
     // Frames handed out so far: the current frame's number during a frame.
     int Frame() const { return frame_; }
     // A quit for the next frame, as closing the window sends.
-    void RequestQuit() { queued_.push_back(engine::PlatformEvent::Of(engine::PlatformEvent::Type::Quit)); }
+    void RequestQuit() {
+        queued_.push_back(engine::PlatformEvent::Of(engine::PlatformEvent::Type::Quit));
+    }
     void RecordInto(InputRecorder* recorder) { recorder_ = recorder; }
     const DesktopFigures& Figures() const { return figures_; }
     engine::WallClock StartClock() const { return startWall_; }
@@ -67,7 +69,8 @@ class DesktopPlatform : public engine::Platform {
   private:
     void Translate(const SDL_Event& e, std::vector<engine::PlatformEvent>& out);
     void Resized(std::vector<engine::PlatformEvent>& out);
-    engine::Vector2 WindowToPixels(float x, float y) const;  // window points, y down -> pixels, y up
+    engine::Vector2 WindowToPixels(float x,
+                                   float y) const;  // window points, y down -> pixels, y up
     int FingerId(long long finger);
     void OpenAudio();
 
@@ -76,6 +79,7 @@ class DesktopPlatform : public engine::Platform {
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0, textureH_ = 0;
     unsigned audioDevice_ = 0;
+    bool audioTried_ = false;
     engine::Vector2 pixels_;
     engine::Vector2 points_;  // the window's size in points
     float density_ = 1;
