@@ -1,8 +1,8 @@
 #pragma once
 // Helpers for the harbour command's tests: the fixture content (a level drawn by renderers), a
 // temporary folder, the command run in-process through harbour::Main or as the built executable.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
