@@ -134,35 +134,36 @@ TEST_P(BadRecords, AreRefusedNamingTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRecords,
-    ::testing::Values(
-        BadRecord{"NotARecord", "hello\n", "run.rec:1: not a harbour input record"},
-        BadRecord{"OtherVersion", "harbour input record 9\nframes 1\n", "version 9"},
-        BadRecord{"UnknownLine", "harbour input record 1\nspeed 3\nframes 1\n",
-                  "run.rec:2: unknown line 'speed'"},
-        BadRecord{"BadNumber", "harbour input record 1\nseed x1\nframes 1\n",
-                  "run.rec:2: the seed is not a number: 'x1'"},
-        BadRecord{"UnknownEvent", "harbour input record 1\nevent 3 wave\nframes 3\n",
-                  "run.rec:2: unknown event 'wave'"},
-        BadRecord{"ShortPointer", "harbour input record 1\nevent 3 down 0 5\nframes 3\n",
-                  "run.rec:2: 'event' takes 5 values, not 4"},
-        BadRecord{"FrameZero", "harbour input record 1\nevent 0 pause\nframes 3\n",
-                  "run.rec:2: frame 0"},
-        BadRecord{"EventsBackwards",
-                  "harbour input record 1\nevent 5 pause\nevent 4 resume\nframes 5\n",
-                  "run.rec:3: events must be in frame order"},
-        BadRecord{"BadScreen", "harbour input record 1\nscreen 0 100 1\nframes 1\n",
-                  "run.rec:2: screen 0x100"},
-        BadRecord{"BadData", "harbour input record 1\ndata {not json\nframes 1\n",
-                  "run.rec:2: data is not a JSON string"},
-        BadRecord{"CutShort", "harbour input record 1\nseed 3\nevent 2 pause\n",
-                  "no 'frames' line"}),
+    ::testing::Values(BadRecord{"NotARecord", "hello\n", "run.rec:1: not a harbour input record"},
+                      BadRecord{"OtherVersion", "harbour input record 9\nframes 1\n", "version 9"},
+                      BadRecord{"UnknownLine", "harbour input record 1\nspeed 3\nframes 1\n",
+                                "run.rec:2: unknown line 'speed'"},
+                      BadRecord{"BadNumber", "harbour input record 1\nseed x1\nframes 1\n",
+                                "run.rec:2: the seed is not a number: 'x1'"},
+                      BadRecord{"UnknownEvent", "harbour input record 1\nevent 3 wave\nframes 3\n",
+                                "run.rec:2: unknown event 'wave'"},
+                      BadRecord{"ShortPointer",
+                                "harbour input record 1\nevent 3 down 0 5\nframes 3\n",
+                                "run.rec:2: 'event' takes 5 values, not 4"},
+                      BadRecord{"FrameZero", "harbour input record 1\nevent 0 pause\nframes 3\n",
+                                "run.rec:2: frame 0"},
+                      BadRecord{"EventsBackwards",
+                                "harbour input record 1\nevent 5 pause\nevent 4 resume\nframes 5\n",
+                                "run.rec:3: events must be in frame order"},
+                      BadRecord{"BadScreen", "harbour input record 1\nscreen 0 100 1\nframes 1\n",
+                                "run.rec:2: screen 0x100"},
+                      BadRecord{"BadData", "harbour input record 1\ndata {not json\nframes 1\n",
+                                "run.rec:2: data is not a JSON string"},
+                      BadRecord{"CutShort", "harbour input record 1\nseed 3\nevent 2 pause\n",
+                                "no 'frames' line"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- replays
 
 namespace {
 
-harbour::HeadlessResult Replay(const harbour::InputRecord& record, const std::string& writeTo = "") {
+harbour::HeadlessResult Replay(const harbour::InputRecord& record,
+                               const std::string& writeTo = "") {
     harbour::HeadlessJob job;
     job.contentRoot = kFixtureContent;
     job.replay = &record;
