@@ -1,9 +1,15 @@
 #include "analytics/BaseTracking.h"
 
 #include "engine/Logger.h"
+#include "player/PlayerRecordHost.h"
 #include "sdk/AnalyticsSdk.h"
 
 HARBOUR_COMPONENT(BaseTracking) {}
+
+bool BaseTracking::IsValidTracking() {
+    const PlayerRecordHost* host = PlayerRecordHost::Current();
+    return !(host && host->IsEditor());
+}
 
 void BaseTracking::SetIsReady(bool ready) {
     std::lock_guard lock(readiness_->handOver);

@@ -10,6 +10,7 @@
 #include "engine/Json.h"
 #include "engine/Logger.h"
 #include "engine/SceneObject.h"
+#include "player/PlayerRecordHost.h"
 
 using sdk::RewardedEnding;
 
@@ -383,9 +384,15 @@ TEST_F(AdsManagerTest, OverTheBaseBridgeAVideoFinishesInTheNextFrame) {
 }
 
 TEST_F(AdsManagerTest, TheCountersGoToTheRecordThatTheGameHandsOver) {
-    DataCreatePlayer owned;
+    struct Host : PlayerRecordHost {
+        DataCreatePlayer owned;
+        DataCreatePlayer* Record() override { return &owned; }
+        void SaveRecord() override {}
+    };
+    auto host = std::make_shared<Host>();
+    DataCreatePlayer& owned = host->owned;
     owned.numberAds = 10;
-    AdsPlayerRecord::SetProvider([&] { return &owned; });
+    PlayerRecordHost::Install(host);
     auto& m = Manager();
     WaitForInterstitial();
     EXPECT_TRUE(m.ShowInterstitialAds());
