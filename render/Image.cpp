@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,10 @@ namespace {
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
+
+// The byte shuffles below read alpha as the word's top byte at offset 3, and write a word whose
+// lowest byte is red.
+static_assert(std::endian::native == std::endian::little, "pixel copies assume little-endian");
 
 // A premultiplied native-endian ARGB32 word as straight RGBA.
 Rgba8 Unpremultiply(std::uint32_t argb) {
@@ -143,15 +148,37 @@ void Image::CopyRgba(std::uint8_t* out) const {
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < height_; ++y, out += static_cast<std::size_t>(width_) * 4) {
         const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < width_; ++x, out += 4) {
+        // First as if every pixel were opaque (most of a frame is): only the byte order changes,
+        // ARGB words to R, G, B, A bytes. The loop has no branch, so it runs on vectors.
+        for (int x = 0; x < width_; ++x) {
+            std::uint32_t word;
+            std::memcpy(&word, row + x * 4, 4);
+            std::uint32_t rgba =
+                (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+            std::memcpy(out + x * 4, &rgba, 4);
+        }
+        // Then the pixels that are not opaque lose their premultiplication.
+        for (int x = 0; x < width_; ++x) {
+            if (row[x * 4 + 3] == 255) continue;
             std::uint32_t word;
             std::memcpy(&word, row + x * 4, 4);
             Rgba8 p = Unpremultiply(word);
-            out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = p.a;
+            unsigned char* o = out + x * 4;
+            o[0] = p.r, o[1] = p.g, o[2] = p.b, o[3] = p.a;
         }
     }
+}
+
+const std::uint8_t* Image::Data() const {
+    if (!surface_) return nullptr;
+    cairo_surface_flush(surface_);
+    return cairo_image_surface_get_data(surface_);
+}
+
+int Image::Stride() const {
+    return surface_ ? cairo_image_surface_get_stride(surface_) : 0;
 }
 
 std::vector<std::uint8_t> Image::ToRgba() const {

@@ -58,9 +58,13 @@ void PathPoints(cairo_t* cr, const std::vector<Vector2>& points, bool close) {
     if (close) cairo_close_path(cr);
 }
 
-void PathRoundRect(cairo_t* cr, const DrawItem& item) {
-    double w = item.size.x, h = item.size.y;
-    double r = std::clamp(static_cast<double>(item.radius), 0.0, std::min(w, h) / 2);
+// A rounded rectangle grown on every side by `grow` (shrunk when negative), in the item's frame.
+// Draws nothing and answers false when it shrinks to nothing.
+bool PathRoundRect(cairo_t* cr, const DrawItem& item, double grow = 0) {
+    double w0 = item.size.x, h0 = item.size.y;
+    double r0 = std::clamp(static_cast<double>(item.radius), 0.0, std::min(w0, h0) / 2);
+    double w = w0 + 2 * grow, h = h0 + 2 * grow, r = std::max(r0 + grow, 0.0);
+    if (w <= 0 || h <= 0) return false;
     cairo_save(cr);
     cairo_translate(cr, item.center.x, item.center.y);
     cairo_rotate(cr, item.rotation * engine::kDeg2Rad);
@@ -77,17 +81,116 @@ void PathRoundRect(cairo_t* cr, const DrawItem& item) {
         cairo_close_path(cr);
     }
     cairo_restore(cr);  // the path stays; the outline's width is in the item's own units
+    return true;
 }
 
-void PathEllipse(cairo_t* cr, const DrawItem& item) {
+// An ellipse whose diameters are grown by 2 * `grow`.
+bool PathEllipse(cairo_t* cr, const DrawItem& item, double grow = 0) {
+    double w = item.size.x + 2 * grow, h = item.size.y + 2 * grow;
+    if (w <= 0 || h <= 0) return false;
     cairo_save(cr);
     cairo_translate(cr, item.center.x, item.center.y);
     cairo_rotate(cr, item.rotation * engine::kDeg2Rad);
-    cairo_scale(cr, item.size.x / 2, item.size.y / 2);
+    cairo_scale(cr, w / 2, h / 2);
     cairo_new_sub_path(cr);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_close_path(cr);
     cairo_restore(cr);
+    return true;
+}
+
+// The band an outline of width 2 * d covers around a convex polygon, as two contours for the
+// even-odd rule: the polygon grown by d with round corners, and shrunk by d with sharp ones.
+// Answers false (and adds nothing) for a polygon that is not convex, has a repeated point, or
+// loses an edge when shrunk; the caller then strokes it.
+bool PathPolygonRing(cairo_t* cr, const std::vector<Vector2>& p, double d) {
+    const std::size_t n = p.size();
+    double area = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2 a = p[i], b = p[(i + 1) % n];
+        area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    if (area == 0) return false;
+    const double turn = area > 0 ? 1 : -1;
+    // Outward unit normals of the edges (edge i runs from p[i] to p[i + 1]).
+    thread_local std::vector<double> nx, ny;
+    nx.resize(n);
+    ny.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double ex = p[(i + 1) % n].x - p[i].x, ey = p[(i + 1) % n].y - p[i].y;
+        double len = std::hypot(ex, ey);
+        if (len <= 1e-9) return false;
+        nx[i] = turn * ey / len;
+        ny[i] = -turn * ex / len;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t j = (i + 1) % n;
+        double cross = nx[i] * ny[j] - ny[i] * nx[j];  // the turn at p[j]
+        if (cross * turn < -1e-9) return false;        // a reflex corner: not convex
+    }
+    // The shrunk contour's corners, where neighbouring edges moved in by d meet.
+    thread_local std::vector<double> ix, iy;
+    ix.resize(n);
+    iy.resize(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        std::size_t i = (j + n - 1) % n;
+        double sx = nx[i] + nx[j], sy = ny[i] + ny[j];
+        double k = 1 + nx[i] * nx[j] + ny[i] * ny[j];
+        if (k <= 1e-6) return false;
+        ix[j] = p[j].x - d * sx / k;
+        iy[j] = p[j].y - d * sy / k;
+    }
+    bool inner = true;
+    for (std::size_t i = 0; i < n && inner; ++i) {
+        std::size_t j = (i + 1) % n;
+        double ex = p[j].x - p[i].x, ey = p[j].y - p[i].y;
+        inner = (ix[j] - ix[i]) * ex + (iy[j] - iy[i]) * ey > 0;  // the edge kept its direction
+    }
+    // Grown: each edge moved out by d, joined by arcs about the corners.
+    cairo_new_sub_path(cr);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t j = (i + 1) % n;
+        double a0 = std::atan2(ny[i], nx[i]), a1 = std::atan2(ny[j], nx[j]);
+        cairo_line_to(cr, p[i].x + d * nx[i], p[i].y + d * ny[i]);
+        if (turn > 0)
+            cairo_arc(cr, p[j].x, p[j].y, d, a0, a1 < a0 ? a1 + 2 * M_PI : a1);
+        else
+            cairo_arc_negative(cr, p[j].x, p[j].y, d, a0, a1 > a0 ? a1 - 2 * M_PI : a1);
+    }
+    cairo_close_path(cr);
+    if (inner) {
+        cairo_move_to(cr, ix[0], iy[0]);
+        for (std::size_t i = 1; i < n; ++i) cairo_line_to(cr, ix[i], iy[i]);
+        cairo_close_path(cr);
+    }
+    return true;
+}
+
+// The band an outline covers, as contours for the even-odd rule, for the shapes whose offsets are
+// exact or close enough: rounded rectangles, convex polygons, and ellipses whose outline is thin
+// beside them. Filling that band costs far less than stroking the same edge. Answers false when
+// the shape must be stroked instead.
+bool PathOutlineBand(cairo_t* cr, const DrawItem& item) {
+    const double d = item.lineWidth / 2.0;
+    switch (item.shape) {
+        case DrawShape::RoundRect:
+            PathRoundRect(cr, item, d);
+            PathRoundRect(cr, item, -d);
+            return true;
+        case DrawShape::Ellipse: {
+            // A grown ellipse is not the true offset curve; it stays within a small fraction of
+            // a pixel of it while the band is thin beside a not too flat ellipse.
+            double lo = std::min(item.size.x, item.size.y), hi = std::max(item.size.x, item.size.y);
+            if (item.lineWidth > lo / 4 || hi > 4 * lo) return false;
+            PathEllipse(cr, item, d);
+            PathEllipse(cr, item, -d);
+            return true;
+        }
+        case DrawShape::Polygon:
+            return PathPolygonRing(cr, item.points, d);
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -167,50 +270,55 @@ const Image& Rasterizer::Draw(const engine::DrawList& list) {
 }
 
 void Rasterizer::DrawShape(cairo_t* cr, const DrawItem& item) {
-    bool outline = item.stroke.a > 0 && item.lineWidth > 0;
-    switch (item.shape) {
-        case DrawShape::Polygon:
-            PathPoints(cr, item.points, true);
-            break;
-        case DrawShape::RoundRect:
-            PathRoundRect(cr, item);
-            break;
-        case DrawShape::Ellipse:
-            PathEllipse(cr, item);
-            break;
-        case DrawShape::Polyline:
-            PathPoints(cr, item.points, false);
-            if (outline) {
-                SetSource(cr, item.stroke);
-                cairo_set_line_width(cr, item.lineWidth);
-                cairo_stroke(cr);
-            }
-            cairo_new_path(cr);
-            ++stats_.items;
-            return;
-        case DrawShape::Text:
-            return;
-    }
-    if (item.fill.a > 0) {
-        SetSource(cr, item.fill);
-        if (outline)
-            cairo_fill_preserve(cr);
-        else
-            cairo_fill(cr);
-    }
-    if (outline) {
+    const bool outline = item.stroke.a > 0 && item.lineWidth > 0;
+    ++stats_.items;
+    if (item.shape == DrawShape::Polyline) {
+        if (!outline) return;
         SetSource(cr, item.stroke);
+        PathPoints(cr, item.points, false);
+        cairo_set_line_width(cr, item.lineWidth);
+        cairo_stroke(cr);
+        return;
+    }
+    auto path = [&] {
+        switch (item.shape) {
+            case DrawShape::Polygon:
+                PathPoints(cr, item.points, true);
+                break;
+            case DrawShape::RoundRect:
+                PathRoundRect(cr, item);
+                break;
+            case DrawShape::Ellipse:
+                PathEllipse(cr, item);
+                break;
+            default:
+                break;
+        }
+    };
+    if (item.fill.a > 0) {
+        path();
+        SetSource(cr, item.fill);
+        cairo_fill(cr);
+    }
+    if (!outline) return;
+    // The outline is drawn over the fill, half inside the edge and half outside, as a stroke
+    // with round joins would be.
+    SetSource(cr, item.stroke);
+    if (PathOutlineBand(cr, item)) {
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    } else {
+        path();
         cairo_set_line_width(cr, item.lineWidth);
         cairo_stroke(cr);
     }
-    cairo_new_path(cr);
-    ++stats_.items;
 }
 
 void Rasterizer::DrawText(cairo_t* cr, const DrawItem& item, const engine::DrawView& view) {
     ScreenText s = ToScreen(item, view);
     if (!Finite(s.center) || !Finite(s.box) || !Finite(s.rotation) || !Finite(s.fontSize) ||
-        s.fontSize <= 0) {
+        s.fontSize <= 0 || s.fontSize > Typesetter::kMaxFontSize) {
         ++stats_.skippedItems;
         return;
     }

@@ -3,6 +3,7 @@
 // layers and orders, rotations, outlines, blending and anti-aliasing.
 #include "render/Rasterizer.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -255,6 +256,7 @@ TEST(RasterizerTest, ItemsThatCannotBeDrawnAreSkippedCountedAndTheRestDrawn) {
     farPoint.points[2] = {inf, 0};
     DrawItem noText = Label("Level 3", {100, 100}, {100, 40}, 0);
     DrawItem nanText = Label("Level 3", {nan, 100}, {100, 40}, 20);
+    DrawItem hugeText = Label("Level 3", {100, 100}, {100, 40}, 1e6f);
     const Case cases[] = {
         {"a polygon of two points", twoPoints},
         {"a line strip of one point", onePoint},
@@ -265,6 +267,7 @@ TEST(RasterizerTest, ItemsThatCannotBeDrawnAreSkippedCountedAndTheRestDrawn) {
         {"a point at infinity", farPoint},
         {"text of size zero", noText},
         {"text at no number", nanText},
+        {"text a million pixels high", hugeText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,6 +354,16 @@ TEST(RasterizerTest, APngKeepsThePixelsAndAFailedWriteLeavesNothing) {
     EXPECT_EQ(back.AtScreen({16, 12}), Rgba8::From(kRed));
     EXPECT_TRUE(back.AtScreen({48, 36}).Near(half));
     EXPECT_EQ(back.AtScreen({2, 46}).a, 0);
+    // The RGBA bytes are the pixels, row 0 first, translucent ones unpremultiplied.
+    std::vector<std::uint8_t> rgba = image.ToRgba();
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * 64 + x) * 4];
+            ASSERT_EQ((Rgba8{p[0], p[1], p[2], p[3]}), image.At(x, y)) << x << ", " << y;
+        }
+    // Without a copy: premultiplied words, the bytes B, G, R, A here.
+    const std::uint8_t* raw = image.Data() + 35 * image.Stride() + 16 * 4;
+    EXPECT_EQ((Rgba8{raw[2], raw[1], raw[0], raw[3]}), Rgba8::From(kRed));
 
     // Into a folder that is not there: the error names the file; nothing is left behind.
     auto missing = dir / "no-such-folder" / "frame.png";
@@ -371,4 +384,132 @@ TEST(RasterizerTest, APngKeepsThePixelsAndAFailedWriteLeavesNothing) {
         EXPECT_NE(std::string(e.what()).find(notPng.string()), std::string::npos) << e.what();
     }
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The same item outlined by a plain Cairo stroke (round joins), over the same fill: the picture
+// an outline must match.
+Image StrokedByCairo(const DrawList& list, const DrawItem& item) {
+    Image out(static_cast<int>(list.screenSize.x), static_cast<int>(list.screenSize.y));
+    cairo_t* cr = cairo_create(out.Surface());
+    cairo_set_source_rgba(cr, list.clear.r, list.clear.g, list.clear.b, list.clear.a);
+    cairo_paint(cr);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, 1, 0, 0, -1, 0, list.screenSize.y);
+    cairo_set_matrix(cr, &m);
+    auto path = [&] {
+        if (item.shape == DrawShape::Polygon) {
+            cairo_move_to(cr, item.points[0].x, item.points[0].y);
+            for (auto& p : item.points) cairo_line_to(cr, p.x, p.y);
+            cairo_close_path(cr);
+            return;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, item.center.x, item.center.y);
+        cairo_rotate(cr, item.rotation * engine::kDeg2Rad);
+        if (item.shape == DrawShape::Ellipse) {
+            cairo_scale(cr, item.size.x / 2, item.size.y / 2);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        } else {
+            double w = item.size.x, h = item.size.y,
+                   r = std::min<double>(item.radius, std::min(w, h) / 2);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, w / 2 - r, -h / 2 + r, r, -M_PI / 2, 0);
+            cairo_arc(cr, w / 2 - r, h / 2 - r, r, 0, M_PI / 2);
+            cairo_arc(cr, -w / 2 + r, h / 2 - r, r, M_PI / 2, M_PI);
+            cairo_arc(cr, -w / 2 + r, -h / 2 + r, r, M_PI, 3 * M_PI / 2);
+            cairo_close_path(cr);
+        }
+        cairo_restore(cr);
+    };
+    path();
+    cairo_set_source_rgba(cr, item.fill.r, item.fill.g, item.fill.b, item.fill.a);
+    cairo_fill(cr);
+    path();
+    cairo_set_source_rgba(cr, item.stroke.r, item.stroke.g, item.stroke.b, item.stroke.a);
+    cairo_set_line_width(cr, item.lineWidth);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    return out;
+}
+
+}  // namespace
+
+TEST(RasterizerTest, OutlinesMatchARoundJoinedStrokeOfTheSameEdge) {
+    auto polygon = [](std::vector<Vector2> points) {
+        DrawItem item = Shape(DrawShape::Polygon, DrawSpace::Screen, {}, {}, kRed);
+        item.points = std::move(points);
+        return item;
+    };
+    auto shape = [](DrawShape s, Vector2 size, float radius = 0, float rotation = 0) {
+        DrawItem item = Shape(s, DrawSpace::Screen, {200, 150}, size, kRed);
+        item.radius = radius;
+        item.rotation = rotation;
+        return item;
+    };
+    struct Case {
+        const char* name;
+        DrawItem item;
+        float width;
+    };
+    const std::vector<Vector2> hull = {{150, 60}, {250, 60}, {250, 200}, {200, 260}, {150, 200}};
+    std::vector<Vector2> clockwise(hull.rbegin(), hull.rend());
+    const Case cases[] = {
+        {"rounded rectangle", shape(DrawShape::RoundRect, {220, 140}, 30, 20), 12},
+        {"sharp rectangle", shape(DrawShape::RoundRect, {220, 140}, 0, -35), 16},
+        {"corner rounder than the outline", shape(DrawShape::RoundRect, {220, 140}, 6), 20},
+        {"circle", shape(DrawShape::Ellipse, {160, 160}), 14},
+        {"ellipse", shape(DrawShape::Ellipse, {240, 120}, 0, 30), 8},
+        {"flat ellipse", shape(DrawShape::Ellipse, {300, 40}), 6},
+        {"thick outline on an ellipse", shape(DrawShape::Ellipse, {200, 100}), 40},
+        {"convex hull", polygon(hull), 10},
+        {"convex hull, clockwise", polygon(clockwise), 10},
+        {"a concave outline", polygon({{100, 50}, {300, 50}, {300, 250}, {200, 120}, {100, 250}}),
+         12},
+        {"a thin spike", polygon({{100, 140}, {300, 150}, {100, 160}}), 16},
+    };
+    for (const auto& c : cases) {
+        for (float fillAlpha : {1.0f, 0.5f, 0.0f}) {
+            SCOPED_TRACE(std::string(c.name) + ", fill alpha " + std::to_string(fillAlpha));
+            DrawList list = List();
+            DrawItem item = c.item;
+            item.fill.a = fillAlpha;
+            item.stroke = {0.1f, 0.9f, 0.2f, 0.8f};
+            item.lineWidth = c.width;
+            list.Add(item);
+            Rasterizer r;
+            const Image& ours = r.Draw(list);
+            Image reference = StrokedByCairo(list, item);
+            std::vector<std::uint8_t> a = ours.ToRgba(), b = reference.ToRgba();
+            int off = 0;
+            long sum = 0;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                int d = std::abs(int(a[i]) - int(b[i]));
+                sum += d;
+                if (d > 64) ++off;
+            }
+            // Anti-aliased edges may differ by a shade; no pixel is another colour.
+            EXPECT_EQ(off, 0);
+            EXPECT_LT(double(sum) / a.size(), 0.5);
+            if (fillAlpha == 1.0f) Keep(ours, std::string("outline ") + c.name);
+        }
+    }
+}
+
+TEST(RasterizerTest, AnOutlineWiderThanItsShapeCoversItWhole) {
+    // Every point of the shape lies within half the outline's width of its edge. (Cairo's own
+    // stroker leaves a sliver of the fill showing in the middle of such a shape.)
+    DrawList list = List();
+    DrawItem item = Shape(DrawShape::RoundRect, DrawSpace::Screen, {200, 150}, {30, 20}, kRed);
+    item.radius = 4;
+    item.stroke = kGreen;
+    item.lineWidth = 40;
+    list.Add(item);
+    Rasterizer r;
+    const Image& image = r.Draw(list);
+    for (Vector2 p : {Vector2{200, 150}, Vector2{214, 150}, Vector2{200, 168}, Vector2{228, 168}})
+        EXPECT_TRUE(image.AtScreen(p).Near(kGreen)) << p << " " << image.AtScreen(p);
+    EXPECT_TRUE(image.AtScreen({200, 182}).Near(kWater));
 }
