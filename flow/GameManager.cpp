@@ -10,6 +10,7 @@
 #include "framework/EventDispatcher.h"
 #include "gameplay/BoatMovement.h"
 #include "gameplay/LevelManager.h"
+#include "player/PlayerRecordHost.h"
 #include "player/ResourcesUtil.h"
 #include "player/UtilityGame.h"
 
@@ -24,13 +25,31 @@ HARBOUR_COMPONENT(GameManager) {
 using engine::SystemLanguage;
 using Velkor::Localization::Language;
 
+namespace {
+
+// The live record for the layers below the game manager (ads counters, the ledger's saves).
+class GameManagerRecordHost : public PlayerRecordHost {
+  public:
+    explicit GameManagerRecordHost(engine::Ref<GameManager> manager) : manager_(manager) {}
+    DataCreatePlayer* Record() override {
+        GameManager* m = manager_.Get();
+        return m ? &m->dataCreatePlayer : nullptr;
+    }
+    void SaveRecord() override {
+        if (GameManager* m = manager_.Get()) m->SaveDataCreatePlayer();
+    }
+    bool IsEditor() const override { return GameManager::IsEditor(); }
+
+  private:
+    engine::Ref<GameManager> manager_;
+};
+
+}  // namespace
+
 void GameManager::OnCreate() {
     // The ads manager counts the ads seen in the live record: this one, for as long as it lives.
-    engine::Ref<GameManager> self(this);
-    AdsPlayerRecord::SetProvider([self]() -> DataCreatePlayer* {
-        GameManager* manager = self.Get();
-        return manager ? &manager->dataCreatePlayer : nullptr;
-    });
+    PlayerRecordHost::Install(
+        std::make_shared<GameManagerRecordHost>(engine::Ref<GameManager>(this)));
 }
 
 void GameManager::OnDestroy() {

@@ -13,25 +13,25 @@
 #include "engine/Json.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
-#include "engine/sdk/AdMediationStandIn.h"
-#include "engine/sdk/AnalyticsStandIn.h"
 #include "flow/GameManager.h"
 #include "player/UtilityGame.h"
+#include "sdk/AdMediationStandIn.h"
+#include "sdk/AnalyticsStandIn.h"
 
 namespace flowtest {
 
 class FlowTest : public testing::Test {
   protected:
     FlowTest() {
-        engine::AdMediationStandInSettings s;
+        sdk::AdMediationStandInSettings s;
         s.loadSeconds = 0.1;
-        ads = std::make_shared<engine::AdMediationStandIn>(s);
-        engine::AdMediationSdk::Install(ads);
-        engine::AnalyticsStandInSettings a;
+        ads = std::make_shared<sdk::AdMediationStandIn>(s);
+        sdk::AdMediationSdk::Install(ads);
+        sdk::AnalyticsStandInSettings a;
         a.checkSeconds = 0;
         a.writeFile = false;
-        analytics = std::make_shared<engine::AnalyticsStandIn>(a);
-        engine::AnalyticsSdk::Install(analytics);
+        analytics = std::make_shared<sdk::AnalyticsStandIn>(a);
+        sdk::AnalyticsSdk::Install(analytics);
     }
 
     GameManager& Manager() {
@@ -69,8 +69,8 @@ class FlowTest : public testing::Test {
     std::string ActiveScene() const { return engine::SceneManager::ActiveScene().Name(); }
 
     engine::HeadlessRun run;
-    std::shared_ptr<engine::AdMediationStandIn> ads;
-    std::shared_ptr<engine::AnalyticsStandIn> analytics;
+    std::shared_ptr<sdk::AdMediationStandIn> ads;
+    std::shared_ptr<sdk::AnalyticsStandIn> analytics;
     std::map<std::string, int> builds;
 };
 

@@ -180,7 +180,7 @@ TEST_F(FlowTest, CheckCompleteLevelAnnouncesAtTheRequirementAndAgainForEveryLate
                                                   });
     const int loadsBefore = ads->InterstitialLoadRequests();
     auto stageEnds = [&] {
-        std::vector<AnalyticsParameter::Value> wins;
+        std::vector<sdk::AnalyticsParameter::Value> wins;
         for (const auto& e : analytics->Events())
             if (e.name == BrenmoorEventName::STAGE_END)
                 for (const auto& p : e.params)
@@ -200,7 +200,7 @@ TEST_F(FlowTest, CheckCompleteLevelAnnouncesAtTheRequirementAndAgainForEveryLate
     gm.CheckCompleteLevel();
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(ads->InterstitialLoadRequests(), loadsBefore + 1);
-    EXPECT_EQ(stageEnds(), (std::vector<AnalyticsParameter::Value>{std::string("3")}));
+    EXPECT_EQ(stageEnds(), (std::vector<sdk::AnalyticsParameter::Value>{std::string("3")}));
 
     ++gm.countComplete;
     gm.CheckCompleteLevel();

@@ -19,24 +19,24 @@
 #include "engine/HeadlessTouches.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
-#include "engine/sdk/AdMediationStandIn.h"
-#include "engine/sdk/AnalyticsStandIn.h"
 #include "framework/RandNumber.h"
 #include "gameplay/BoatMovement.h"
 #include "gameplay/LevelManager.h"
+#include "sdk/AdMediationStandIn.h"
+#include "sdk/AnalyticsStandIn.h"
 
 namespace boardtest {
 
 class BoardTest : public testing::Test {
   protected:
     BoardTest() {
-        engine::AdMediationStandInSettings s;
+        sdk::AdMediationStandInSettings s;
         s.loadSeconds = 0.1;
-        engine::AdMediationSdk::Install(std::make_shared<engine::AdMediationStandIn>(s));
-        engine::AnalyticsStandInSettings a;
+        sdk::AdMediationSdk::Install(std::make_shared<sdk::AdMediationStandIn>(s));
+        sdk::AnalyticsStandInSettings a;
         a.checkSeconds = 0;
         a.writeFile = false;
-        engine::AnalyticsSdk::Install(std::make_shared<engine::AnalyticsStandIn>(a));
+        sdk::AnalyticsSdk::Install(std::make_shared<sdk::AnalyticsStandIn>(a));
         RandNumber::rand().seed(1234);
         run.Platform().SetKeepAudio(false);
     }
