@@ -72,15 +72,16 @@ void RunDesktop(const DesktopJob& job) {
         const DesktopFigures& f = platform->Figures();
         const double n = f.frames > 0 ? f.frames : 1;
         const double work = (f.stepSeconds + f.rasterSeconds + f.uploadSeconds) / n;
-        std::fprintf(stderr,
-                     "harbour: desktop: first frame %.1f ms after start; %d frames at %dx%d; per "
-                     "frame %.3f ms of work (engine %.3f, raster %.3f, upload and present %.3f), "
-                     "%.3f ms asleep; %.0f frames per second of work\n",
-                     f.firstFrameSeconds * 1e3, f.frames,
-                     static_cast<int>(platform->ScreenSize().x),
-                     static_cast<int>(platform->ScreenSize().y), work * 1e3,
-                     f.stepSeconds / n * 1e3, f.rasterSeconds / n * 1e3, f.uploadSeconds / n * 1e3,
-                     f.paceSeconds / n * 1e3, work > 0 ? 1.0 / work : 0.0);
+        std::fprintf(
+            stderr,
+            "harbour: desktop: first frame %.1f ms after start (window open at %.1f ms, first "
+            "frame drawn in %.1f ms); %d frames at %dx%d; per "
+            "frame %.3f ms of work (engine %.3f, raster %.3f, upload and present %.3f), "
+            "%.3f ms asleep; %.0f frames per second of work\n",
+            f.firstFrameSeconds * 1e3, f.windowSeconds * 1e3, f.firstRasterSeconds * 1e3, f.frames,
+            static_cast<int>(platform->ScreenSize().x), static_cast<int>(platform->ScreenSize().y),
+            work * 1e3, f.stepSeconds / n * 1e3, f.rasterSeconds / n * 1e3,
+            f.uploadSeconds / n * 1e3, f.paceSeconds / n * 1e3, work > 0 ? 1.0 / work : 0.0);
     }
 }
 

@@ -72,6 +72,7 @@ DesktopPlatform::DesktopPlatform(const std::filesystem::path& dataDir,
     Resized(ignored);  // the first size is the run's start, not an event
     startWall_ = engine::SystemWallClock();
     lastFrame_ = Clock::now();
+    figures_.windowSeconds = Seconds(lastFrame_ - started_);
     nextDeadline_ = lastFrame_;
 }
 
@@ -288,6 +289,7 @@ void DesktopPlatform::Present(const engine::DrawList& frame, std::span<const flo
     const render::Image& image = rasterizer_.Draw(frame);
     const auto drawn = Clock::now();
     figures_.rasterSeconds += Seconds(drawn - begin);
+    if (figures_.frames == 0) figures_.firstRasterSeconds = Seconds(drawn - begin);
 
     if (!texture_ || textureW_ != image.Width() || textureH_ != image.Height()) {
         if (texture_) SDL_DestroyTexture(texture_);

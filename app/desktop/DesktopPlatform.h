@@ -24,6 +24,8 @@ namespace harbour {
 struct DesktopFigures {
     int frames = 0;
     double firstFrameSeconds = -1;  // from the job's start to the first frame on screen
+    double windowSeconds = 0;       // from the job's start to the window being open
+    double firstRasterSeconds = 0;  // drawing the first frame (fonts load here)
     double stepSeconds = 0;         // summed over the frames: the engine's frame, without present
     double rasterSeconds = 0;       // drawing the list
     double uploadSeconds = 0;       // texture upload and present
