@@ -4,6 +4,7 @@
 // deterministic because nothing here reads the wall clock.
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/Platform.h"
@@ -30,6 +31,9 @@ class HeadlessPlatform : public Platform {
     void SubmitAudio(const float* interleavedStereo, std::size_t frames) override;
     int AudioSampleRate() const override { return settings_.audioSampleRate; }
     Vector2 ScreenSize() const override { return settings_.screenSize; }
+    ScreenRect SafeArea() const override {
+        return safeArea_ ? *safeArea_ : Platform::SafeArea();
+    }
     std::filesystem::path StorageFolder() override { return settings_.storageFolder; }
     DeviceInfo& Device() override { return device_; }
 
@@ -37,6 +41,8 @@ class HeadlessPlatform : public Platform {
     void SetFrameTime(float seconds) { settings_.frameTime = seconds; }
     float FrameTime() const { return settings_.frameTime; }
     void SetScreenSize(Vector2 pixels) { settings_.screenSize = pixels; }
+    // A safe area in pixels, as a phone with a notch reports it; none (the whole screen) by default.
+    void SetSafeArea(std::optional<ScreenRect> area) { safeArea_ = area; }
     // By default the real clock moves on by the frame time each frame; switch that off to drive
     // real time by hand (AdvanceRealTime), for instance to test real-time waits while paused.
     void SetRealTimeFollowsFrames(bool follow) { realFollowsFrames_ = follow; }
@@ -66,6 +72,7 @@ class HeadlessPlatform : public Platform {
     DeviceInfo device_;
     std::deque<InputEvent> events_;
     std::vector<float> audio_;
+    std::optional<ScreenRect> safeArea_;
     double realTime_ = 0;
     bool realFollowsFrames_ = true;
     bool quitRequested_ = false;

@@ -10,6 +10,7 @@
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/ui/ScreenRect.h"
 
 namespace engine {
 
@@ -35,6 +36,9 @@ class Platform {
     virtual int AudioSampleRate() const { return 48000; }
 
     virtual Vector2 ScreenSize() const = 0;  // pixels
+    // The part of the screen clear of notches, cut-outs and rounded corners, in pixels; the whole
+    // screen where the device has none.
+    virtual ScreenRect SafeArea() const { return {{0, 0}, ScreenSize()}; }
     virtual std::filesystem::path StorageFolder() = 0;
     virtual DeviceInfo& Device() = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/Logger.h"
 #include "engine/Platform.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/ScreenTouches.h"
 
 namespace engine {
 
@@ -490,6 +491,8 @@ void World::UpdateInput() {
         pointer = ev.position;
     }
     if (!touches.empty()) pointer = touches.front().position;
+    // The screens claim theirs; Input reports the rest to the game.
+    ScreenTouches::Claim(touches, pointer);
 }
 
 }  // namespace engine
