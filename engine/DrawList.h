@@ -26,9 +26,7 @@ struct DrawView {
     Vector2 origin;
     Vector2 axisX = {1, 0};
     Vector2 axisZ = {0, 1};
-    Vector2 Map(Vector2 ground) const {
-        return origin + axisX * ground.x + axisZ * ground.y;
-    }
+    Vector2 Map(Vector2 ground) const { return origin + axisX * ground.x + axisZ * ground.y; }
     float PixelsPerUnit() const { return axisX.Magnitude(); }
 };
 
@@ -57,11 +55,11 @@ enum class TextAlign : std::uint8_t {
 struct DrawItem {
     DrawShape shape = DrawShape::Polygon;
     DrawSpace space = DrawSpace::World;
-    std::int32_t layer = 0;  // drawn from low to high
-    std::int32_t order = 0;  // within a layer, low to high
-    Color fill = {1, 1, 1, 1};   // alpha 0: no fill
-    Color stroke = {0, 0, 0, 0}; // alpha 0: no outline
-    float lineWidth = 0;         // outline or strip width
+    std::int32_t layer = 0;       // drawn from low to high
+    std::int32_t order = 0;       // within a layer, low to high
+    Color fill = {1, 1, 1, 1};    // alpha 0: no fill
+    Color stroke = {0, 0, 0, 0};  // alpha 0: no outline
+    float lineWidth = 0;          // outline or strip width
     Vector2 center;
     Vector2 size;
     float rotation = 0;  // degrees, counter-clockwise on the screen

@@ -135,7 +135,7 @@ struct RecordType {
     std::string fullName;  // "Velkor::Sound::SoundElement"
     std::string name;      // "SoundElement"
     std::type_index type = typeid(void);
-    std::vector<FieldInfo> fields;  // declaration order, inherited first
+    std::vector<FieldInfo> fields;          // declaration order, inherited first
     std::vector<OperationInfo> operations;  // own first, then inherited (own ones shadow)
     // A new default instance (records; components are made through addTo instead).
     std::function<std::shared_ptr<void>()> create;

@@ -31,9 +31,7 @@ class HeadlessPlatform : public Platform {
     void SubmitAudio(const float* interleavedStereo, std::size_t frames) override;
     int AudioSampleRate() const override { return settings_.audioSampleRate; }
     Vector2 ScreenSize() const override { return settings_.screenSize; }
-    ScreenRect SafeArea() const override {
-        return safeArea_ ? *safeArea_ : Platform::SafeArea();
-    }
+    ScreenRect SafeArea() const override { return safeArea_ ? *safeArea_ : Platform::SafeArea(); }
     std::filesystem::path StorageFolder() override { return settings_.storageFolder; }
     DeviceInfo& Device() override { return device_; }
 
@@ -41,7 +39,8 @@ class HeadlessPlatform : public Platform {
     void SetFrameTime(float seconds) { settings_.frameTime = seconds; }
     float FrameTime() const { return settings_.frameTime; }
     void SetScreenSize(Vector2 pixels) { settings_.screenSize = pixels; }
-    // A safe area in pixels, as a phone with a notch reports it; none (the whole screen) by default.
+    // A safe area in pixels, as a phone with a notch reports it; none (the whole screen) by
+    // default.
     void SetSafeArea(std::optional<ScreenRect> area) { safeArea_ = area; }
     // By default the real clock moves on by the frame time each frame; switch that off to drive
     // real time by hand (AdvanceRealTime), for instance to test real-time waits while paused.

@@ -22,8 +22,7 @@ Bound FindBinding(const Button& b) {
         if (c->IsDestroying()) continue;
         const RecordType* t = Fields::Find(std::type_index(typeid(*c)));
         if (!t) continue;
-        if (!b.component.empty() && t->name != b.component && t->fullName != b.component)
-            continue;
+        if (!b.component.empty() && t->name != b.component && t->fullName != b.component) continue;
         if (const OperationInfo* op = t->FindOperation(b.operation)) return {c.get(), t, op};
     }
     return {};

@@ -112,7 +112,8 @@ class Walk {
             if (hits_ && interactive && w->modal) hits_->entries.push_back({full_, nullptr});
         }
         DrawOwn(o, rect, alpha, interactive);
-        for (auto* child : o.GetTransform().Children()) Object(child->Owner(), rect, alpha, interactive);
+        for (auto* child : o.GetTransform().Children())
+            Object(child->Owner(), rect, alpha, interactive);
     }
 
     void DrawOwn(SceneObject& o, const ScreenRect& rect, float alpha, bool interactive) {

@@ -1,6 +1,7 @@
 #include "engine/ui/ScreenTouches.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/Errors.h"
@@ -23,6 +24,9 @@ struct State {
     std::vector<Claimed> claims;
     std::vector<Touch> gameTouches;
     Vector2 gamePointer;
+    // Where the claimed touches left the platform's pointer: the game's pointer does not follow
+    // it there, only on when something unclaimed moves it.
+    std::optional<Vector2> claimedPointer;
 };
 
 State& St() {
@@ -53,7 +57,10 @@ void ScreenTouches::Claim(const std::vector<Touch>& touches, Vector2 pointer) {
                                     [](const Touch& t) { return t.phase == TouchPhase::Began; });
     if (s.claims.empty() && (!begins || UIFrame::ActiveFrames().empty())) {
         s.gameTouches = touches;
-        s.gamePointer = pointer;
+        if (!touches.empty() || !s.claimedPointer || !(pointer == *s.claimedPointer)) {
+            s.gamePointer = pointer;
+            s.claimedPointer.reset();
+        }
         return;
     }
     const ScreenHits hits = CollectScreenHits(ScreenGeometry::Current());
@@ -63,8 +70,7 @@ void ScreenTouches::Claim(const std::vector<Touch>& touches, Vector2 pointer) {
         auto claim = std::find_if(s.claims.begin(), s.claims.end(),
                                   [&](const Claimed& c) { return c.fingerId == t.fingerId; });
         if (claim == s.claims.end()) {
-            const ScreenHit hit =
-                t.phase == TouchPhase::Began ? hits.At(t.position) : ScreenHit{};
+            const ScreenHit hit = t.phase == TouchPhase::Began ? hits.At(t.position) : ScreenHit{};
             if (!hit.claimed) {
                 s.gameTouches.push_back(t);
                 continue;
@@ -92,10 +98,15 @@ void ScreenTouches::Claim(const std::vector<Touch>& touches, Vector2 pointer) {
                                           [&](const Touch& t) { return t.fingerId == c.fingerId; });
                                   }),
                    s.claims.end());
-    if (!s.gameTouches.empty())
+    if (!s.gameTouches.empty()) {
         s.gamePointer = s.gameTouches.front().position;
-    else if (!claimedAny)
+        s.claimedPointer.reset();
+    } else if (claimedAny) {
+        s.claimedPointer = pointer;
+    } else if (!s.claimedPointer || !(pointer == *s.claimedPointer)) {
         s.gamePointer = pointer;
+        s.claimedPointer.reset();
+    }
 
     for (auto& ref : presses) {
         Button* b = ref.Get();

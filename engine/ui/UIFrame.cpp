@@ -147,8 +147,8 @@ UIScreen* UIFrame::Make(std::string_view screenId, bool window) {
     try {
         root = &prefab->Instantiate(&Layer(window).GetTransform());
     } catch (const std::exception& e) {
-        Logger::Error("Screens: screen '" + std::string(screenId) + "' cannot be made: " +
-                      e.what());
+        Logger::Error("Screens: screen '" + std::string(screenId) +
+                      "' cannot be made: " + e.what());
         return nullptr;
     }
     UIScreen* screen = window ? static_cast<UIScreen*>(root->GetComponent<UIWindow>())
