@@ -11,6 +11,7 @@
 #include "engine/Preferences.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "engine/audio/AudioMixer.h"
 
 namespace engine {
 
@@ -23,8 +24,8 @@ namespace {
 
 struct Registry {
     std::vector<std::function<void()>> resets;
-    std::vector<std::function<void()>> hooks[FrameProfile::kPhases];
     int runNumber = 0;
+    std::optional<std::uint32_t> randomSeed;
 };
 Registry& Reg() {
     static Registry r;
@@ -37,16 +38,6 @@ void RunResets() {
             reset();
         } catch (...) {
             Logger::Exception("Engine: a run reset failed: " + DescribeCurrentException());
-        }
-    }
-}
-
-void RunHooks(Engine::Phase phase) {
-    for (auto& hook : Reg().hooks[static_cast<int>(phase)]) {
-        try {
-            hook();
-        } catch (...) {
-            Logger::Exception(DescribeCurrentException());
         }
     }
 }
@@ -80,11 +71,6 @@ void Engine::AddRunReset(std::function<void()> reset) {
     Reg().resets.push_back(std::move(reset));
 }
 
-bool Engine::AddPhaseHook(Phase phase, std::function<void()> hook) {
-    Reg().hooks[static_cast<int>(phase)].push_back(std::move(hook));
-    return true;
-}
-
 int Engine::RunNumber() {
     return Reg().runNumber;
 }
@@ -104,6 +90,11 @@ void Engine::Start(RunSettings settings) {
     w->platform = settings.platform;
     w->headless = dynamic_cast<HeadlessPlatform*>(w->platform.get());
     w->realStart = w->platform->RealTime();
+    w->screenSize = w->platform->ScreenSize();
+    w->screenDensity = w->platform->ScreenDensity();
+    w->services = std::move(settings.services);
+    std::erase(w->services, nullptr);
+    Reg().randomSeed = settings.randomSeed;
     Assets::SetContentRoot(settings.contentRoot.empty() ? std::filesystem::path(HARBOUR_CONTENT_DIR)
                                                         : settings.contentRoot);
     Assets::ClearCache();
@@ -124,9 +115,54 @@ Platform& Engine::GetPlatform() {
     return *World::Get().platform;
 }
 
+std::shared_ptr<Platform> Engine::SharedPlatform() {
+    return World::Get().platform;
+}
+
 HeadlessPlatform* Engine::Headless() {
     World* w = World::Current();
     return w ? w->headless : nullptr;
+}
+
+bool Engine::IsPaused() {
+    return World::Get().paused;
+}
+
+DrawList& Engine::FrameDrawList() {
+    return World::Get().drawList;
+}
+
+std::optional<std::uint32_t> Engine::RandomSeed() {
+    World::Get();
+    return Reg().randomSeed;
+}
+
+std::vector<std::shared_ptr<RunService>>& Engine::Services() {
+    return World::Get().services;
+}
+
+void Engine::ReplaceServiceErased(const std::function<bool(RunService&)>& isKind,
+                                  std::shared_ptr<RunService> service) {
+    auto& list = Services();
+    std::vector<std::shared_ptr<RunService>> old;
+    for (auto it = list.begin(); it != list.end();) {
+        if (*it != service && isKind(**it)) {
+            old.push_back(std::move(*it));
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (service && std::find(list.begin(), list.end(), service) == list.end())
+        list.push_back(std::move(service));
+    for (auto& s : old) {
+        try {
+            s->Shutdown();
+        } catch (...) {
+            Logger::Exception("Engine: a service failed to shut down: " +
+                              DescribeCurrentException());
+        }
+    }
 }
 
 const FrameProfile& Engine::LastFrameProfile() {
@@ -171,7 +207,6 @@ void Engine::Step() {
 
     // 1. Scene loads and unloads asked for in the previous frame.
     if (!w.pendingLoads.empty() || !w.pendingUnloads.empty()) w.CompleteSceneRequests();
-    RunHooks(Phase::SceneLoad);
     mark(Phase::SceneLoad);
 
     // 2. Components that have not started, in creation order. Disabled ones wait.
@@ -192,59 +227,76 @@ void Engine::Step() {
             Guarded(c, [&] { c->OnStart(); });
         }
     }
-    RunHooks(Phase::Start);
     mark(Phase::Start);
 
-    // 3. Input.
+    // 3. Input: the platform's events. A quit ends the run here; the rest of the frame is not run.
     w.UpdateInput();
-    RunHooks(Phase::Input);
     mark(Phase::Input);
+    if (w.quitRequested) {
+        Stop();
+        return;
+    }
 
-    // 4. Physics (trigger contacts) plug in here.
-    RunHooks(Phase::Physics);
+    // 4. Physics: trigger enter and exit. The physics step is called here, before the updates
+    //    that read its contacts.
     mark(Phase::Physics);
 
-    // 5. Every-frame hooks. Components added during the walk start next frame.
+    // 5. Every-frame hooks. Components added during the walk start next frame. Then the run's
+    //    services, in installation order (the ad SDK raises its events from its update).
     WalkEveryFrame(w.updateList, &Component::OnUpdate);
-    RunHooks(Phase::Update);
+    if (!w.services.empty()) {
+        auto services = w.services;  // a service's update may install or replace services
+        for (auto& service : services) {
+            try {
+                service->Update();
+            } catch (...) {
+                Logger::Exception("Engine: a service's update failed: " +
+                                  DescribeCurrentException());
+            }
+        }
+    }
     mark(Phase::Update);
 
-    // 6. Routines whose wait is over; tweens plug in here.
+    // 6. Routines whose wait is over; then tweens advance (the tween step is called here, after
+    //    the routines, so a routine that starts a tween sees it move in the same frame).
     if (!w.routines.empty()) w.ResumeRoutines();
-    RunHooks(Phase::Routines);
     mark(Phase::Routines);
 
     // 7. Late every-frame hooks.
     WalkEveryFrame(w.lateUpdateList, &Component::OnLateUpdate);
-    RunHooks(Phase::LateUpdate);
     mark(Phase::LateUpdate);
 
-    // 8. Audio is mixed and the front-end draws.
-    RunHooks(Phase::Present);
-    w.platform->Present();
+    // 8. Present: the frame's audio is mixed; renderers fill the draw list; the platform gets
+    //    both.
+    AudioMixer::MixFrame(w.frameAudio, w.unscaledDeltaTime, w.platform->AudioSampleRate());
+    w.drawList.Clear();
+    w.drawList.screenSize = w.screenSize;
+    w.platform->Present(w.drawList, w.frameAudio);
     mark(Phase::Present);
 
     // 9. Pending destructions.
     if (!w.destroyObjects.empty() || !w.destroyComponents.empty() || w.deadObjects)
         w.FlushDestroyed();
-    RunHooks(Phase::EndOfFrame);
     mark(Phase::EndOfFrame);
 }
 
 void Engine::Steps(int frames) {
-    for (int i = 0; i < frames; ++i) Step();
+    for (int i = 0; i < frames && Running(); ++i) Step();
 }
 
 bool Engine::StepUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
+        if (!Running()) return false;
         Step();
     }
-    return done();
+    return Running() && done();
 }
 
 void Engine::SendApplicationPause(bool paused) {
     World& w = World::Get();
+    if (w.paused == paused) return;
+    w.paused = paused;
     std::vector<std::pair<Component*, std::uint64_t>> all;
     for (auto& o : w.objects)
         if (!o->IsDestroying() && o->ActiveInHierarchy())
@@ -275,7 +327,20 @@ void Engine::Stop() {
     w->routines.clear();
     w->routineOwners.clear();
     w->objects.clear();
+    // Services finish their work (worker threads) before the run lets go of them, last first.
+    auto services = std::move(w->services);
+    w->services.clear();
+    for (auto it = services.rbegin(); it != services.rend(); ++it) {
+        try {
+            (*it)->Shutdown();
+        } catch (...) {
+            Logger::Exception("Engine: a service failed to shut down: " +
+                              DescribeCurrentException());
+        }
+    }
+    services.clear();
     RunResets();
+    Reg().randomSeed.reset();
     Assets::ClearCache();
     detail::gWorld = nullptr;
     delete w;
@@ -284,6 +349,7 @@ void Engine::Stop() {
 // ---------------------------------------------------------------- HeadlessRun
 
 HeadlessRun::HeadlessRun(RunSettings settings) {
+    if (!settings.randomSeed) settings.randomSeed = 1;
     if (!settings.platform) {
         if (settings.storageFolder.empty()) {
             storage_ = MakeTempFolder();
@@ -311,6 +377,8 @@ HeadlessPlatform& HeadlessRun::Platform() {
 }
 
 void HeadlessRun::Step(int frames) {
+    if (!Engine::Running())
+        throw InvalidOperationException("HeadlessRun: the run has ended (a quit event ended it)");
     Engine::Steps(frames);
 }
 

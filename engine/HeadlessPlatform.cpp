@@ -1,16 +1,23 @@
 #include "engine/HeadlessPlatform.h"
 
+#include <cmath>
+
 #include "engine/Errors.h"
 
 namespace engine {
 
-HeadlessPlatform::HeadlessPlatform(HeadlessSettings settings) : settings_(std::move(settings)) {
+HeadlessPlatform::HeadlessPlatform(HeadlessSettings settings)
+    : settings_(std::move(settings)), storage_(settings_.storageFolder) {
     if (settings_.storageFolder.empty())
         throw ArgumentException(
             "HeadlessPlatform: a storage folder is required (HeadlessSettings::storageFolder)");
+    wallBase_ = settings_.wallClock;
 }
 
-void HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
+void HeadlessPlatform::PollEvents(std::vector<PlatformEvent>& out) {
+    const auto due = scheduled_.upper_bound(frame_);
+    for (auto it = scheduled_.begin(); it != due; ++it) out.push_back(it->second);
+    scheduled_.erase(scheduled_.begin(), due);
     while (!events_.empty()) {
         out.push_back(events_.front());
         events_.pop_front();
@@ -18,13 +25,93 @@ void HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
 }
 
 float HeadlessPlatform::NextFrameTime() {
-    if (realFollowsFrames_) realTime_ += settings_.frameTime;
+    ++frame_;
+    if (realFollowsFrames_) realTime_.store(realTime_.load() + settings_.frameTime);
     return settings_.frameTime;
 }
 
-void HeadlessPlatform::SubmitAudio(const float* interleavedStereo, std::size_t frames) {
-    if (settings_.keepAudio)
-        audio_.insert(audio_.end(), interleavedStereo, interleavedStereo + frames * 2);
+WallClock HeadlessPlatform::WallTime() {
+    std::lock_guard lock(wallMutex_);
+    WallClock now = wallBase_;
+    now.utcMicroseconds += std::llround((realTime_.load() - wallBaseRealTime_) * 1e6);
+    return now;
+}
+
+void HeadlessPlatform::SetWallClock(WallClock now) {
+    std::lock_guard lock(wallMutex_);
+    wallBase_ = now;
+    wallBaseRealTime_ = realTime_.load();
+}
+
+void HeadlessPlatform::AdvanceWallClock(double seconds) {
+    std::lock_guard lock(wallMutex_);
+    wallBase_.utcMicroseconds += std::llround(seconds * 1e6);
+}
+
+void HeadlessPlatform::Present(const DrawList& frame, std::span<const float> audio) {
+    ++presented_;
+    lastFrame_ = frame;
+    if (settings_.keepAudio) audio_.insert(audio_.end(), audio.begin(), audio.end());
+    if (presenter_) presenter_(frame, audio);
+}
+
+TextMetrics HeadlessPlatform::MeasureText(std::string_view utf8, float fontSize, bool bold) {
+    if (measure_) return measure_(utf8, fontSize, bold);
+    int codePoints = 0;
+    for (char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++codePoints;
+    return {0.5f * fontSize * static_cast<float>(codePoints), 1.2f * fontSize, 0.9f * fontSize, 0};
+}
+
+// ---------------------------------------------------------------- scheduling
+
+void HeadlessPlatform::Schedule(int frame, PlatformEvent event) {
+    scheduled_.emplace(frame, event);
+}
+
+void HeadlessPlatform::SchedulePointer(int frame, PlatformEvent::Type type, Vector2 pixels,
+                                       int pointerId) {
+    Schedule(frame, PlatformEvent::Pointer(type, pixels, pointerId));
+}
+
+void HeadlessPlatform::Tap(int frame, Vector2 pixels, int pointerId) {
+    SchedulePointer(frame, PlatformEvent::Type::PointerDown, pixels, pointerId);
+    SchedulePointer(frame + 1, PlatformEvent::Type::PointerUp, pixels, pointerId);
+}
+
+void HeadlessPlatform::Swipe(int frame, Vector2 from, Vector2 to, int frames, int pointerId) {
+    if (frames < 1)
+        throw ArgumentOutOfRangeException(
+            "HeadlessPlatform::Swipe: a swipe takes at least one "
+            "frame, not " +
+            std::to_string(frames));
+    SchedulePointer(frame, PlatformEvent::Type::PointerDown, from, pointerId);
+    for (int k = 1; k < frames; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(frames);
+        SchedulePointer(frame + k, PlatformEvent::Type::PointerMove, from + (to - from) * t,
+                        pointerId);
+    }
+    SchedulePointer(frame + frames, PlatformEvent::Type::PointerUp, to, pointerId);
+}
+
+void HeadlessPlatform::ScheduleCancel(int frame, int pointerId) {
+    Schedule(frame, {PlatformEvent::Type::PointerCancel, pointerId, {}, {}, 1});
+}
+
+void HeadlessPlatform::SchedulePause(int frame) {
+    Schedule(frame, PlatformEvent::Of(PlatformEvent::Type::Pause));
+}
+
+void HeadlessPlatform::ScheduleResume(int frame) {
+    Schedule(frame, PlatformEvent::Of(PlatformEvent::Type::Resume));
+}
+
+void HeadlessPlatform::ScheduleQuit(int frame) {
+    Schedule(frame, PlatformEvent::Of(PlatformEvent::Type::Quit));
+}
+
+void HeadlessPlatform::ScheduleResize(int frame, Vector2 pixels, float density) {
+    Schedule(frame, PlatformEvent::Resized(pixels, density));
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// Input: this frame's touches and the pointer. The platform queues pointer events; at the input
-// phase of each frame the engine turns them into touches with phases (a touch that neither moved
-// nor ended reads as stationary). Positions are screen pixels, origin bottom left.
+// Input: this frame's touches and the pointer. The platform's pointer events (PlatformEvent.h)
+// become, at the input phase of each frame, touches with phases (a touch that neither moved nor
+// ended reads as stationary). Positions are screen pixels, origin bottom left.
 //
 // The screens come first: a touch that begins on a screen's button, or anywhere while a modal
 // window is open, belongs to the screens for its whole life. Input never reports it (not in
@@ -21,13 +21,6 @@ struct Touch {
     Vector2 position;
     Vector2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
-};
-
-struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, PointerCancel };
-    Type type = Type::PointerDown;
-    int pointerId = 0;
-    Vector2 position;  // screen pixels, origin bottom left
 };
 
 class Input {

@@ -1,28 +1,23 @@
 #include "engine/Preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
 #include <variant>
 
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Logger.h"
 #include "engine/Platform.h"
+#include "engine/Time.h"
 
 namespace engine {
 
 namespace {
+constexpr const char* kFileName = "prefs.json";
+
 using Value = std::variant<std::string, float, int>;
 std::map<std::string, Value, std::less<>>& Store() {
     static std::map<std::string, Value, std::less<>> store;
@@ -52,19 +47,8 @@ float FloatFromJson(const Json& j) {
     return j.get<float>();
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
+Storage& Files() {
+    return Engine::GetPlatform().GetStorage();
 }
 }  // namespace
 
@@ -75,7 +59,7 @@ void ResetPreferences() {
 }  // namespace detail
 
 std::filesystem::path Preferences::FilePath() {
-    return Engine::GetPlatform().StorageFolder() / "prefs.json";
+    return Files().Where(kFileName);
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
@@ -162,32 +146,10 @@ bool Preferences::Save() {
         text = doc.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
     }
 
-    const auto path = FilePath();
-    const auto tmp = path.string() + ".tmp-" + std::to_string(::getpid());
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Logger::Error("Preferences: cannot write " + tmp + ": " + std::strerror(errno));
+    StorageResult written = Files().Write(kFileName, text);
+    if (!written) {
+        Logger::Error("Preferences: " + written.error);
         return false;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int err = errno;
-    ::close(fd);
-    if (!ok) {
-        Logger::Error("Preferences: cannot write " + tmp + ": " + std::strerror(err));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Logger::Error("Preferences: cannot replace " + path.string() + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }
@@ -195,14 +157,15 @@ bool Preferences::Save() {
 void Preferences::Load() {
     auto& s = Store();
     s.clear();
-    const auto path = FilePath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // nothing saved yet
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    in.close();
+    Storage& files = Files();
+    StorageRead read = files.Read(kFileName);
+    if (read.state == StorageRead::State::Missing) return;  // nothing saved yet
+    if (read.state == StorageRead::State::Failed) {
+        Logger::Error("Preferences: " + read.error + "; started empty");
+        return;
+    }
     try {
-        Json doc = Json::parse(ss.str());
+        Json doc = Json::parse(read.data);
         for (auto& [key, v] : doc.at("values").items()) {
             if (v.contains("s"))
                 s[key] = v.at("s").get<std::string>();
@@ -215,14 +178,22 @@ void Preferences::Load() {
         }
     } catch (const std::exception& e) {
         s.clear();
-        auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-        auto aside = path.string() + ".bad-" + std::to_string(stamp);
-        std::error_code ec;
-        std::filesystem::rename(path, aside, ec);
-        Logger::Error("Preferences: " + path.string() + " is not a readable preferences file (" +
-                      e.what() + "); kept it as " + aside + " and started empty");
+        // Kept aside under a name of its own, so that the next save does not overwrite it.
+        const std::string stem = std::string(kFileName) + ".bad-" +
+                                 std::to_string(Time::Wall().utcMicroseconds / 1000000);
+        std::string aside = stem;
+        for (int n = 2; files.Read(aside).state != StorageRead::State::Missing && n < 1000; ++n)
+            aside = stem + "-" + std::to_string(n);
+        StorageResult kept = files.Write(aside, read.data);
+        if (kept) kept = files.Remove(kFileName);
+        const std::string what =
+            FilePath().string() + " is not a readable preferences file (" + e.what() + "); ";
+        if (kept)
+            Logger::Error("Preferences: " + what + "kept it as " + files.Where(aside) +
+                          " and started empty");
+        else
+            Logger::Error("Preferences: " + what + "could not keep it aside (" + kept.error +
+                          ") and started empty");
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Preferences: texts, floats and integers under keys, with defaults, kept in memory and written
-// to one file by an explicit Save. Saving is atomic (temporary file, flush, rename, flush of the
-// folder), so a crash leaves either the old file or the new one. The file is prefs.json in the
-// platform's storage folder and is read when a run starts.
+// to one file by an explicit Save. The file is prefs.json in the platform's storage (Storage.h),
+// whose writes are atomic, so a crash leaves either the old file or the new one; it is read when
+// a run starts.
 #include <filesystem>
 #include <string>
 #include <string_view>

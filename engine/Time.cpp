@@ -1,5 +1,6 @@
 #include "engine/Time.h"
 
+#include "engine/Platform.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -31,7 +32,13 @@ int Time::TargetFrameRate() {
     return World::Get().targetFrameRate;
 }
 void Time::SetTargetFrameRate(int fps) {
-    World::Get().targetFrameRate = fps;
+    World& w = World::Get();
+    w.targetFrameRate = fps;
+    w.platform->SetTargetFrameRate(fps);
+}
+WallClock Time::Wall() {
+    World* w = World::Current();
+    return w ? World::Get().platform->WallTime() : SystemWallClock();
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // The clock of the current run. Game time is scaled by the time scale (0 stops it); real time is
 // not. The headless platform steps a fixed frame time and a manual real clock; the desktop uses
 // the wall clock.
+#include "engine/WallClock.h"
+
 namespace engine {
 
 class Time {
@@ -14,7 +16,11 @@ class Time {
     static void SetTimeScale(float scale);
     static int FrameCount();       // frames begun since the run began
     static int TargetFrameRate();  // -1: as fast as the platform presents
+    // Stores the rate and passes it to the platform as a hint.
     static void SetTargetFrameRate(int fps);
+    // The calendar clock: the platform's (hand-set on the headless one); the machine's own when
+    // no run is going (tools).
+    static WallClock Wall();
 };
 
 }  // namespace engine

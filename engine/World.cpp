@@ -1,6 +1,9 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "engine/Errors.h"
@@ -34,6 +37,17 @@ World& World::Get() {
     if (!detail::gWorld)
         throw InvalidOperationException(
             "No engine run. Start one with engine::Engine::Start() (tests: engine::HeadlessRun).");
+#ifndef NDEBUG
+    // The engine is not locked: every call must come from the thread that started the run.
+    if (std::this_thread::get_id() != detail::gWorld->mainThread) {
+        std::fputs(
+            "engine: called from a thread other than the one that started the run. The engine is "
+            "main-thread only: hand the work to the main thread (a flag read in a component's "
+            "OnUpdate, a routine's WaitUntil) instead of calling the engine from a worker.\n",
+            stderr);
+        std::abort();
+    }
+#endif
     return *detail::gWorld;
 }
 
@@ -89,7 +103,7 @@ void World::ActivateComponent(Component& c) {
 
 void World::DeactivateComponent(Component& c) {
     if (suppressHooks > 0) return;
-    StopRoutinesOf(c);
+    StopRoutinesOf(c, true);
     if (c.enabledSeen_) {
         c.enabledSeen_ = false;
         Guard(c, [&] { c.OnDisable(); });
@@ -290,7 +304,7 @@ void World::CompleteSceneRequests() {
 
 // ---------------------------------------------------------------- routines
 
-RoutineHandle World::Start(Routine routine, Component* owner) {
+RoutineHandle World::Start(Routine routine, Component* owner, bool keepOnDeactivate) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     // Ids are unique for the whole process, like instance ids, so a handle kept from an earlier
@@ -302,6 +316,7 @@ RoutineHandle World::Start(Routine routine, Component* owner) {
     e.owner = owner;
     e.ownerSlot = owner ? owner->HandleSlot() : 0;
     e.ownerId = owner ? owner->GetInstanceID() : 0;
+    e.keepOnDeactivate = keepOnDeactivate;
     if (owner) ++routineOwners[owner];
     routines.push_back(e);
     Resume(routines.size() - 1);
@@ -311,13 +326,13 @@ RoutineHandle World::Start(Routine routine, Component* owner) {
 void World::Resume(std::size_t index) {
     RoutineEntry* e = &routines[index];
     e->running = true;
-    std::uint64_t id = e->id;
+    [[maybe_unused]] const std::uint64_t id = e->id;
     e->handle.resume();
-    // The vector may have grown while the routine ran; find the entry again.
-    e = nullptr;
-    for (auto& r : routines)
-        if (r.id == id) e = &r;
-    if (!e) return;
+    // The vector may have grown while the routine ran (routines it started), which moves the
+    // entries but never their places: entries are only removed at the end of ResumeRoutines, and
+    // no routine is resumed from there. So the entry is found again by its index.
+    e = &routines[index];
+    assert(e->id == id);
     e->running = false;
     auto& promise = e->handle.promise();
     if (e->handle.done() || e->finished) {
@@ -395,10 +410,11 @@ void World::ResumeRoutines() {
     routines.erase(gone, routines.end());
 }
 
-void World::StopRoutinesOf(const Component& owner) {
+void World::StopRoutinesOf(const Component& owner, bool deactivating) {
     if (routineOwners.find(&owner) == routineOwners.end()) return;
     for (auto& r : routines) {
         if (r.finished || r.owner != &owner) continue;
+        if (deactivating && r.keepOnDeactivate) continue;
         r.finished = true;
         if (!r.running && r.handle) {
             r.handle.destroy();
@@ -443,7 +459,12 @@ void World::UpdateInput() {
     deferredEvents.clear();
     platform->PollEvents(eventBuffer);
     std::vector<int> deferredPointers;
-    for (const InputEvent& ev : eventBuffer) {
+    std::vector<PlatformEvent> application;  // applied after the touches, in their order
+    for (const PlatformEvent& ev : eventBuffer) {
+        if (!ev.IsPointer()) {
+            application.push_back(ev);
+            continue;
+        }
         if (std::find(deferredPointers.begin(), deferredPointers.end(), ev.pointerId) !=
             deferredPointers.end()) {
             deferredEvents.push_back(ev);  // keeps the pointer's events in order
@@ -457,18 +478,19 @@ void World::UpdateInput() {
         const bool ended = it != touches.end() &&
                            (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
         if (it != touches.end() &&
-            ((it->phase == TouchPhase::Began && ev.type != InputEvent::Type::PointerDown) ||
-             (ended && ev.type == InputEvent::Type::PointerDown))) {
+            ((it->phase == TouchPhase::Began && ev.type != PlatformEvent::Type::PointerDown) ||
+             (ended && ev.type == PlatformEvent::Type::PointerDown))) {
             deferredEvents.push_back(ev);
             deferredPointers.push_back(ev.pointerId);
             continue;
         }
         switch (ev.type) {
-            case InputEvent::Type::PointerDown:
+            case PlatformEvent::Type::PointerDown:
                 if (it == touches.end())
                     touches.push_back({ev.pointerId, ev.position, {}, TouchPhase::Began});
+                pointer = ev.position;
                 break;
-            case InputEvent::Type::PointerMove:
+            case PlatformEvent::Type::PointerMove:
                 if (it != touches.end() && it->phase != TouchPhase::Ended &&
                     it->phase != TouchPhase::Canceled) {
                     // The movement since the last frame, over every move of this frame.
@@ -476,23 +498,60 @@ void World::UpdateInput() {
                     it->position = ev.position;
                     it->phase = TouchPhase::Moved;
                 }
+                pointer = ev.position;
                 break;
-            case InputEvent::Type::PointerUp:
-            case InputEvent::Type::PointerCancel:
+            case PlatformEvent::Type::PointerUp:
                 if (it != touches.end() && it->phase != TouchPhase::Ended &&
                     it->phase != TouchPhase::Canceled) {
                     it->deltaPosition = it->deltaPosition + (ev.position - it->position);
                     it->position = ev.position;
-                    it->phase = ev.type == InputEvent::Type::PointerUp ? TouchPhase::Ended
-                                                                       : TouchPhase::Canceled;
+                    it->phase = TouchPhase::Ended;
                 }
+                pointer = ev.position;
+                break;
+            case PlatformEvent::Type::PointerCancel:
+                // The system took the touch away: it ends where it was.
+                if (it != touches.end() && it->phase != TouchPhase::Ended &&
+                    it->phase != TouchPhase::Canceled)
+                    it->phase = TouchPhase::Canceled;
+                break;
+            default:
                 break;
         }
-        pointer = ev.position;
     }
     if (!touches.empty()) pointer = touches.front().position;
     // The screens claim theirs; Input reports the rest to the game.
     ScreenTouches::Claim(touches, pointer);
+    for (const PlatformEvent& ev : application) {
+        ApplyApplicationEvent(ev);
+        if (quitRequested) break;  // the run ends: what came after the quit is not applied
+    }
+}
+
+void World::ApplyApplicationEvent(const PlatformEvent& ev) {
+    switch (ev.type) {
+        case PlatformEvent::Type::Pause:
+            Engine::SendApplicationPause(true);
+            break;
+        case PlatformEvent::Type::Resume:
+            Engine::SendApplicationPause(false);
+            break;
+        case PlatformEvent::Type::Quit:
+            quitRequested = true;
+            break;
+        case PlatformEvent::Type::Resize:
+            if (!(ev.pixels.x > 0 && ev.pixels.y > 0)) {
+                Logger::Warning("Screen: a resize to " + std::to_string(ev.pixels.x) + " x " +
+                                std::to_string(ev.pixels.y) + " pixels is ignored");
+                break;
+            }
+            screenSize = ev.pixels;
+            screenDensity = ev.density > 0 ? ev.density : 1;
+            ++resizeCount;
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace engine

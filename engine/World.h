@@ -14,11 +14,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/PlatformEvent.h"
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
 
@@ -40,6 +43,7 @@ struct RoutineEntry {
     double waitUntil = 0;                                  // promise when the routine suspended
     bool running = false;                                  // being resumed right now
     bool finished = false;
+    bool keepOnDeactivate = false;  // stopped only when the owner is destroyed
 };
 
 struct PendingSceneLoad {
@@ -109,10 +113,13 @@ class World {
     // Entries per owner still in `routines`, so that the many components without routines are
     // skipped at once when their object is deactivated or destroyed.
     std::unordered_map<const Component*, int> routineOwners;
-    RoutineHandle Start(Routine routine, Component* owner);
+    // `keepOnDeactivate`: the routine goes on while its owner's object is inactive and stops only
+    // when the owner is destroyed.
+    RoutineHandle Start(Routine routine, Component* owner, bool keepOnDeactivate = false);
     void ResumeRoutines();
     void Resume(std::size_t index);
-    void StopRoutinesOf(const Component& owner);
+    // Stops the owner's routines; `deactivating` spares those that outlive a deactivation.
+    void StopRoutinesOf(const Component& owner, bool deactivating = false);
     void StopRoutine(std::uint64_t id);
     bool RoutineRunning(std::uint64_t id) const;
 
@@ -129,15 +136,33 @@ class World {
     // ---- input
     std::vector<Touch> touches;
     Vector2 pointer;
-    std::vector<InputEvent> eventBuffer;
-    std::vector<InputEvent> deferredEvents;  // an end that arrived in the frame its touch began
+    std::vector<PlatformEvent> eventBuffer;
+    std::vector<PlatformEvent> deferredEvents;  // an end that arrived in the frame its touch began
+    // Reads the platform's events: pointer events become touches; the others are applied in
+    // the order they came (pause and resume hooks, a resize, a quit request).
     void UpdateInput();
+    void ApplyApplicationEvent(const PlatformEvent& event);
+
+    // ---- application state
+    bool paused = false;         // between a Pause event and the next Resume
+    bool quitRequested = false;  // a Quit event arrived: the run ends after this input phase
+    Vector2 screenSize;
+    float screenDensity = 1;
+    int resizeCount = 0;
+
+    // ---- the frame out
+    DrawList drawList;
+    std::vector<float> frameAudio;
+
+    // ---- services installed for the run, in installation order
+    std::vector<std::shared_ptr<RunService>> services;
 
     // ---- platform and profile
     std::shared_ptr<Platform> platform;
     HeadlessPlatform* headless = nullptr;
     FrameProfile profile;
     bool stopping = false;
+    std::thread::id mainThread = std::this_thread::get_id();  // the thread that started the run
 };
 
 }  // namespace engine

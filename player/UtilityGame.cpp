@@ -1,20 +1,15 @@
 #include "player/UtilityGame.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <limits>
 
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Errors.h"
 #include "engine/Logger.h"
+#include "engine/Platform.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
 
@@ -29,44 +24,29 @@ namespace {
 
 namespace {
 
-// Writes the unreadable text to a new file beside the store; returns its path, or empty (with
-// the reason in `why`) when it could not be written.
-std::filesystem::path KeepAside(const std::string& text, std::string& why) {
-    namespace fs = std::filesystem;
-    fs::path folder = engine::Engine::GetPlatform().StorageFolder();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+// Writes the unreadable text to a new file of the platform's storage, beside the preferences;
+// returns where it went, or empty (with the reason in `why`) when it could not be written.
+std::string KeepAside(const std::string& text, std::string& why) {
+    engine::Storage& files = engine::Engine::GetPlatform().GetStorage();
     auto stamp = DateTimeUtil::ToUnixSeconds(DateTimeUtil::UtcNow());
     std::string stem =
         std::string(UtilityGame::DataCreatePlayerBackup) + "-" + std::to_string(stamp);
     for (int n = 1; n < 1000; ++n) {
-        fs::path path = folder / (stem + (n > 1 ? "-" + std::to_string(n) : "") + ".json");
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            why = path.string() + ": " + std::strerror(errno);
+        const std::string name = stem + (n > 1 ? "-" + std::to_string(n) : "") + ".json";
+        engine::StorageRead existing = files.Read(name);
+        if (existing.state == engine::StorageRead::State::Found) continue;  // an earlier one
+        if (existing.state == engine::StorageRead::State::Failed) {
+            why = existing.error;
             return {};
         }
-        const char* p = text.data();
-        std::size_t left = text.size();
-        bool ok = true;
-        while (left > 0) {
-            ssize_t written = ::write(fd, p, left);
-            if (written < 0) {
-                if (errno == EINTR) continue;
-                ok = false;
-                break;
-            }
-            p += written;
-            left -= static_cast<std::size_t>(written);
+        engine::StorageResult written = files.Write(name, text);
+        if (!written) {
+            why = written.error;
+            return {};
         }
-        ok = ok && ::fsync(fd) == 0;
-        why = ok ? "" : path.string() + ": " + std::strerror(errno);
-        ::close(fd);
-        if (ok) return path;
-        return {};
+        return files.Where(name);
     }
-    why = "no free backup file name in " + folder.string();
+    why = "no free backup file name for " + files.Where(stem);
     return {};
 }
 
@@ -80,9 +60,9 @@ DataCreatePlayer UtilityGame::LoadDataCreatePlayer() {
     } catch (const std::exception& failure) {
         engine::Preferences::SetString(DataCreatePlayerBackup, text);
         std::string why;
-        std::filesystem::path file = KeepAside(text, why);
+        std::string file = KeepAside(text, why);
         std::string kept = "kept it under \"" + std::string(DataCreatePlayerBackup) + "\"";
-        kept += file.empty() ? " (no backup file: " + why + ")" : " and in " + file.string();
+        kept += file.empty() ? " (no backup file: " + why + ")" : " and in " + file;
         engine::Logger::Error("[UtilityGame] The saved player record under \"" +
                               std::string(DataCreatePlayerObscured) + "\" is not a valid record (" +
                               failure.what() + "); " + kept + "; starting a new record");

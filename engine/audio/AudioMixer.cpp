@@ -18,7 +18,6 @@ namespace {
 struct MixerState {
     std::vector<Ref<AudioSource>> sources;  // in the order they started playing
     std::vector<Ref<AudioListener>> listeners;
-    std::vector<float> buffer;
     double carry = 0.0;  // output frames owed to (or ahead of) real time
 };
 
@@ -89,7 +88,6 @@ double Step(const AudioVoice& v, float pitch, int outputRate) {
 
 [[maybe_unused]] const bool kRegistered = [] {
     Engine::AddRunReset(&AudioMixer::Reset);
-    Engine::AddPhaseHook(Engine::Phase::Present, &AudioMixer::MixFrame);
     return true;
 }();
 
@@ -133,19 +131,16 @@ void AudioMixer::Render(float* out, std::size_t frames, int sampleRate) {
     for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-void AudioMixer::MixFrame() {
-    if (!Engine::Running()) return;
-    Platform& platform = Engine::GetPlatform();
-    const int rate = platform.AudioSampleRate();
-    if (rate <= 0) return;
+void AudioMixer::MixFrame(std::vector<float>& out, float frameSeconds, int sampleRate) {
+    out.clear();
+    if (sampleRate <= 0) return;
     MixerState& st = State();
-    const double exact = static_cast<double>(Time::UnscaledDeltaTime()) * rate + st.carry;
+    const double exact = static_cast<double>(frameSeconds) * sampleRate + st.carry;
     const long long frames = std::max(0LL, std::llround(exact));
     st.carry = exact - static_cast<double>(frames);
     if (frames == 0) return;
-    st.buffer.resize(2 * static_cast<std::size_t>(frames));
-    Render(st.buffer.data(), static_cast<std::size_t>(frames), rate);
-    platform.SubmitAudio(st.buffer.data(), static_cast<std::size_t>(frames));
+    out.resize(2 * static_cast<std::size_t>(frames));
+    Render(out.data(), static_cast<std::size_t>(frames), sampleRate);
 }
 
 std::size_t AudioMixer::SourceCount() {
@@ -171,8 +166,6 @@ void AudioMixer::Reset() {
         if (AudioSource* s = ref.Get()) s->registered_ = false;
     st.sources.clear();
     st.listeners.clear();
-    st.buffer.clear();
-    st.buffer.shrink_to_fit();
     st.carry = 0.0;
 }
 

@@ -1,15 +1,17 @@
 #pragma once
-// AudioMixer: the engine's one software mixer. Every frame, after the late updates, it renders
-// every playing AudioSource into one float stereo buffer at the platform's rate and hands it to
-// the platform (the headless platform keeps it for tests; the desktop sends it to the device).
+// AudioMixer: the engine's one software mixer. Every frame, in the present phase, the frame loop
+// asks it to render every playing AudioSource into one float stereo buffer at the platform's rate,
+// and hands that buffer to the platform with the frame (the headless platform keeps it for tests;
+// the desktop sends it to the device).
 //
-// Design note: the frame hook renders round(unscaled frame time × rate) frames and carries the
+// Design note: MixFrame renders round(unscaled frame time × rate) frames and carries the
 // fractional remainder, so over any run the audio written matches real time to within half a
 // frame. Sources join the mixer's list when they start playing and leave it when nothing of
 // theirs sounds any more (or they are destroyed), so the cost of a frame follows the number of
 // playing voices, not the number of sources in the scene. The list and the remainder are run
 // state and are reset with each run.
 #include <cstddef>
+#include <vector>
 
 namespace engine {
 
@@ -22,8 +24,9 @@ class AudioMixer {
     // at `sampleRate`, advancing the voices. Samples are limited to -1..1.
     static void Render(float* out, std::size_t frames, int sampleRate);
 
-    // The frame hook: renders this frame's share of real time and submits it to the platform.
-    static void MixFrame();
+    // Renders this frame's share of real time at `sampleRate` into `out` (resized to it; empty
+    // when the share rounds to no frame).
+    static void MixFrame(std::vector<float>& out, float frameSeconds, int sampleRate);
 
     // Sources being rendered (those with a voice that sounds or is paused).
     static std::size_t SourceCount();

@@ -13,37 +13,17 @@ void LogSdkHandlerFailure(std::string_view eventName) {
 }
 }  // namespace detail
 
-namespace {
-std::shared_ptr<AdMediationSdk>& Slot() {
-    static std::shared_ptr<AdMediationSdk> slot;
-    return slot;
-}
-
-void EnsureRunReset() {
-    static const bool registered = [] {
-        Engine::AddRunReset([] { Slot().reset(); });
-        return true;
-    }();
-    (void)registered;
-}
-
-// The service raises its events from its update, once per frame; a service that was never asked
-// for is not created by the frame loop.
-[[maybe_unused]] const bool kUpdateHook = Engine::AddPhaseHook(Engine::Phase::Update, [] {
-    if (auto sdk = Slot()) sdk->Update();
-});
-}  // namespace
-
 std::shared_ptr<AdMediationSdk> AdMediationSdk::Current() {
-    EnsureRunReset();
-    auto& slot = Slot();
-    if (!slot) slot = std::make_shared<AdMediationStandIn>();
-    return slot;
+    auto sdk = Engine::FindService<AdMediationSdk>();
+    if (!sdk) {
+        sdk = std::make_shared<AdMediationStandIn>();
+        Engine::ReplaceService<AdMediationSdk>(sdk);
+    }
+    return sdk;
 }
 
 void AdMediationSdk::Install(std::shared_ptr<AdMediationSdk> sdk) {
-    EnsureRunReset();
-    Slot() = std::move(sdk);
+    Engine::ReplaceService<AdMediationSdk>(std::move(sdk));
 }
 
 }  // namespace engine

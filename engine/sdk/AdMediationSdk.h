@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/sdk/SdkEvent.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ struct AdMediationEvents {
     SdkEvent<> bannerAdLeftApplication{"banner left application"};
 };
 
-class AdMediationSdk {
+class AdMediationSdk : public RunService {
   public:
     // The ad-unit names that Init accepts.
     static constexpr std::string_view REWARDED_VIDEO = "rewardedvideo";
@@ -86,7 +87,7 @@ class AdMediationSdk {
     virtual void OnApplicationPause(bool paused) = 0;
 
     // Called by the engine once per frame.
-    virtual void Update() {}
+    void Update() override {}
 
     AdMediationEvents& Events() { return events_; }
 

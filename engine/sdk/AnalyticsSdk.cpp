@@ -27,39 +27,17 @@ std::string_view DependencyStatusName(DependencyStatus status) {
     return "UnavailableOther";
 }
 
-namespace {
-std::shared_ptr<AnalyticsSdk>& Slot() {
-    static std::shared_ptr<AnalyticsSdk> slot;
-    return slot;
-}
-
-// The service's worker threads must be finished before the run lets go of it, so the reset shuts
-// it down first; a run never inherits the previous run's service.
-void EnsureRunReset() {
-    static const bool registered = [] {
-        Engine::AddRunReset([] {
-            auto old = std::move(Slot());
-            Slot().reset();
-            if (old) old->Shutdown();
-        });
-        return true;
-    }();
-    (void)registered;
-}
-}  // namespace
-
 std::shared_ptr<AnalyticsSdk> AnalyticsSdk::Current() {
-    EnsureRunReset();
-    auto& slot = Slot();
-    if (!slot) slot = std::make_shared<AnalyticsStandIn>();
-    return slot;
+    auto sdk = Engine::FindService<AnalyticsSdk>();
+    if (!sdk) {
+        sdk = std::make_shared<AnalyticsStandIn>();
+        Engine::ReplaceService<AnalyticsSdk>(sdk);
+    }
+    return sdk;
 }
 
 void AnalyticsSdk::Install(std::shared_ptr<AnalyticsSdk> sdk) {
-    EnsureRunReset();
-    auto old = std::move(Slot());
-    Slot() = std::move(sdk);
-    if (old && old != Slot()) old->Shutdown();
+    Engine::ReplaceService<AnalyticsSdk>(std::move(sdk));
 }
 
 }  // namespace engine

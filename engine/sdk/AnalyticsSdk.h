@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Engine.h"
+
 namespace engine {
 
 // The outcome of the dependency check. Only Available lets the service run.
@@ -51,7 +53,7 @@ struct AnalyticsParameter {
     Value value;
 };
 
-class AnalyticsSdk {
+class AnalyticsSdk : public RunService {
   public:
     using CheckContinuation = std::function<void(DependencyStatus)>;
 
@@ -68,7 +70,7 @@ class AnalyticsSdk {
 
     // Finishes pending work (waits for worker threads; continuations not yet begun are dropped).
     // The run calls it before it lets go of the instance.
-    virtual void Shutdown() {}
+    void Shutdown() override {}
 
     // The run's service: the one installed, else a new AnalyticsStandIn with default settings.
     static std::shared_ptr<AnalyticsSdk> Current();

@@ -37,7 +37,7 @@ std::string LocalFileStamp(std::chrono::system_clock::time_point t) {
 AnalyticsStandIn::AnalyticsStandIn(AnalyticsStandInSettings settings)
     : settings_(std::move(settings)) {
     if (settings_.folder.empty() && Engine::Running())
-        settings_.folder = Engine::GetPlatform().StorageFolder();
+        settings_.folder = Engine::GetPlatform().GetStorage().Folder();
     if (settings_.folder.empty()) settings_.writeFile = false;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBox.h"
@@ -14,8 +15,10 @@
 namespace engine {
 
 ScreenGeometry ScreenGeometry::Current() {
-    Platform& p = Engine::GetPlatform();
-    return {p.ScreenSize(), p.SafeArea()};
+    const Vector2 size = Screen::Size();
+    const ScreenRect full{{0, 0}, size};
+    const std::optional<ScreenRect> safe = Engine::GetPlatform().SafeArea();
+    return {size, safe ? safe->Intersect(full) : full};
 }
 
 ScreenGeometry ScreenGeometry::ForSize(Vector2 size) {
@@ -27,15 +30,7 @@ ScreenGeometry ScreenGeometry::ForSize(Vector2 size) {
 // ---------------------------------------------------------------- text
 
 TextMetrics MeasureLabel(std::string_view utf8, float fontSize, bool bold) {
-    // Fixed metrics until the platform measures text: half the font size per code point.
-    int codePoints = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++codePoints;
-    TextMetrics m;
-    m.width = 0.5f * fontSize * static_cast<float>(codePoints) * (bold ? 1.05f : 1.0f);
-    m.height = 1.2f * fontSize;
-    m.ascent = 0.9f * fontSize;
-    return m;
+    return Engine::GetPlatform().MeasureText(utf8, fontSize, bold);
 }
 
 float FitFontSize(std::string_view utf8, float fontSize, bool bold, Vector2 box) {

@@ -31,9 +31,9 @@ constexpr std::int32_t kScreenLayer = 1000;
 struct ScreenGeometry {
     Vector2 size;
     ScreenRect safeArea;
-    // The current platform's screen and safe area.
+    // The run's screen (Screen::Size, which follows resizes) and the platform's safe area.
     static ScreenGeometry Current();
-    // A screen of this size; the platform's safe area when the size is the platform's, else none.
+    // A screen of this size; the platform's safe area when the size is the run's, else none.
     static ScreenGeometry ForSize(Vector2 size);
 };
 
@@ -60,7 +60,7 @@ struct ScreenHits {
 };
 ScreenHits CollectScreenHits(const ScreenGeometry& screen);
 
-// The measure of a run of label text at a font size in pixels.
+// The measure of a run of label text at a font size in pixels (the platform's fonts).
 TextMetrics MeasureLabel(std::string_view utf8, float fontSize, bool bold);
 // The font size a label of `fontSize` pixels gets in a box: as given, or smaller to fit it.
 float FitFontSize(std::string_view utf8, float fontSize, bool bold, Vector2 box);

@@ -108,7 +108,7 @@ TEST_F(InputFixture, SeveralPointersAreSeveralTouchesInTheOrderTheyBegan) {
     EXPECT_THROW(Input::GetTouch(-1), IndexOutOfRangeException);
 
     platform.PointerMove({25, 25}, 3);
-    platform.PushEvent({InputEvent::Type::PointerCancel, 7, {10, 10}});
+    platform.PushEvent(PlatformEvent::Pointer(PlatformEvent::Type::PointerCancel, {10, 10}, 7));
     run.Step();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
     EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);

@@ -18,15 +18,15 @@ using namespace engine;
 namespace {
 
 // A storage folder that outlives single runs, so a second run can read what the first saved.
-struct Storage {
+struct TempFolder {
     std::filesystem::path folder;
-    Storage() {
+    TempFolder() {
         std::random_device rd;
         folder = std::filesystem::temp_directory_path() /
                  ("harbour-prefs-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(folder);
     }
-    ~Storage() {
+    ~TempFolder() {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
@@ -90,7 +90,7 @@ TEST(Preferences, ATextThatIsNotANumberReadsAsTheDefaultWithAWarningNamingTheKey
 }
 
 TEST(Preferences, SavedValuesComeBackInTheNextRunAndThroughLoad) {
-    Storage storage;
+    TempFolder storage;
     const float third = 1.0f / 3.0f;
     {
         HeadlessRun run(storage.Settings());
@@ -119,7 +119,7 @@ TEST(Preferences, SavedValuesComeBackInTheNextRunAndThroughLoad) {
 }
 
 TEST(Preferences, SavingWritesOneFileAndLeavesNoTemporaryBehind) {
-    Storage storage;
+    TempFolder storage;
     HeadlessRun run(storage.Settings());
     EXPECT_TRUE(storage.Files().empty());  // nothing is written until asked
     Preferences::SetInt("level", 2);
@@ -134,7 +134,7 @@ TEST(Preferences, SavingWritesOneFileAndLeavesNoTemporaryBehind) {
 }
 
 TEST(Preferences, ValuesThatAreNotPlainNumbersOrTextDoNotSpoilTheRestOfTheStore) {
-    Storage storage;
+    TempFolder storage;
     {
         HeadlessRun run(storage.Settings());
         Preferences::SetFloat("infinite", std::numeric_limits<float>::infinity());
@@ -166,7 +166,7 @@ TEST(Preferences, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
-        Storage storage;
+        TempFolder storage;
         storage.Write(text);
         LogCapture log;
         HeadlessRun run(storage.Settings());
@@ -189,7 +189,7 @@ TEST(Preferences, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST(Preferences, ASaveThatCannotBeWrittenSaysWhyAndReturnsFalse) {
-    Storage storage;
+    TempFolder storage;
     const auto blocked = storage.folder / "not-a-folder";
     std::ofstream(blocked) << "a file where the storage folder should be";
     LogCapture log;

@@ -65,7 +65,7 @@ TEST_F(ButtonFixture, TouchesThatDoNotBothBeginAndEndOnTheButtonDoNotPressIt) {
         s.platform.PointerMove(c.up);
         s.run.Step();
         if (c.cancel)
-            s.platform.PushEvent({InputEvent::Type::PointerCancel, 0, c.up});
+            s.platform.PushEvent(PlatformEvent::Pointer(PlatformEvent::Type::PointerCancel, c.up));
         else
             s.platform.PointerUp(c.up);
         s.run.Step(2);

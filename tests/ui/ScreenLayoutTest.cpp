@@ -50,18 +50,30 @@ TEST(ScreenLayout, RectanglesAtTheFourAspectsKeepTheirAnchorsAndScaleTheirOffset
     };
     // Reference 1080 x 1920, Fit: scales 1, 1, 16/15 and 0.5625.
     const Case cases[] = {
-        {"9:19.5 phone portrait", {1080, 2340},
-         {{0, 2220}, {1080, 2340}}, {{40, 2230}, {1040, 2330}},
-         {{390, 184}, {690, 284}}, {{140, 870}, {940, 1470}}},
-        {"9:16", {1080, 1920},
-         {{0, 1800}, {1080, 1920}}, {{40, 1810}, {1040, 1910}},
-         {{390, 142}, {690, 242}}, {{140, 660}, {940, 1260}}},
-        {"3:4 tablet", {1536, 2048},
-         {{0, 1920}, {1536, 2048}}, {{42.6667f, 1930.6667f}, {1493.3333f, 2037.3333f}},
-         {{608, 151.4667f}, {928, 258.1333f}}, {{341.3333f, 704}, {1194.6667f, 1344}}},
-        {"16:9 desktop landscape", {1920, 1080},
-         {{0, 1012.5f}, {1920, 1080}}, {{22.5f, 1018.125f}, {1897.5f, 1074.375f}},
-         {{875.625f, 79.875f}, {1044.375f, 136.125f}}, {{735, 371.25f}, {1185, 708.75f}}},
+        {"9:19.5 phone portrait",
+         {1080, 2340},
+         {{0, 2220}, {1080, 2340}},
+         {{40, 2230}, {1040, 2330}},
+         {{390, 184}, {690, 284}},
+         {{140, 870}, {940, 1470}}},
+        {"9:16",
+         {1080, 1920},
+         {{0, 1800}, {1080, 1920}},
+         {{40, 1810}, {1040, 1910}},
+         {{390, 142}, {690, 242}},
+         {{140, 660}, {940, 1260}}},
+        {"3:4 tablet",
+         {1536, 2048},
+         {{0, 1920}, {1536, 2048}},
+         {{42.6667f, 1930.6667f}, {1493.3333f, 2037.3333f}},
+         {{608, 151.4667f}, {928, 258.1333f}},
+         {{341.3333f, 704}, {1194.6667f, 1344}}},
+        {"16:9 desktop landscape",
+         {1920, 1080},
+         {{0, 1012.5f}, {1920, 1080}},
+         {{22.5f, 1018.125f}, {1897.5f, 1074.375f}},
+         {{875.625f, 79.875f}, {1044.375f, 136.125f}},
+         {{735, 371.25f}, {1185, 708.75f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,12 +102,21 @@ TEST(ScreenLayout, ContentAnchoredToTheSafeAreaStaysClearOfNotchesWhileBackgroun
         ScreenRect topBar, restart;
     };
     const Case cases[] = {
-        {"portrait with a notch and a home bar", {1080, 2340}, {{0, 60}, {1080, 2240}},
-         {{0, 2120}, {1080, 2240}}, {{390, 228}, {690, 328}}},
-        {"landscape with side cut-outs", {1920, 1080}, {{80, 0}, {1840, 1080}},
-         {{80, 1012.5f}, {1840, 1080}}, {{875.625f, 79.875f}, {1044.375f, 136.125f}}},
-        {"none reported", {1080, 1920}, {{0, 0}, {1080, 1920}},
-         {{0, 1800}, {1080, 1920}}, {{390, 142}, {690, 242}}},
+        {"portrait with a notch and a home bar",
+         {1080, 2340},
+         {{0, 60}, {1080, 2240}},
+         {{0, 2120}, {1080, 2240}},
+         {{390, 228}, {690, 328}}},
+        {"landscape with side cut-outs",
+         {1920, 1080},
+         {{80, 0}, {1840, 1080}},
+         {{80, 1012.5f}, {1840, 1080}},
+         {{875.625f, 79.875f}, {1044.375f, 136.125f}}},
+        {"none reported",
+         {1080, 1920},
+         {{0, 0}, {1080, 1920}},
+         {{0, 1800}, {1080, 1920}},
+         {{390, 142}, {690, 242}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +131,8 @@ TEST(ScreenLayout, ContentAnchoredToTheSafeAreaStaysClearOfNotchesWhileBackgroun
 
 TEST(ScreenLayout, TheHeadlessPlatformReportsNoSafeAreaUnlessOneIsSet) {
     ScreenRun s({1080, 2340});
-    EXPECT_EQ(s.platform.SafeArea(), (ScreenRect{{0, 0}, {1080, 2340}}));
+    EXPECT_FALSE(s.platform.SafeArea().has_value());
+    EXPECT_EQ(ScreenGeometry::Current().safeArea, (ScreenRect{{0, 0}, {1080, 2340}}));
     s.platform.SetSafeArea(ScreenRect{{0, 60}, {1080, 2240}});
     EXPECT_EQ(ScreenGeometry::Current().safeArea, (ScreenRect{{0, 60}, {1080, 2240}}));
     // A list made for another size does not borrow this screen's safe area.
@@ -153,13 +175,13 @@ TEST(ScreenDraw, PanelsThenTheWindowDrawAsScreenItemsInOrderAboveTheWorld) {
     // the whole screen, its card, its button and its label.
     auto rects = ItemsOf(list, DrawShape::RoundRect);
     ASSERT_EQ(rects.size(), 5u);
-    EXPECT_EQ(rects[0]->size, Vector2(1080, 120));   // top bar
-    EXPECT_EQ(rects[1]->size, Vector2(300, 100));    // restart
+    EXPECT_EQ(rects[0]->size, Vector2(1080, 120));  // top bar
+    EXPECT_EQ(rects[1]->size, Vector2(300, 100));   // restart
     EXPECT_EQ(rects[1]->fill, (Color{0.2f, 0.6f, 0.3f, 1}));
     EXPECT_FLOAT_EQ(rects[1]->radius, 24);
     EXPECT_EQ(rects[2]->size, Vector2(1080, 1920));  // backdrop
     EXPECT_FLOAT_EQ(rects[2]->fill.a, win->backdrop.a);
-    EXPECT_EQ(rects[3]->size, Vector2(800, 600));    // card
+    EXPECT_EQ(rects[3]->size, Vector2(800, 600));  // card
     EXPECT_FLOAT_EQ(rects[3]->radius, 40);
     EXPECT_EQ(rects[4]->center, Vector2(540, 760));  // next button, 40..160 above the card's foot
 
@@ -224,8 +246,9 @@ TEST(ScreenDraw, ALabelTooLongForItsBoxIsDrawnSmallerToFitAndAShortOneKeepsItsSi
         const char* text;
         bool shrinks;
     };
-    for (const Case& c : {Case{"Level 1", false}, Case{"Niveau cent vingt-trois du port de plaisance", true},
-                          Case{"第123关", false}}) {
+    for (const Case& c :
+         {Case{"Level 1", false}, Case{"Niveau cent vingt-trois du port de plaisance", true},
+          Case{"第123关", false}}) {
         SCOPED_TRACE(c.text);
         ScreenRun s({1080, 2340});
         UIPanel* hud = s.frame.ShowPanel(kHud);

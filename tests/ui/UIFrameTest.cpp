@@ -208,7 +208,8 @@ TEST_F(FrameFixture, ScreensThatCannotBeMadeAreErrorsNamingTheIdentifier) {
             EXPECT_EQ(s.frame.OpenWindow(c.id), nullptr);
         else
             EXPECT_EQ(s.frame.ShowPanel(c.id), nullptr);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.says)) << (log.Lines().empty() ? "" : log.Lines()[0].message);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.says))
+            << (log.Lines().empty() ? "" : log.Lines()[0].message);
         s.run.Step();
     }
     EXPECT_EQ(s.frame.CurrentWindow(), nullptr);
@@ -233,9 +234,12 @@ TEST_F(FrameFixture, ScaleFollowsTheModeAgainstTheReferenceResolution) {
         float scale;
     };
     const Case cases[] = {
-        {UIScaleMode::Fit, {1080, 1920}, 1},         {UIScaleMode::Fit, {1080, 2340}, 1},
-        {UIScaleMode::Fit, {1920, 1080}, 0.5625f},   {UIScaleMode::Fit, {1536, 2048}, 1.0666667f},
-        {UIScaleMode::Expand, {1920, 1080}, 1.7777778f}, {UIScaleMode::MatchWidth, {540, 2000}, 0.5f},
+        {UIScaleMode::Fit, {1080, 1920}, 1},
+        {UIScaleMode::Fit, {1080, 2340}, 1},
+        {UIScaleMode::Fit, {1920, 1080}, 0.5625f},
+        {UIScaleMode::Fit, {1536, 2048}, 1.0666667f},
+        {UIScaleMode::Expand, {1920, 1080}, 1.7777778f},
+        {UIScaleMode::MatchWidth, {540, 2000}, 0.5f},
         {UIScaleMode::MatchHeight, {540, 960}, 0.5f},
     };
     for (const Case& c : cases) {

@@ -24,8 +24,11 @@ engine::RunSettings Settings() {
     s.contentRoot = FixtureContent();
     return s;
 }
+// The screen as a resize sets it: the frame after, everything lays out for it.
 engine::HeadlessPlatform& Sized(engine::HeadlessRun& run, engine::Vector2 screen) {
     run.Platform().SetScreenSize(screen);
+    run.Platform().PushEvent(engine::PlatformEvent::Resized(screen, 1));
+    run.Step();
     return run.Platform();
 }
 }  // namespace
