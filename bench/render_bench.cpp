@@ -65,8 +65,8 @@ int MakeLevel() {
         boat.GetTransform().SetPosition({-8.0f + (i % 5) * 4.0f, 0, -14.0f + (i / 5) * 8.0f});
         boat.GetTransform().SetEulerAngles({0, (i % 2) ? 90.0f : 0.0f, 0});
         auto& hull = boat.AddComponent<engine::PolygonRenderer>();
-        hull.points = {{-0.6f, -1.4f}, {0.6f, -1.4f}, {0.6f, 0.8f},
-                       {0.3f, 1.35f},  {0, 1.5f},     {-0.3f, 1.35f}, {-0.6f, 0.8f}};
+        hull.points = {{-0.6f, -1.4f}, {0.6f, -1.4f},  {0.6f, 0.8f}, {0.3f, 1.35f},
+                       {0, 1.5f},      {-0.3f, 1.35f}, {-0.6f, 0.8f}};
         hull.fillColor = {0.85f, 0.25f + 0.02f * i, 0.2f, 1};
         hull.outlineColor = {0.1f, 0.1f, 0.1f, 1};
         hull.outlineWidth = 0.06f;
@@ -225,6 +225,5 @@ void BM_CairoFillScreenOnce(benchmark::State& state) {
 BENCHMARK(BM_CairoFillScreenOnce)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
 
 BENCHMARK_MAIN();
