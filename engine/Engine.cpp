@@ -10,8 +10,10 @@
 #include "engine/Logger.h"
 #include "engine/Preferences.h"
 #include "engine/SceneObject.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
@@ -239,6 +241,7 @@ void Engine::Step() {
 
     // 4. Physics: trigger enter and exit. The physics step is called here, before the updates
     //    that read its contacts.
+    Physics::Step();
     mark(Phase::Physics);
 
     // 5. Every-frame hooks. Components added during the walk start next frame. Then the run's
@@ -260,6 +263,7 @@ void Engine::Step() {
     // 6. Routines whose wait is over; then tweens advance (the tween step is called here, after
     //    the routines, so a routine that starts a tween sees it move in the same frame).
     if (!w.routines.empty()) w.ResumeRoutines();
+    Tween::Advance(w.deltaTime);
     mark(Phase::Routines);
 
     // 7. Late every-frame hooks.

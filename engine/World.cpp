@@ -9,6 +9,7 @@
 #include "engine/Errors.h"
 #include "engine/Logger.h"
 #include "engine/Platform.h"
+#include "engine/PointerHooks.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/ScreenTouches.h"
 
@@ -520,8 +521,9 @@ void World::UpdateInput() {
         }
     }
     if (!touches.empty()) pointer = touches.front().position;
-    // The screens claim theirs; Input reports the rest to the game.
+    // The screens claim theirs first; Input reports the rest to the game and the pointer hooks.
     ScreenTouches::Claim(touches, pointer);
+    PointerHooks::Dispatch();  // presses on colliders: OnPointerDown and OnPointerUp
     for (const PlatformEvent& ev : application) {
         ApplyApplicationEvent(ev);
         if (quitRequested) break;  // the run ends: what came after the quit is not applied

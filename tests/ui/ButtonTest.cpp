@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
+#include "engine/Camera.h"
 #include "engine/Logger.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/ScreenTouches.h"
 
 using namespace engine;
@@ -240,4 +242,37 @@ TEST(OperationRegistry, AnInheritedOperationCallsTheDerivedObject) {
     EXPECT_EQ(win->presses, 1);
     t->FindOperation("RequestClose")->call(t->fromComponent(win));
     EXPECT_EQ(win->State(), WindowState::Closing);
+}
+
+namespace {
+// A collider that counts the presses the pointer hooks give it.
+class PressCounter : public Component {
+  public:
+    void OnPointerDown() override { ++downs; }
+    void OnPointerUp() override { ++ups; }
+    int downs = 0, ups = 0;
+};
+}  // namespace
+
+HARBOUR_COMPONENT(PressCounter) {}
+
+TEST_F(ButtonFixture, ATouchThatBeginsOnAButtonDoesNotPressTheColliderBeneathIt) {
+    SceneObject& cam = SceneObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetPosition({0, 10, 0});
+    cam.GetTransform().SetEulerAngles({90, 0, 0});
+    cam.AddComponent<Camera>();
+    // A boat as wide as the harbour, under every point of the screen.
+    SceneObject& boat = SceneObject::Create("Boat");
+    boat.AddComponent<BoxCollider>().size = {500, 1, 500};
+    auto& counter = boat.AddComponent<PressCounter>();
+
+    const int f = s.platform.Frame() + 1;
+    s.platform.Tap(f, restartAt);
+    s.platform.Tap(f + 3, empty);
+    s.platform.Swipe(f + 6, restartAt, {900, 1700}, 4);
+    s.run.Step(14);
+    EXPECT_EQ(hud->restarts, 1);  // the tap; the swipe ended off the button
+    EXPECT_EQ(counter.downs, 1);  // only the tap on the water
+    EXPECT_EQ(counter.ups, 1);
 }

@@ -80,7 +80,8 @@ TEST(ScreenPicture, TheHudShowsItsBarAndButtonOverTheGameWithEveryLabelInsideIts
 
 TEST(ScreenPicture, LabelsTooLongForTheirBoxesShrinkWithTheRealFontsAndStayInside) {
     const char* labels[] = {"Niveau cent vingt-trois du port de plaisance",
-                            "Уровень сто двадцать три, гавань у маяка", "第一百二十三关：港口的灯塔与渔船"};
+                            "Уровень сто двадцать три, гавань у маяка",
+                            "第一百二十三关：港口的灯塔与渔船"};
     for (const Aspect& a : kAspects) {
         SCOPED_TRACE(a.name);
         ScreenRun s(a.screen);

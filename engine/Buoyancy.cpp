@@ -1,0 +1,70 @@
+#include "engine/Buoyancy.h"
+
+#include <cmath>
+
+#include "engine/Logger.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+bool Buoyancy::Begin() {
+    SceneObject* child = visual.Get();
+    if (!child) {
+        if (!GetTransform().ChildCount()) return false;
+        child = &GetTransform().GetChild(0).Owner();
+    }
+    if (child == &Owner() || !child->GetTransform().IsChildOf(GetTransform())) {
+        if (!warned_)
+            Logger::Warning("Buoyancy: the visual '" + child->Name() +
+                                "' is not a child of the boat; nothing bobs",
+                            Owner().Name());
+        warned_ = true;
+        return false;
+    }
+    bobbing_.Reset(child);
+    restPosition_ = child->GetTransform().LocalPosition();
+    restRotation_ = child->GetTransform().LocalRotation();
+    restEuler_ = child->GetTransform().LocalEulerAngles();
+    elapsed_ = 0;
+    return true;
+}
+
+void Buoyancy::OnEnable() {
+    Begin();
+}
+
+void Buoyancy::OnUpdate() {
+    if (!bobbing_ && !Begin()) return;
+    SceneObject* child = bobbing_.Get();
+    elapsed_ += Time::DeltaTime();
+    const double turn = 2 * 3.14159265358979 * elapsed_;
+    const float height = period > 0 ? amplitude * static_cast<float>(std::sin(turn / period)) : 0;
+    const float roll =
+        period > 0 ? rollDegrees * static_cast<float>(std::sin(turn / (1.3 * period))) : 0;
+    Transform& t = child->GetTransform();
+    t.SetLocalPosition(restPosition_ + Vector3{0, height, 0});
+    t.SetLocalRotation(restRotation_ * Quaternion::Euler(0, 0, roll));
+}
+
+void Buoyancy::OnDisable() {
+    if (SceneObject* child = bobbing_.Get()) {
+        Transform& t = child->GetTransform();
+        t.SetLocalPosition(restPosition_);
+        // Angles the content set read back exactly as set, as they did before the bobbing.
+        if (Quaternion::Euler(restEuler_) == restRotation_)
+            t.SetLocalEulerAngles(restEuler_);
+        else
+            t.SetLocalRotation(restRotation_);
+    }
+    bobbing_.Reset();
+}
+
+HARBOUR_COMPONENT(Buoyancy) {
+    r.Field("visual", &Buoyancy::visual);
+    r.Field("amplitude", &Buoyancy::amplitude);
+    r.Field("rollDegrees", &Buoyancy::rollDegrees);
+    r.Field("period", &Buoyancy::period);
+}
+
+}  // namespace engine

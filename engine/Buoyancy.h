@@ -1,0 +1,45 @@
+#pragma once
+// Buoyancy: a boat bobbing on the water. While enabled, it moves a visual child of its object a
+// little up and down and rolls it from side to side over game time; disabled, it puts the child
+// back in the pose it had when the bobbing began. The object itself (the root that carries the
+// boat's collision volume) is never moved, so bobbing never shifts a volume or a course.
+//
+// The visual is `visual` when the content sets it, else the object's first child. A `visual` that
+// is the object itself, or not below it, is refused with a warning and nothing bobs.
+//
+// Motion: height = amplitude * sin(2 pi t / period), roll about the child's forward axis =
+// rollDegrees * sin(2 pi t / (1.3 period)), where t is the game time since it was enabled; both
+// start from the rest pose, so switching it on never makes the child jump.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Buoyancy : public Component {
+  public:
+    Ref<SceneObject> visual;
+    float amplitude = 0.05f;   // world units up and down
+    float rollDegrees = 3.0f;  // degrees each way
+    float period = 2.0f;       // seconds of one bob
+
+    void OnEnable() override;
+    void OnUpdate() override;
+    void OnDisable() override;
+
+    // Whether it is bobbing a child now.
+    bool Bobbing() const { return static_cast<bool>(bobbing_); }
+
+  private:
+    bool Begin();
+    Ref<SceneObject> bobbing_;  // the child being moved, while enabled
+    Vector3 restPosition_;
+    Quaternion restRotation_;
+    Vector3 restEuler_;
+    double elapsed_ = 0;
+    bool warned_ = false;
+};
+
+}  // namespace engine

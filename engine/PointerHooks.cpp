@@ -1,0 +1,99 @@
+#include "engine/PointerHooks.h"
+
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Logger.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+namespace {
+
+struct Press {
+    int fingerId = 0;
+    Ref<SceneObject> object;
+};
+
+struct State {
+    std::vector<Press> presses;
+    LayerMask mask = kAllLayers;
+};
+
+State& S() {
+    static State s;
+    static const bool reset = [] {
+        Engine::AddRunReset([] { s = State{}; });
+        return true;
+    }();
+    (void)reset;
+    return s;
+}
+
+void Send(SceneObject& object, bool down) {
+    // Components are removed only at the end of the frame, so indices hold; ones added by a hook
+    // do not hear this press.
+    const std::size_t n = object.Components().size();
+    for (std::size_t i = 0; i < n && i < object.Components().size(); ++i) {
+        Component* c = object.Components()[i].get();
+        if (!c->IsActiveAndEnabled()) continue;
+        try {
+            if (down)
+                c->OnPointerDown();
+            else
+                c->OnPointerUp();
+        } catch (...) {
+            Logger::Exception(DescribeCurrentException(), object.Name());
+        }
+    }
+}
+
+}  // namespace
+
+void PointerHooks::SetLayerMask(LayerMask mask) {
+    S().mask = mask;
+}
+
+LayerMask PointerHooks::GetLayerMask() {
+    return S().mask;
+}
+
+void PointerHooks::Dispatch() {
+    State& s = S();
+    if (Input::Touches().empty() && s.presses.empty()) return;
+    // A hook may read input or start presses of its own: work from a copy of the touches.
+    const std::vector<Touch> touches = Input::Touches();
+    for (const Touch& t : touches) {
+        if (t.phase == TouchPhase::Began) {
+            Camera* camera = Camera::Main();
+            if (!camera) continue;
+            auto hit = Physics::Raycast(camera->ScreenPointToRay({t.position.x, t.position.y, 0}),
+                                        Physics::kInfinity, s.mask);
+            if (!hit || !hit->collider) continue;
+            SceneObject& object = hit->collider->Owner();
+            s.presses.push_back({t.fingerId, Ref<SceneObject>(&object)});
+            Send(object, true);
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            for (std::size_t i = 0; i < s.presses.size(); ++i) {
+                if (s.presses[i].fingerId != t.fingerId) continue;
+                SceneObject* object = s.presses[i].object.Get();
+                s.presses.erase(s.presses.begin() + static_cast<std::ptrdiff_t>(i));
+                if (object && !object->IsDestroying() && t.phase == TouchPhase::Ended)
+                    Send(*object, false);
+                break;
+            }
+        }
+    }
+    // A finger that is gone without an end (the run let go of its touches) presses nothing more.
+    std::erase_if(s.presses, [&](const Press& p) {
+        for (const Touch& t : touches)
+            if (t.fingerId == p.fingerId) return false;
+        return true;
+    });
+}
+
+}  // namespace engine

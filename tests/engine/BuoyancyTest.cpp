@@ -1,0 +1,118 @@
+// Buoyancy bobs a boat's visual child over game time, never the boat's root, and puts the child
+// back exactly when it is switched off.
+#include "engine/Buoyancy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Logger.h"
+#include "engine/Prefab.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+namespace {
+
+struct BuoyancyFixture : ::testing::Test {
+    HeadlessRun run;
+    SceneObject& boat = SceneObject::Create("boat");
+    SceneObject& hull = SceneObject::Create("hull");
+    BuoyancyFixture() {
+        boat.GetTransform().SetPosition({3, 0, 4});
+        boat.GetTransform().SetEulerAngles({0, 90, 0});
+        hull.GetTransform().SetParent(&boat.GetTransform(), false);
+        hull.GetTransform().SetLocalPosition({0, 0.1f, 0.2f});
+        hull.GetTransform().SetLocalEulerAngles({0, 180, 0});
+    }
+    // The child's roll about its own forward axis, degrees from -180 to 180.
+    float Roll() const {
+        Quaternion rest = Quaternion::Euler(0, 180, 0);
+        Vector3 up = (rest.Inverse() * hull.GetTransform().LocalRotation()) * Vector3::Up();
+        return std::atan2(-up.x, up.y) * kRad2Deg;
+    }
+};
+
+}  // namespace
+
+TEST_F(BuoyancyFixture, ItBobsAndRollsTheChildGentlyAndNeverMovesTheRoot) {
+    auto& b = boat.AddComponent<Buoyancy>();
+    EXPECT_TRUE(b.Bobbing());
+    float lowest = 1, highest = -1, mostRoll = 0;
+    for (int frame = 0; frame < 240; ++frame) {  // four seconds, two bobs
+        run.Step();
+        float h = hull.GetTransform().LocalPosition().y - 0.1f;
+        lowest = std::min(lowest, h);
+        highest = std::max(highest, h);
+        mostRoll = std::max(mostRoll, std::fabs(Roll()));
+        EXPECT_EQ(boat.GetTransform().Position(), Vector3(3, 0, 4));
+        EXPECT_EQ(boat.GetTransform().EulerAngles(), Vector3(0, 90, 0));
+        EXPECT_FLOAT_EQ(hull.GetTransform().LocalPosition().z, 0.2f);
+    }
+    EXPECT_NEAR(highest, b.amplitude, 0.002f);
+    EXPECT_NEAR(lowest, -b.amplitude, 0.002f);
+    EXPECT_NEAR(mostRoll, b.rollDegrees, 0.05f);
+}
+
+TEST_F(BuoyancyFixture, ItStartsFromTheRestPoseAndRestoresItExactlyWhenSwitchedOff) {
+    auto& b = boat.AddComponent<Buoyancy>();
+    run.Step();
+    // One frame in: a small move, not a jump.
+    EXPECT_LT(std::fabs(hull.GetTransform().LocalPosition().y - 0.1f), 0.01f);
+    run.Step(30);
+    EXPECT_NE(hull.GetTransform().LocalPosition(), Vector3(0, 0.1f, 0.2f));
+
+    b.SetEnabled(false);
+    EXPECT_FALSE(b.Bobbing());
+    EXPECT_EQ(hull.GetTransform().LocalPosition(), Vector3(0, 0.1f, 0.2f));
+    EXPECT_EQ(hull.GetTransform().LocalEulerAngles(), Vector3(0, 180, 0));
+    run.Step(30);
+    EXPECT_EQ(hull.GetTransform().LocalPosition(), Vector3(0, 0.1f, 0.2f));
+
+    b.SetEnabled(true);
+    run.Step();
+    EXPECT_LT(std::fabs(hull.GetTransform().LocalPosition().y - 0.1f), 0.01f);
+    run.Step(30);
+    // Deactivating the boat is switching it off too.
+    boat.SetActive(false);
+    EXPECT_EQ(hull.GetTransform().LocalPosition(), Vector3(0, 0.1f, 0.2f));
+}
+
+TEST_F(BuoyancyFixture, ItBobsOnGameTime) {
+    boat.AddComponent<Buoyancy>();
+    Time::SetTimeScale(0);
+    run.Step(30);
+    EXPECT_EQ(hull.GetTransform().LocalPosition(), Vector3(0, 0.1f, 0.2f));
+}
+
+TEST_F(BuoyancyFixture, TheNamedVisualIsBobbedAndTheRootIsRefused) {
+    Prefab doc("Test/Bob", Json::parse(R"({ "objects": [
+        { "id": 1, "name": "boat", "components": [
+            { "type": "Buoyancy", "fields": { "visual": {"ref": 2}, "amplitude": 0.2,
+                                              "rollDegrees": 0, "period": 1 } } ] },
+        { "id": 2, "name": "model", "parent": 1 },
+        { "id": 3, "name": "flag", "parent": 1 } ] })"));
+    SceneObject& root = doc.Instantiate();
+    auto* b = root.GetComponent<Buoyancy>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->amplitude, 0.2f);
+    run.Step(15);  // a quarter of a one-second bob: at the top
+    SceneObject& model = root.GetTransform().GetChild(0).Owner();
+    SceneObject& flag = root.GetTransform().GetChild(1).Owner();
+    EXPECT_NEAR(model.GetTransform().LocalPosition().y, 0.2f, 1e-3);
+    EXPECT_EQ(flag.GetTransform().LocalPosition(), Vector3(0, 0, 0));
+    EXPECT_EQ(root.GetTransform().Position(), Vector3(0, 0, 0));
+
+    // Pointed at the boat itself: nothing moves, one warning.
+    LogCapture log;
+    auto& wrong = boat.AddComponent<Buoyancy>();
+    wrong.SetEnabled(false);
+    wrong.visual.Reset(&boat);
+    wrong.SetEnabled(true);
+    run.Step(20);
+    EXPECT_FALSE(wrong.Bobbing());
+    EXPECT_EQ(boat.GetTransform().Position(), Vector3(3, 0, 4));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Buoyancy: the visual 'boat' is not a child"), 1);
+}
