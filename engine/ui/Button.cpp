@@ -20,7 +20,8 @@ Bound FindBinding(const Button& b) {
     if (!o || b.operation.empty()) return {};
     for (auto& c : o->Components()) {
         if (c->IsDestroying()) continue;
-        const RecordType* t = Fields::Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const RecordType* t = Fields::Find(std::type_index(typeid(component)));
         if (!t) continue;
         if (!b.component.empty() && t->name != b.component && t->fullName != b.component) continue;
         if (const OperationInfo* op = t->FindOperation(b.operation)) return {c.get(), t, op};
