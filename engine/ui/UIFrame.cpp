@@ -137,6 +137,10 @@ UIScreen* UIFrame::Make(std::string_view screenId, bool window) {
         Logger::Error("Screens: '" + std::string(screenId) + "' is not a " + kind);
         return nullptr;
     }
+    // Screens destroyed since (by game code) are made anew.
+    screens_.erase(
+        std::remove_if(screens_.begin(), screens_.end(), [](auto& entry) { return !entry.second; }),
+        screens_.end());
     auto prefab = Assets::Load<Prefab>(screenId);
     if (!prefab) {
         Logger::Error("Screens: no screen '" + std::string(screenId) + "' (no prefab " +
@@ -220,7 +224,10 @@ void UIFrame::Close(UIWindow& window) {
 void UIFrame::OnUpdate() {
     const float step = TransitionStep();
     const int frame = Time::FrameCount();
-    for (auto& [id, screen] : screens_) {
+    // A window's disable hooks may open or close screens: walk a copy of the list.
+    std::vector<Ref<UIScreen>> screens;
+    for (auto& entry : screens_) screens.push_back(entry.second);
+    for (auto& screen : screens) {
         auto* window = dynamic_cast<UIWindow*>(screen.Get());
         if (!window || window->changedFrame_ == frame) continue;
         switch (window->state_) {

@@ -247,3 +247,48 @@ TEST_F(FrameFixture, ScaleFollowsTheModeAgainstTheReferenceResolution) {
         EXPECT_FLOAT_EQ(s.frame.ScaleFor(c.screen), c.scale) << c.screen;
     }
 }
+
+namespace {
+// A window that opens another screen as it is deactivated, as a chained flow might.
+class ChainingWindow : public UIWindow {
+  public:
+    void OnDisable() override {
+        if (UIFrame* f = Frame()) f->OpenWindow(kLose);
+    }
+};
+}  // namespace
+
+HARBOUR_COMPONENT(ChainingWindow) {
+    r.Base<UIWindow>();
+}
+
+TEST_F(FrameFixture, AWindowThatOpensAnotherAsItIsDeactivatedHandsOverCleanly) {
+    // The chaining window is made second of four screens, so the fifth, made by its disable hook,
+    // moves the frame's list of screens while the frame walks it.
+    s.frame.ShowPanel(kHud);
+    UIWindow* chain = s.frame.OpenWindow("Prefabs/Screens/TestChain");
+    ASSERT_NE(chain, nullptr);
+    s.frame.OpenWindow(kWin);  // the chaining window starts to close
+    s.frame.OpenWindow("Prefabs/Screens/TestShortWin");
+    EXPECT_EQ(chain->State(), WindowState::Closing);
+    FramesUntilInactive(*chain);
+    UIScreen* lose = s.frame.GetScreen(kLose);
+    ASSERT_NE(lose, nullptr);  // its disable hook opened the lose window
+    EXPECT_EQ(s.frame.CurrentWindow(), lose);
+    s.run.Step(120);
+    EXPECT_EQ(s.frame.CurrentWindow(), lose);
+    EXPECT_FALSE(s.frame.GetScreen(kWin)->Owner().ActiveSelf());
+    EXPECT_FALSE(s.frame.GetScreen("Prefabs/Screens/TestShortWin")->Owner().ActiveSelf());
+}
+
+TEST_F(FrameFixture, AScreenDestroyedByGameCodeIsMadeAnewWhenAskedForAgain) {
+    UIPanel* hud = s.frame.ShowPanel(kHud);
+    ASSERT_NE(hud, nullptr);
+    SceneObject::Destroy(hud->Owner());
+    s.run.Step();
+    EXPECT_EQ(s.frame.GetScreen(kHud), nullptr);
+    UIPanel* again = s.frame.ShowPanel(kHud);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsShown());
+    EXPECT_EQ(s.frame.PanelLayer()->GetTransform().ChildCount(), 1u);
+}
