@@ -10,7 +10,8 @@
 //
 // Items are screen items on layer kScreenLayer (above the world), in pixels, origin bottom left,
 // with `order` rising in the walk's order. A label's font size is its Text's fontSize times the
-// frame's scale, made smaller when the measured run would not fit its box (never larger).
+// frame's scale, made smaller when the measured run would not fit its box (never larger). Labels
+// under a frame are drawn here: they need no TextRenderer of their own.
 #include <optional>
 #include <string_view>
 #include <vector>
