@@ -284,3 +284,20 @@ TEST(ScreenDraw, OnlyEnabledFramesOnActiveObjectsDraw) {
     AddScreenItems(list);
     EXPECT_TRUE(list.items.empty());
 }
+
+TEST(ScreenLayout, AfterAResizeTheScreensLayOutAndTakeTouchesForTheNewSize) {
+    ScreenRun s({1080, 1920});
+    auto* hud = static_cast<uitest::TestPanel*>(s.frame.ShowPanel(kHud));
+    SceneObject& restart = ScreenRun::Child(hud->Owner(), "RestartButton");
+    const Vector2 before = s.CenterOf(restart);
+    EXPECT_EQ(before, Vector2(540, 192));
+    // The window turns to landscape.
+    s.platform.ScheduleResize(s.platform.Frame() + 1, {1920, 1080});
+    s.run.Step();
+    const Vector2 after = s.CenterOf(restart);
+    EXPECT_EQ(after, Vector2(960, 108));
+    s.Tap(before);  // where the button was: now the game's
+    EXPECT_EQ(hud->restarts, 0);
+    s.Tap(after);
+    EXPECT_EQ(hud->restarts, 1);
+}
