@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "engine/Engine.h"
+#include "player/PlayerRecordHost.h"
 
 namespace {
 struct State {
-    AdsPlayerRecord::Provider provider;
     std::optional<DataCreatePlayer> runRecord;
 };
 State& Slot() {
@@ -21,13 +21,8 @@ State& Slot() {
 }  // namespace
 
 DataCreatePlayer* AdsPlayerRecord::Get() {
-    auto& s = Slot();
-    if (s.provider) return s.provider();
+    if (PlayerRecordHost* host = PlayerRecordHost::Current()) return host->Record();
     return &RunRecord();
-}
-
-void AdsPlayerRecord::SetProvider(Provider provider) {
-    Slot().provider = std::move(provider);
 }
 
 DataCreatePlayer& AdsPlayerRecord::RunRecord() {

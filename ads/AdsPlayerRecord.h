@@ -1,27 +1,16 @@
 #pragma once
 // AdsPlayerRecord: where the ads manager finds the live player record (its ad counters and the
-// ads-removed flag). The game manager owns that record for the run; it hands it over here with
-// SetProvider when it starts:
+// ads-removed flag): the record of the run's PlayerRecordHost, which the game manager installs
+// when it starts (player/PlayerRecordHost.h).
 //
-//     AdsPlayerRecord::SetProvider([] {
-//         auto* gm = GameManager::Instance();
-//         return gm ? &gm->dataCreatePlayer : nullptr;
-//     });
-//
-// Until a provider is set, a new record held for the run stands in, so the ad policy works (and is
-// testable) on its own; counts made there are never saved. Both are reset with each run.
-#include <functional>
-
+// Until a host is installed, a new record held for the run stands in, so the ad policy works (and
+// is testable) on its own; counts made there are never saved. It is reset with each run.
 #include "player/DataCreatePlayer.h"
 
 class AdsPlayerRecord {
   public:
-    using Provider = std::function<DataCreatePlayer*()>;
-
-    // The live record: the provider's answer (null when it has none), else the run's own record.
+    // The live record: the host's (null while it has none loaded), else the run's own record.
     static DataCreatePlayer* Get();
-    // Null goes back to the run's own record.
-    static void SetProvider(Provider provider);
-    // The record held for the run while no provider is set.
+    // The record held for the run while no host is installed.
     static DataCreatePlayer& RunRecord();
 };

@@ -20,15 +20,15 @@ void RunOnce(AdvertisementManager::Action& held) {
 }
 }  // namespace
 
-engine::AdMediationSdk& AdvertisementService::Sdk() {
-    if (!_sdk) _sdk = engine::AdMediationSdk::Current();
+sdk::AdMediationSdk& AdvertisementService::Sdk() {
+    if (!_sdk) _sdk = sdk::AdMediationSdk::Current();
     return *_sdk;
 }
 
 // Each handler reaches the bridge through a Ref: an event the service raises after the bridge was
 // destroyed finds it absent and is dropped with a log line.
 template <class... Args>
-void AdvertisementService::Subscribe(engine::SdkEvent<Args...>& event,
+void AdvertisementService::Subscribe(sdk::SdkEvent<Args...>& event,
                                      void (AdvertisementService::*handler)(Args...)) {
     engine::Ref<AdvertisementService> self(this);
     const auto id = event.Subscribe([self, handler, name = event.Name()](Args... args) {
@@ -55,7 +55,7 @@ void AdvertisementService::LoadAds() {
     auto& e = sdk.Events();
     using S = AdvertisementService;
 
-    sdk.Init(freeIronSourceAppKey, {std::string(engine::AdMediationSdk::REWARDED_VIDEO)});
+    sdk.Init(freeIronSourceAppKey, {std::string(sdk::AdMediationSdk::REWARDED_VIDEO)});
     sdk.SetClientSideCallbacks(true);
     Subscribe(e.rewardedVideoAdOpened, &S::RewardedVideoAdOpenedEvent);
     Subscribe(e.rewardedVideoAdClosed, &S::RewardedVideoAdClosedEvent);
@@ -66,7 +66,7 @@ void AdvertisementService::LoadAds() {
     Subscribe(e.rewardedVideoAdShowFailed, &S::RewardedVideoAdShowFailedEvent);
     Subscribe(e.rewardedVideoAdClicked, &S::RewardedVideoAdClickEvent);
 
-    sdk.Init(freeIronSourceAppKey, {std::string(engine::AdMediationSdk::INTERSTITIAL)});
+    sdk.Init(freeIronSourceAppKey, {std::string(sdk::AdMediationSdk::INTERSTITIAL)});
     Subscribe(e.interstitialAdReady, &S::InterstitialAdReadyEvent);
     Subscribe(e.interstitialAdLoadFailed, &S::InterstitialAdLoadFailedEvent);
     Subscribe(e.interstitialAdShowSucceeded, &S::InterstitialAdShowSucceededEvent);
@@ -75,7 +75,7 @@ void AdvertisementService::LoadAds() {
     Subscribe(e.interstitialAdOpened, &S::InterstitialAdOpenedEvent);
     Subscribe(e.interstitialAdClosed, &S::InterstitialAdClosedEvent);
 
-    sdk.Init(freeIronSourceAppKey, {std::string(engine::AdMediationSdk::BANNER)});
+    sdk.Init(freeIronSourceAppKey, {std::string(sdk::AdMediationSdk::BANNER)});
     Subscribe(e.bannerAdLoaded, &S::BannerAdLoadedEvent);
     Subscribe(e.bannerAdLoadFailed, &S::BannerAdLoadFailedEvent);
     Subscribe(e.bannerAdClicked, &S::BannerAdClickedEvent);
@@ -131,16 +131,16 @@ void AdvertisementService::RewardedVideoAvailabilityChangedEvent(bool) {}
 void AdvertisementService::RewardedVideoAdStartedEvent() {}
 void AdvertisementService::RewardedVideoAdEndedEvent() {}
 
-void AdvertisementService::RewardedVideoAdRewardedEvent(const engine::AdPlacementInfo&) {
+void AdvertisementService::RewardedVideoAdRewardedEvent(const sdk::AdPlacementInfo&) {
     _isAdsRewarded = true;
     RunOnce(finishVideo);
 }
 
-void AdvertisementService::RewardedVideoAdShowFailedEvent(const engine::AdError&) {
+void AdvertisementService::RewardedVideoAdShowFailedEvent(const sdk::AdError&) {
     RunOnce(failVideo);
 }
 
-void AdvertisementService::RewardedVideoAdClickEvent(const engine::AdPlacementInfo&) {}
+void AdvertisementService::RewardedVideoAdClickEvent(const sdk::AdPlacementInfo&) {}
 
 // ---------------------------------------------------------------- interstitial
 
@@ -167,9 +167,9 @@ void AdvertisementService::ShowInterstitial() {
 }
 
 void AdvertisementService::InterstitialAdReadyEvent() {}
-void AdvertisementService::InterstitialAdLoadFailedEvent(const engine::AdError&) {}
+void AdvertisementService::InterstitialAdLoadFailedEvent(const sdk::AdError&) {}
 void AdvertisementService::InterstitialAdShowSucceededEvent() {}
-void AdvertisementService::InterstitialAdShowFailedEvent(const engine::AdError&) {}
+void AdvertisementService::InterstitialAdShowFailedEvent(const sdk::AdError&) {}
 void AdvertisementService::InterstitialAdClickedEvent() {}
 void AdvertisementService::InterstitialAdOpenedEvent() {}
 void AdvertisementService::InterstitialAdClosedEvent() {
@@ -180,11 +180,11 @@ void AdvertisementService::InterstitialAdRewardedEvent() {}
 // ---------------------------------------------------------------- banner
 
 void AdvertisementService::LoadBanner() {
-    Sdk().LoadBanner(engine::BannerSize::Adaptive, engine::BannerPosition::Bottom);
+    Sdk().LoadBanner(sdk::BannerSize::Adaptive, sdk::BannerPosition::Bottom);
 }
 
 void AdvertisementService::BannerAdLoadedEvent() {}
-void AdvertisementService::BannerAdLoadFailedEvent(const engine::AdError&) {}
+void AdvertisementService::BannerAdLoadFailedEvent(const sdk::AdError&) {}
 void AdvertisementService::BannerAdClickedEvent() {}
 void AdvertisementService::BannerAdScreenPresentedEvent() {}
 void AdvertisementService::BannerAdScreenDismissedEvent() {}

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "ads/AdvertisementManager.h"
-#include "engine/sdk/AdMediationSdk.h"
+#include "sdk/AdMediationSdk.h"
 
 class AdvertisementService : public AdvertisementManager {
   public:
@@ -50,19 +50,19 @@ class AdvertisementService : public AdvertisementManager {
     void RewardedVideoAvailabilityChangedEvent(bool available);
     void RewardedVideoAdStartedEvent();
     void RewardedVideoAdEndedEvent();
-    void RewardedVideoAdRewardedEvent(const engine::AdPlacementInfo& placement);
-    void RewardedVideoAdShowFailedEvent(const engine::AdError& error);
-    void RewardedVideoAdClickEvent(const engine::AdPlacementInfo& placement);
+    void RewardedVideoAdRewardedEvent(const sdk::AdPlacementInfo& placement);
+    void RewardedVideoAdShowFailedEvent(const sdk::AdError& error);
+    void RewardedVideoAdClickEvent(const sdk::AdPlacementInfo& placement);
     void InterstitialAdReadyEvent();
-    void InterstitialAdLoadFailedEvent(const engine::AdError& error);
+    void InterstitialAdLoadFailedEvent(const sdk::AdError& error);
     void InterstitialAdShowSucceededEvent();
-    void InterstitialAdShowFailedEvent(const engine::AdError& error);
+    void InterstitialAdShowFailedEvent(const sdk::AdError& error);
     void InterstitialAdClickedEvent();
     void InterstitialAdOpenedEvent();
     void InterstitialAdClosedEvent();
     void InterstitialAdRewardedEvent();  // subscribed to nothing
     void BannerAdLoadedEvent();
-    void BannerAdLoadFailedEvent(const engine::AdError& error);
+    void BannerAdLoadFailedEvent(const sdk::AdError& error);
     void BannerAdClickedEvent();
     void BannerAdScreenPresentedEvent();
     void BannerAdScreenDismissedEvent();
@@ -74,13 +74,12 @@ class AdvertisementService : public AdvertisementManager {
     void OnApplicationPause(bool paused) override;
 
   private:
-    engine::AdMediationSdk& Sdk();
+    sdk::AdMediationSdk& Sdk();
     template <class... Args>
-    void Subscribe(engine::SdkEvent<Args...>& event,
-                   void (AdvertisementService::*handler)(Args...));
+    void Subscribe(sdk::SdkEvent<Args...>& event, void (AdvertisementService::*handler)(Args...));
 
     bool _isAdsRewarded = false;
     Action _showInterstitial;  // made once, reused for every show
-    std::shared_ptr<engine::AdMediationSdk> _sdk;
+    std::shared_ptr<sdk::AdMediationSdk> _sdk;
     std::vector<std::function<void()>> _unsubscribe;
 };

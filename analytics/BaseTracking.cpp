@@ -1,9 +1,15 @@
 #include "analytics/BaseTracking.h"
 
 #include "engine/Logger.h"
-#include "engine/sdk/AnalyticsSdk.h"
+#include "player/PlayerRecordHost.h"
+#include "sdk/AnalyticsSdk.h"
 
 HARBOUR_COMPONENT(BaseTracking) {}
+
+bool BaseTracking::IsValidTracking() {
+    const PlayerRecordHost* host = PlayerRecordHost::Current();
+    return !(host && host->IsEditor());
+}
 
 void BaseTracking::SetIsReady(bool ready) {
     std::lock_guard lock(readiness_->handOver);
@@ -11,16 +17,16 @@ void BaseTracking::SetIsReady(bool ready) {
 }
 
 void BaseTracking::Init() {
-    auto sdk = engine::AnalyticsSdk::Current();
+    auto sdk = sdk::AnalyticsSdk::Current();
     _firebase = std::make_shared<BrenmoorFirebaseTracking>(sdk, readiness_, this);
     // The continuation may run on the service's worker thread, after this component is gone: it
     // keeps the wrapper (and through it the readiness) alive and touches nothing else.
-    sdk->CheckAndFixDependenciesAsync([wrapper = _firebase](engine::DependencyStatus status) {
-        if (status == engine::DependencyStatus::Available) {
+    sdk->CheckAndFixDependenciesAsync([wrapper = _firebase](sdk::DependencyStatus status) {
+        if (status == sdk::DependencyStatus::Available) {
             wrapper->BecomeReady();
         } else {
             engine::Logger::Error("Could not resolve all Firebase dependencies: " +
-                                  std::string(engine::DependencyStatusName(status)));
+                                  std::string(sdk::DependencyStatusName(status)));
         }
     });
 }

@@ -14,9 +14,9 @@ class BaseTracking : public SingletonMonoDontDestroy<BaseTracking> {
   public:
     bool IsReady() const { return readiness_->ready; }
     void SetIsReady(bool ready);
-    // Tracking is valid unless the game runs in the game manager's editor mode, which this game
-    // never does (its IsEditor is constant false), so every event is kept.
-    static bool IsValidTracking() { return true; }
+    // Tracking is valid unless the game runs in the game manager's editor mode (read through the
+    // run's PlayerRecordHost), which this game never does, so every event is kept.
+    static bool IsValidTracking();
     // The event wrapper; none until Init().
     BrenmoorFirebaseTracking* firebase() const { return _firebase.get(); }
 

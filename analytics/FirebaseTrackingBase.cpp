@@ -12,7 +12,7 @@
 #include "framework/Extensions.h"
 
 namespace {
-using Parameter = engine::AnalyticsParameter;
+using Parameter = sdk::AnalyticsParameter;
 
 Parameter Text(std::string_view name, const std::string& value) {
     return Parameter(name, value);
@@ -51,11 +51,11 @@ std::string ActionName(TypeActionResources type) {
 FirebaseTrackingBase::FirebaseTrackingBase()
     : FirebaseTrackingBase(nullptr, nullptr, BaseTracking::Instance()) {}
 
-FirebaseTrackingBase::FirebaseTrackingBase(std::shared_ptr<engine::AnalyticsSdk> sdk,
+FirebaseTrackingBase::FirebaseTrackingBase(std::shared_ptr<sdk::AnalyticsSdk> sdk,
                                            std::shared_ptr<TrackingReadiness> readiness,
                                            BaseTracking* owner)
     : sdk_(std::move(sdk)), readiness_(std::move(readiness)), owner_(owner) {
-    if (!sdk_) sdk_ = engine::AnalyticsSdk::Current();
+    if (!sdk_) sdk_ = sdk::AnalyticsSdk::Current();
     // Without a readiness of its own, the wrapper goes by its bootstrap's.
     if (!readiness_ && owner) readiness_ = owner->readiness_;
     if (!readiness_) readiness_ = std::make_shared<TrackingReadiness>();

@@ -17,14 +17,14 @@
 #include "analytics/TrackingReadiness.h"
 #include "engine/Json.h"
 #include "engine/Ref.h"
-#include "engine/sdk/AnalyticsSdk.h"
 #include "player/TypeResources.h"
+#include "sdk/AnalyticsSdk.h"
 
 class BaseTracking;
 
 class FirebaseTrackingBase {
   public:
-    using Parameters = std::vector<engine::AnalyticsParameter>;
+    using Parameters = std::vector<sdk::AnalyticsParameter>;
     // Custom parameters, sent in insertion order.
     using CustomParameters = nlohmann::ordered_map<std::string, std::string>;
 
@@ -32,7 +32,7 @@ class FirebaseTrackingBase {
     // sending to the run's service. Enables collection.
     FirebaseTrackingBase();
     // The wrapper of `owner`, sending to `sdk` once `readiness` says so. Enables collection.
-    FirebaseTrackingBase(std::shared_ptr<engine::AnalyticsSdk> sdk,
+    FirebaseTrackingBase(std::shared_ptr<sdk::AnalyticsSdk> sdk,
                          std::shared_ptr<TrackingReadiness> readiness, BaseTracking* owner);
     virtual ~FirebaseTrackingBase() = default;
 
@@ -80,7 +80,7 @@ class FirebaseTrackingBase {
   private:
     void PushCachedLocked();  // handOver held
 
-    std::shared_ptr<engine::AnalyticsSdk> sdk_;
+    std::shared_ptr<sdk::AnalyticsSdk> sdk_;
     std::shared_ptr<TrackingReadiness> readiness_;
     engine::Ref<BaseTracking> owner_;
     std::vector<FirebaseTrackingData> listEventCache_;  // under readiness_->handOver

@@ -1,9 +1,9 @@
 #include "analytics/FirebaseTrackingData.h"
 
 void FirebaseTrackingData::LogEvent() const {
-    LogEvent(*engine::AnalyticsSdk::Current());
+    LogEvent(*sdk::AnalyticsSdk::Current());
 }
 
-void FirebaseTrackingData::LogEvent(engine::AnalyticsSdk& sdk) const {
+void FirebaseTrackingData::LogEvent(sdk::AnalyticsSdk& sdk) const {
     sdk.LogEvent(eventName, args);
 }

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdk/AnalyticsSdk.h"
+#include "sdk/AnalyticsSdk.h"
 
 class FirebaseTrackingData {
   public:
-    using Parameters = std::vector<engine::AnalyticsParameter>;
+    using Parameters = std::vector<sdk::AnalyticsParameter>;
 
     FirebaseTrackingData(std::string eventName, Parameters args)
         : eventName(std::move(eventName)), args(std::move(args)) {}
@@ -15,7 +15,7 @@ class FirebaseTrackingData {
     // Sends the event to the run's analytics service at once, without any check (main thread).
     void LogEvent() const;
     // Sends it to `sdk` (any thread).
-    void LogEvent(engine::AnalyticsSdk& sdk) const;
+    void LogEvent(sdk::AnalyticsSdk& sdk) const;
 
     bool operator==(const FirebaseTrackingData&) const = default;
 

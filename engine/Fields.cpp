@@ -33,8 +33,13 @@ void Resolve(Registry& r, RecordType& t) {
         for (auto& f : it->second->fields) {
             auto inner = f.address;
             auto cast = upcast;
-            inherited.push_back(
-                FieldInfo{f.name, f.type, [inner, cast](void* p) { return inner(cast(p)); }});
+            FieldInfo copy{
+                f.name, f.type, [inner, cast](void* p) { return inner(cast(p)); }, {}, {}};
+            if (f.HasSetter()) {
+                copy.scratch = [scratch = f.scratch, cast](void* p) { return scratch(cast(p)); };
+                copy.assign = [assign = f.assign, cast](void* p, void* v) { assign(cast(p), v); };
+            }
+            inherited.push_back(std::move(copy));
         }
         for (auto& op : it->second->operations) {
             auto call = op.call;

@@ -14,6 +14,12 @@
 // Components use HARBOUR_COMPONENT(Type) the same way (see Component.h). A derived type lists
 // its base first with r.Base<BaseType>(), so inherited fields come first, as declared.
 //
+// A field whose writes must go through the type's own code names a setter after the member:
+//     r.Field("text", &Text::text_, &Text::SetText);
+// Scene and prefab documents and Instantiate then fill a copy of the value and hand it to the
+// setter, so what the setter does (a change counter, a clamp, a rebuilt index) happens for them
+// too. Reads and copies out of an instance still read the member.
+//
 // Field kinds are deduced from the C++ type:
 //   std::string, enums, bool, char, 8/16/32/64-bit integers, float, double  -> plain kinds
 //   Vector2, Vector3                                                       -> vectors
@@ -117,6 +123,11 @@ struct FieldInfo {
     std::string name;
     FieldType type;
     std::function<void*(void*)> address;  // where the field lives inside an instance
+    // With a setter: a copy of the instance's current value, for a reader to fill, and the call
+    // that hands the filled copy to the setter. Both empty for a field written in place.
+    std::function<std::shared_ptr<void>(void* instance)> scratch;
+    std::function<void(void* instance, void* value)> assign;
+    bool HasSetter() const { return static_cast<bool>(assign); }
 
     template <class V>
     V& Ref(void* instance) const {
@@ -268,6 +279,24 @@ class RecordBuilder {
         type_.fields.push_back(
             FieldInfo{std::move(name), FieldTypeOf<M>(),
                       [member](void* p) -> void* { return &(static_cast<T*>(p)->*member); }});
+        return *this;
+    }
+
+    // A field written through a setter (see the top of this file). The setter takes the value by
+    // value, by const reference or by rvalue reference.
+    template <class M, class Owner, class S, class Arg>
+    RecordBuilder& Field(std::string name, M Owner::*member, void (S::*setter)(Arg)) {
+        static_assert(std::is_base_of_v<S, T>, "setter of another type");
+        static_assert(std::is_same_v<std::remove_cvref_t<Arg>, M>,
+                      "a setter takes the field's own type");
+        Field(std::move(name), member);
+        FieldInfo& f = type_.fields.back();
+        f.scratch = [member](void* p) -> std::shared_ptr<void> {
+            return std::make_shared<M>(static_cast<T*>(p)->*member);
+        };
+        f.assign = [setter](void* p, void* value) {
+            (static_cast<T*>(p)->*setter)(std::move(*static_cast<M*>(value)));
+        };
         return *this;
     }
 

@@ -112,6 +112,18 @@ void WriteInt(void* addr, const Json& j, const std::string& where) {
 }
 
 void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc,
+              const std::string& where);
+
+// Sets one registered field of an instance: in place, or through the field's setter.
+void SetField(const FieldInfo& f, void* instance, const Json& j, const Document& doc,
+              const std::string& where) {
+    if (!f.HasSetter()) return SetValue(f.type, f.address(instance), j, doc, where);
+    std::shared_ptr<void> value = f.scratch(instance);
+    SetValue(f.type, value.get(), j, doc, where);
+    f.assign(instance, value.get());
+}
+
+void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc,
               const std::string& where) {
     switch (t.kind) {
         case FieldKind::String:
@@ -199,7 +211,7 @@ void SetValue(const FieldType& t, void* addr, const Json& j, const Document& doc
             for (auto& [key, value] : j.items()) {
                 const FieldInfo* f = r->Find(key);
                 if (!f) Fail(where, r->name + " has no field '" + key + "'");
-                SetValue(f->type, f->address(addr), value, doc, where + "." + key);
+                SetField(*f, addr, value, doc, where + "." + key);
             }
             if (r->afterLoad) r->afterLoad(addr);
             return;
@@ -258,7 +270,7 @@ void ApplyFields(Component& c, const Json& fields, const Document& doc, const st
             Logger::Warning(where + ": " + t->name + " has no field '" + key + "'; ignored");
             continue;
         }
-        SetValue(f->type, f->address(base), value, doc, where + "." + key);
+        SetField(*f, base, value, doc, where + "." + key);
     }
     if (t->afterLoad) t->afterLoad(base);
 }

@@ -29,7 +29,10 @@ class Scene {
     bool loaded_ = false;
 };
 
-// A pending scene load or unload; isDone once it has completed.
+// A pending scene load or unload; isDone once it has completed. A load whose
+// allowSceneActivation is false stops at progress 0.9, not done, and the scene does not replace
+// the current ones (nor do loads asked for after it) until it is set true; the load then
+// completes at the start of the next frame.
 struct AsyncOperation {
     bool isDone = false;
     float progress = 0;

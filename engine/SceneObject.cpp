@@ -187,6 +187,17 @@ struct CloneMap {
     std::unordered_map<const Component*, Component*> components;
 };
 
+void CopyValue(const FieldType& t, const void* src, void* dst, const CloneMap& map);
+
+// Copies one registered field from instance to instance: in place, or through the setter.
+void CopyField(const FieldInfo& f, const void* src, void* dst, const CloneMap& map) {
+    void* from = f.address(const_cast<void*>(src));
+    if (!f.HasSetter()) return CopyValue(f.type, from, f.address(dst), map);
+    std::shared_ptr<void> value = f.scratch(dst);
+    CopyValue(f.type, from, value.get(), map);
+    f.assign(dst, value.get());
+}
+
 void CopyValue(const FieldType& t, const void* src, void* dst, const CloneMap& map) {
     switch (t.kind) {
         case FieldKind::String:
@@ -197,8 +208,7 @@ void CopyValue(const FieldType& t, const void* src, void* dst, const CloneMap& m
             break;
         case FieldKind::Record: {
             if (const RecordType* r = t.Record())
-                for (auto& f : r->fields)
-                    CopyValue(f.type, f.address(const_cast<void*>(src)), f.address(dst), map);
+                for (auto& f : r->fields) CopyField(f, src, dst, map);
             break;
         }
         case FieldKind::Array: {
@@ -273,8 +283,8 @@ SceneObject& SceneObject::Instantiate(const SceneObject& original, Transform* pa
         for (auto& [src, dst] : map.components) {
             const RecordType* t = Fields::Find(std::type_index(typeid(*src)));
             for (auto& f : t->fields)
-                CopyValue(f.type, f.address(t->fromComponent(const_cast<Component*>(src))),
-                          f.address(t->fromComponent(dst)), map);
+                CopyField(f, t->fromComponent(const_cast<Component*>(src)), t->fromComponent(dst),
+                          map);
         }
     } catch (...) {
         for (auto& [src, made] : map.objects) w.DestroyNow(*made);  // nothing half-copied stays

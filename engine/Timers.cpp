@@ -1,6 +1,7 @@
 #include "engine/Timers.h"
 
 #include "engine/Component.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -16,15 +17,25 @@ Routine NextFrameRoutine(std::function<void()> action) {
     co_await engine::NextFrame{};
     if (action) action();
 }
+
+TimerHandle Begin(Routine routine, Component* owner, TimerLifetime lifetime) {
+    if (owner && lifetime == TimerLifetime::UntilDestroyed) {
+        // Started on an inactive object, too: only the owner's destruction drops it.
+        if (owner->IsDestroying()) return {};
+        return TimerHandle(World::Get().Start(std::move(routine), owner, true));
+    }
+    return TimerHandle(StartRoutine(std::move(routine), owner));
+}
 }  // namespace
 
 TimerHandle Timers::Once(float seconds, std::function<void()> action, Component* owner,
-                         bool realTime) {
-    return TimerHandle(StartRoutine(OnceRoutine(seconds, realTime, std::move(action)), owner));
+                         bool realTime, TimerLifetime lifetime) {
+    return Begin(OnceRoutine(seconds, realTime, std::move(action)), owner, lifetime);
 }
 
-TimerHandle Timers::NextFrame(std::function<void()> action, Component* owner) {
-    return TimerHandle(StartRoutine(NextFrameRoutine(std::move(action)), owner));
+TimerHandle Timers::NextFrame(std::function<void()> action, Component* owner,
+                              TimerLifetime lifetime) {
+    return Begin(NextFrameRoutine(std::move(action)), owner, lifetime);
 }
 
 }  // namespace engine

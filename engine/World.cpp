@@ -261,11 +261,19 @@ void World::CompleteSceneRequests() {
     }
     if (!unloads.empty()) FlushDestroyed();
 
+    std::vector<PendingSceneLoad> held;  // waiting for allowSceneActivation, in order
     for (auto& load : loads) {
         if (!SceneManager::Exists(load.name)) {
             Logger::Error("SceneManager: scene '" + load.name +
                           "' cannot be loaded: there is no scene of that name");
             if (load.op) load.op->isDone = true;
+            continue;
+        }
+        // A load whose activation is not allowed yet stands ready at 0.9 and holds back the loads
+        // asked for after it, so scenes still come in the order they were asked for.
+        if (!held.empty() || (load.op && !load.op->allowSceneActivation)) {
+            if (load.op && load.op->progress < 0.9f) load.op->progress = 0.9f;
+            held.push_back(std::move(load));
             continue;
         }
         if (load.mode == LoadSceneMode::Single) {
@@ -300,6 +308,9 @@ void World::CompleteSceneRequests() {
             }
         }
     }
+    if (!held.empty())
+        pendingLoads.insert(pendingLoads.begin(), std::make_move_iterator(held.begin()),
+                            std::make_move_iterator(held.end()));
     FlushDestroyed();
 }
 

@@ -1,11 +1,10 @@
 #include "framework/RandNumber.h"
 
-#include <chrono>
-#include <ctime>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/Errors.h"
+#include "engine/Time.h"
 
 namespace {
 std::unique_ptr<std::mt19937>& Generator() {
@@ -18,18 +17,18 @@ std::unique_ptr<std::mt19937>& Generator() {
     return generator;
 }
 
-// Ticks of 100 ns since 0001-01-01 in the device's local time.
+// Ticks of 100 ns since 0001-01-01 in the device's local time, from the platform's wall clock.
 std::uint64_t LocalTicks() {
-    using namespace std::chrono;
-    auto now = system_clock::now();
-    std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    long offset = local.tm_gmtoff;
-    auto sinceEpoch = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100;
     constexpr std::uint64_t kEpochTicks = 621355968000000000ULL;
-    return kEpochTicks + static_cast<std::uint64_t>(sinceEpoch) +
-           static_cast<std::uint64_t>(offset) * 10000000ULL;
+    const engine::WallClock now = engine::Time::Wall();
+    return kEpochTicks + static_cast<std::uint64_t>(now.LocalMicroseconds()) * 10ULL;
+}
+
+// The run's fixed seed (RunSettings::randomSeed), else the low 32 bits of the local time.
+std::uint32_t Seed() {
+    if (engine::Engine::Running())
+        if (auto fixed = engine::Engine::RandomSeed()) return *fixed;
+    return static_cast<std::uint32_t>(LocalTicks() & 0xFFFFFFFFu);
 }
 }  // namespace
 
@@ -39,8 +38,7 @@ std::mt19937& RandNumber::rand() {
 }
 
 void RandNumber::ResetRandom() {
-    Generator() =
-        std::make_unique<std::mt19937>(static_cast<std::uint32_t>(LocalTicks() & 0xFFFFFFFFu));
+    Generator() = std::make_unique<std::mt19937>(Seed());
 }
 
 int RandNumber::Random(int inclusiveMin, int exclusiveMax) {

@@ -1,5 +1,6 @@
 #pragma once
-// RandNumber: the shared random source, seeded from the clock when first used. Not locked:
+// RandNumber: the shared random source, seeded when first used from the run's fixed seed
+// (engine::RunSettings::randomSeed; tests fix one), else from the wall clock. Not locked:
 // the game uses it from the main thread only.
 #include <memory>
 #include <random>
@@ -8,7 +9,8 @@ class RandNumber {
   public:
     // The shared generator; made by ResetRandom on first use.
     static std::mt19937& rand();
-    // A new generator seeded with the low 32 bits of the local time in 100-nanosecond ticks.
+    // A new generator seeded with the run's fixed seed, else with the low 32 bits of the local time
+    // in 100-nanosecond ticks (the platform's wall clock).
     static void ResetRandom();
     // inclusiveMin <= r < exclusiveMax; inclusiveMin when the two are equal.
     static int Random(int inclusiveMin, int exclusiveMax);

@@ -1,37 +1,24 @@
 #include "player/DateTime.h"
 
-#include <ctime>
 #include <string>
 
 #include "engine/Errors.h"
+#include "engine/Time.h"
 
 namespace {
 
 using namespace std::chrono;
 
-DateTime FromTm(const std::tm& tm, std::int64_t micros) {
-    local_days day = local_days(
-        year_month_day(year(tm.tm_year + 1900), month(static_cast<unsigned>(tm.tm_mon + 1)),
-                       std::chrono::day(static_cast<unsigned>(tm.tm_mday))));
-    return DateTime(duration_cast<microseconds>(day.time_since_epoch())) + hours(tm.tm_hour) +
-           minutes(tm.tm_min) + seconds(tm.tm_sec) + microseconds(micros);
-}
-
 }  // namespace
 
+// Both read the platform's wall clock (hand-set on the headless platform, so a scripted run reads
+// the same times every time); outside a run, the machine's.
 DateTime DateTimeUtil::Now() {
-    auto now = system_clock::now();
-    std::time_t t = system_clock::to_time_t(now);
-    auto micros = duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000;
-    if (micros < 0) micros += 1000000;
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return FromTm(tm, micros);
+    return DateTime(microseconds(engine::Time::Wall().LocalMicroseconds()));
 }
 
 DateTime DateTimeUtil::UtcNow() {
-    auto now = time_point_cast<microseconds>(system_clock::now());
-    return DateTime(now.time_since_epoch());
+    return DateTime(microseconds(engine::Time::Wall().utcMicroseconds));
 }
 
 bool DateTimeUtil::IsValid(int y, int mo, int d, int h, int mi, int s) {

@@ -9,7 +9,7 @@ void Text::SetText(std::string text) {
 }
 
 void Text::Describe(RecordBuilder<Text>& r) {
-    r.Field("text", &Text::text_);
+    r.Field("text", &Text::text_, &Text::SetText);  // a loaded text counts as a change
     r.Field("fontSize", &Text::fontSize);
     r.Field("color", &Text::color);
     r.Field("alignment", &Text::alignment);

@@ -6,9 +6,9 @@
 #include "engine/Logger.h"
 #include "engine/Time.h"
 
-using engine::AdMediationSdk;
-using engine::AdMediationStandIn;
-using engine::RewardedEnding;
+using sdk::AdMediationSdk;
+using sdk::AdMediationStandIn;
+using sdk::RewardedEnding;
 
 namespace {
 // Records every event of the service by name, as a subscriber sees them.
@@ -16,12 +16,12 @@ struct Recorder {
     std::vector<std::string> seen;
     std::vector<int> errors;
     std::vector<std::string> placements;
-    explicit Recorder(engine::AdMediationEvents& e) {
-        auto plain = [this](engine::SdkEvent<>& ev) {
+    explicit Recorder(sdk::AdMediationEvents& e) {
+        auto plain = [this](sdk::SdkEvent<>& ev) {
             ev.Subscribe([this, &ev] { seen.emplace_back(ev.Name()); });
         };
-        auto error = [this](engine::SdkEvent<const engine::AdError&>& ev) {
-            ev.Subscribe([this, &ev](const engine::AdError& err) {
+        auto error = [this](sdk::SdkEvent<const sdk::AdError&>& ev) {
+            ev.Subscribe([this, &ev](const sdk::AdError& err) {
                 seen.emplace_back(ev.Name());
                 errors.push_back(err.code);
             });
@@ -32,7 +32,7 @@ struct Recorder {
         plain(e.rewardedVideoAdEnded);
         e.rewardedVideoAvailabilityChanged.Subscribe(
             [this](bool a) { seen.push_back(a ? "available" : "unavailable"); });
-        e.rewardedVideoAdRewarded.Subscribe([this](const engine::AdPlacementInfo& p) {
+        e.rewardedVideoAdRewarded.Subscribe([this](const sdk::AdPlacementInfo& p) {
             seen.emplace_back("rewarded video rewarded");
             placements.push_back(p.placementName);
         });
@@ -216,7 +216,7 @@ TEST_F(AdMediationStandInTest, InitNeedsAnAppKeyAndKnownUnitsAndNeverLogsTheKey)
 TEST_F(AdMediationStandInTest, BannersLoadAndReportClicks) {
     Recorder rec(ads->Events());
     StartAll(*ads);
-    ads->LoadBanner(engine::BannerSize::Adaptive, engine::BannerPosition::Bottom);
+    ads->LoadBanner(sdk::BannerSize::Adaptive, sdk::BannerPosition::Bottom);
     ASSERT_TRUE(StepUntil([&] { return ads->BannerOnScreen(); }));
     ads->ClickBanner();
     for (auto* e : {"banner clicked", "banner screen presented", "banner left application",

@@ -11,24 +11,24 @@
 #include "ads/AdvertisementService.h"
 #include "analytics/BaseTracking.h"
 #include "engine/Engine.h"
-#include "engine/sdk/AdMediationStandIn.h"
-#include "engine/sdk/AnalyticsStandIn.h"
+#include "sdk/AdMediationStandIn.h"
+#include "sdk/AnalyticsStandIn.h"
 
 class AdsTest : public testing::Test {
   protected:
     AdsTest() {
-        engine::AdMediationStandInSettings s;
+        sdk::AdMediationStandInSettings s;
         s.loadSeconds = 0.1;
         s.retrySeconds = 1.0;
         s.videoSeconds = 0.5;
         s.closedEarlySeconds = 0.2;
         s.interstitialSeconds = 0.3;
-        ads = std::make_shared<engine::AdMediationStandIn>(s);
-        engine::AdMediationSdk::Install(ads);
-        engine::AnalyticsStandInSettings a;
+        ads = std::make_shared<sdk::AdMediationStandIn>(s);
+        sdk::AdMediationSdk::Install(ads);
+        sdk::AnalyticsStandInSettings a;
         a.checkSeconds = 0;
-        analytics = std::make_shared<engine::AnalyticsStandIn>(a);
-        engine::AnalyticsSdk::Install(analytics);
+        analytics = std::make_shared<sdk::AnalyticsStandIn>(a);
+        sdk::AnalyticsSdk::Install(analytics);
     }
 
     // The bridge from the game's asset (which starts the ad service as it is made).
@@ -56,14 +56,14 @@ class AdsTest : public testing::Test {
         return static_cast<int>(std::count(all.begin(), all.end(), event));
     }
 
-    std::vector<engine::AnalyticsRecord> Impressions() const {
-        std::vector<engine::AnalyticsRecord> out;
+    std::vector<sdk::AnalyticsRecord> Impressions() const {
+        std::vector<sdk::AnalyticsRecord> out;
         for (auto& e : analytics->Events())
             if (e.name == "ads_impression") out.push_back(e);
         return out;
     }
 
     engine::HeadlessRun run;
-    std::shared_ptr<engine::AdMediationStandIn> ads;
-    std::shared_ptr<engine::AnalyticsStandIn> analytics;
+    std::shared_ptr<sdk::AdMediationStandIn> ads;
+    std::shared_ptr<sdk::AnalyticsStandIn> analytics;
 };

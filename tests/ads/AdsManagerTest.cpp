@@ -10,8 +10,9 @@
 #include "engine/Json.h"
 #include "engine/Logger.h"
 #include "engine/SceneObject.h"
+#include "player/PlayerRecordHost.h"
 
-using engine::RewardedEnding;
+using sdk::RewardedEnding;
 
 namespace {
 struct Outcomes {
@@ -86,8 +87,8 @@ TEST_F(AdsManagerTest, AShownInterstitialIsCountedAndReported) {
     EXPECT_EQ(ads->InterstitialsShown(), 1);
     auto imp = Impressions();
     ASSERT_EQ(imp.size(), 1u);
-    EXPECT_EQ(imp[0].params, (std::vector<engine::AnalyticsParameter>{{"ad_type", "Intersititial"},
-                                                                      {"ad_location", "Battle"}}));
+    EXPECT_EQ(imp[0].params, (std::vector<sdk::AnalyticsParameter>{{"ad_type", "Intersititial"},
+                                                                   {"ad_location", "Battle"}}));
     // No cap: the next loaded interstitial counts again.
     ASSERT_TRUE(StepUntilRaised("interstitial closed"));
     WaitForInterstitial();
@@ -148,8 +149,8 @@ TEST_F(AdsManagerTest, AWatchedVideoFinishesOnceOneFrameAfterTheReward) {
     EXPECT_EQ(o.All(), std::make_tuple(1, 0, 0));
     auto imp = Impressions();
     ASSERT_EQ(imp.size(), 1u);
-    EXPECT_EQ(imp[0].params, (std::vector<engine::AnalyticsParameter>{{"ad_type", "Rewarded"},
-                                                                      {"ad_location", "skip"}}));
+    EXPECT_EQ(imp[0].params, (std::vector<sdk::AnalyticsParameter>{{"ad_type", "Rewarded"},
+                                                                   {"ad_location", "skip"}}));
 }
 
 // Every ending of a video, as the caller sees it: one outcome at most, success counted once.
@@ -383,9 +384,15 @@ TEST_F(AdsManagerTest, OverTheBaseBridgeAVideoFinishesInTheNextFrame) {
 }
 
 TEST_F(AdsManagerTest, TheCountersGoToTheRecordThatTheGameHandsOver) {
-    DataCreatePlayer owned;
+    struct Host : PlayerRecordHost {
+        DataCreatePlayer owned;
+        DataCreatePlayer* Record() override { return &owned; }
+        void SaveRecord() override {}
+    };
+    auto host = std::make_shared<Host>();
+    DataCreatePlayer& owned = host->owned;
     owned.numberAds = 10;
-    AdsPlayerRecord::SetProvider([&] { return &owned; });
+    PlayerRecordHost::Install(host);
     auto& m = Manager();
     WaitForInterstitial();
     EXPECT_TRUE(m.ShowInterstitialAds());

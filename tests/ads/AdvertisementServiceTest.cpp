@@ -8,8 +8,8 @@
 #include "engine/Logger.h"
 #include "engine/SceneObject.h"
 
-using engine::AdMediationSdk;
-using engine::RewardedEnding;
+using sdk::AdMediationSdk;
+using sdk::RewardedEnding;
 
 namespace {
 struct Outcomes {
@@ -220,8 +220,8 @@ TEST_F(AdvertisementServiceTest,
 TEST_F(AdvertisementServiceTest, BannerAndPauseGoToTheService) {
     auto& bridge = Bridge();
     bridge.LoadBanner();
-    EXPECT_EQ(ads->LastBannerSize(), engine::BannerSize::Adaptive);
-    EXPECT_EQ(ads->LastBannerPosition(), engine::BannerPosition::Bottom);
+    EXPECT_EQ(ads->LastBannerSize(), sdk::BannerSize::Adaptive);
+    EXPECT_EQ(ads->LastBannerPosition(), sdk::BannerPosition::Bottom);
     ASSERT_TRUE(StepUntil([&] { return ads->BannerOnScreen(); }));
     bridge.DestroyBanner();  // once loaded, a banner stays
     run.Step();

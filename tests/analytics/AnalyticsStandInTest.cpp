@@ -8,9 +8,10 @@
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Logger.h"
-#include "engine/sdk/AnalyticsStandIn.h"
+#include "sdk/AnalyticsStandIn.h"
 
 using namespace engine;
+using namespace sdk;
 
 namespace {
 std::vector<Json> ReadLines(const std::filesystem::path& file) {

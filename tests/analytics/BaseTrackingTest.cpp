@@ -7,8 +7,8 @@
 #include "engine/Logger.h"
 #include "engine/SceneObject.h"
 
-using engine::AnalyticsParameter;
-using engine::AnalyticsRecord;
+using sdk::AnalyticsParameter;
+using sdk::AnalyticsRecord;
 using Params = std::vector<AnalyticsParameter>;
 
 TEST_F(TrackingTest, TheBootstrapComesFromItsManagersAsset) {
@@ -47,10 +47,10 @@ TEST_F(TrackingTest, EventsLoggedBeforeReadyAreSentInOrderBeforeLaterOnes) {
 
 TEST_F(TrackingTest, AFailedCheckLeavesTheLayerNotReadyForTheRun) {
     engine::LogCapture log;
-    engine::AnalyticsStandInSettings s = Held();
-    s.checkResult = engine::DependencyStatus::UnavailableMissing;
-    sdk = std::make_shared<engine::AnalyticsStandIn>(s);
-    engine::AnalyticsSdk::Install(sdk);
+    sdk::AnalyticsStandInSettings s = Held();
+    s.checkResult = sdk::DependencyStatus::UnavailableMissing;
+    sdk = std::make_shared<sdk::AnalyticsStandIn>(s);
+    sdk::AnalyticsSdk::Install(sdk);
 
     auto& fb = Start();
     fb.ButtonClick("play", "skip");

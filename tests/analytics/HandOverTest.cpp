@@ -10,7 +10,7 @@
 #include "analytics/BaseTracking.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
-#include "engine/sdk/AnalyticsStandIn.h"
+#include "sdk/AnalyticsStandIn.h"
 
 namespace {
 constexpr int kRepeats = 150;
@@ -23,12 +23,12 @@ TEST(AnalyticsHandOver, NoEventIsLostOrSentTwiceWhileTheLayerBecomesReady) {
     int loggedDuringHandOver = 0;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         engine::HeadlessRun run;
-        engine::AnalyticsStandInSettings s;
+        sdk::AnalyticsStandInSettings s;
         s.holdCheck = true;
         s.checkSeconds = 0;
         s.writeFile = repeat % 10 == 0;  // the file path too, now and then
-        auto sdk = std::make_shared<engine::AnalyticsStandIn>(s);
-        engine::AnalyticsSdk::Install(sdk);
+        auto sdk = std::make_shared<sdk::AnalyticsStandIn>(s);
+        sdk::AnalyticsSdk::Install(sdk);
 
         auto& tracking = engine::SceneObject::Create("Tracking").AddComponent<BaseTracking>();
         tracking.Init();

@@ -7,17 +7,17 @@
 
 #include "analytics/BaseTracking.h"
 #include "engine/Engine.h"
-#include "engine/sdk/AnalyticsStandIn.h"
+#include "sdk/AnalyticsStandIn.h"
 
 class TrackingTest : public testing::Test {
   protected:
-    explicit TrackingTest(engine::AnalyticsStandInSettings settings = Held()) {
-        sdk = std::make_shared<engine::AnalyticsStandIn>(settings);
-        engine::AnalyticsSdk::Install(sdk);
+    explicit TrackingTest(sdk::AnalyticsStandInSettings settings = Held()) {
+        sdk = std::make_shared<sdk::AnalyticsStandIn>(settings);
+        sdk::AnalyticsSdk::Install(sdk);
     }
 
-    static engine::AnalyticsStandInSettings Held() {
-        engine::AnalyticsStandInSettings s;
+    static sdk::AnalyticsStandInSettings Held() {
+        sdk::AnalyticsStandInSettings s;
         s.holdCheck = true;
         s.checkSeconds = 0;
         return s;
@@ -38,13 +38,13 @@ class TrackingTest : public testing::Test {
         ASSERT_TRUE(sdk->WaitForChecks());
     }
 
-    static std::vector<std::string> Names(const std::vector<engine::AnalyticsRecord>& records) {
+    static std::vector<std::string> Names(const std::vector<sdk::AnalyticsRecord>& records) {
         std::vector<std::string> out;
         for (auto& r : records) out.push_back(r.name);
         return out;
     }
 
     engine::HeadlessRun run;
-    std::shared_ptr<engine::AnalyticsStandIn> sdk;
+    std::shared_ptr<sdk::AnalyticsStandIn> sdk;
     BaseTracking* tracking = nullptr;
 };

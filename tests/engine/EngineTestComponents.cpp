@@ -1,5 +1,7 @@
 #include "EngineTestComponents.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace enginetest {
@@ -109,4 +111,30 @@ HARBOUR_COMPONENT(enginetest::AllKinds) {
 
 HARBOUR_COMPONENT(enginetest::SpawnOnDestroy) {
     r.Field("spawnName", &SpawnOnDestroy::spawnName);
+}
+
+namespace enginetest {
+void Dial::SetAngle(float a) {
+    angle = std::fmod(std::fmod(a, 360.0f) + 360.0f, 360.0f);
+    ++writes;
+}
+void Gauge::SetLevel(int level) {
+    level_ = std::clamp(level, 0, 10);
+    ++writes;
+}
+void Gauge::Describe(engine::RecordBuilder<Gauge>& r) {
+    r.Field("level", &Gauge::level_, &Gauge::SetLevel);
+    r.Field("dial", &Gauge::dial);
+}
+}  // namespace enginetest
+
+HARBOUR_RECORD(enginetest::Dial) {
+    r.Field("angle", &enginetest::Dial::angle, &enginetest::Dial::SetAngle);
+}
+HARBOUR_COMPONENT(enginetest::Gauge) {
+    enginetest::Gauge::Describe(r);
+}
+HARBOUR_COMPONENT(enginetest::BigGauge) {
+    r.Base<enginetest::Gauge>();
+    r.Field("caption", &enginetest::BigGauge::caption);
 }

@@ -122,4 +122,32 @@ class SpawnOnDestroy : public engine::Component {
     void OnDestroy() override;
 };
 
+// ---- settings written through setters, for the loader and copy tests
+
+// A record whose angle goes through a setter that wraps it into 0..360 and counts the writes.
+struct Dial {
+    float angle = 0;
+    int writes = 0;
+    void SetAngle(float a);
+};
+
+// A component whose level is clamped to 0..10 by its setter, which counts the writes.
+class Gauge : public engine::Component {
+  public:
+    int Level() const { return level_; }
+    void SetLevel(int level);
+    int writes = 0;
+    Dial dial;
+    static void Describe(engine::RecordBuilder<Gauge>& r);
+
+  private:
+    int level_ = 0;
+};
+
+// Inherits the setter of its registered base.
+class BigGauge : public Gauge {
+  public:
+    std::string caption;
+};
+
 }  // namespace enginetest

@@ -11,10 +11,13 @@
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 using enginetest::AllKinds;
+using enginetest::BigGauge;
 using enginetest::FixtureContent;
+using enginetest::Gauge;
 using enginetest::Journal;
 using enginetest::Mood;
 using enginetest::Quiet;
@@ -430,4 +433,36 @@ TEST_F(LoaderFixture, AFailedInstantiateInsideAFrameLeavesThatFrameAndPendingDes
     EXPECT_EQ(Journal(), (std::vector<std::string>{"x:update", "a:update", "c:update", "d:update",
                                                    "c:late", "d:late", "x:disable", "x:destroy"}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "c", "d"}));
+}
+
+// ---------------------------------------------------------------- setters
+
+TEST_F(LoaderFixture, FieldsThatNameASetterAreWrittenThroughItByDocumentsAndCopies) {
+    SceneObject& panel = Instantiate("Prefabs/Setters");
+    auto* text = panel.GetComponent<Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), "Level 3");
+    EXPECT_EQ(text->Revision(), 1u);  // the change counter saw the loaded text
+    EXPECT_EQ(text->fontSize, 40);    // a field without a setter, written in place
+
+    auto* gauge = panel.GetComponent<Gauge>();
+    EXPECT_EQ(gauge->Level(), 10);  // clamped by the setter
+    EXPECT_EQ(gauge->writes, 1);
+    EXPECT_FLOAT_EQ(gauge->dial.angle, 10.0f);  // a record's setter, inside a component
+    EXPECT_EQ(gauge->dial.writes, 1);
+    auto* big = Child(panel, "Big")->GetComponent<BigGauge>();
+    EXPECT_EQ(big->Level(), 0);  // a setter inherited from the registered base
+    EXPECT_EQ(big->writes, 1);
+    EXPECT_EQ(big->caption, "depth");
+
+    text->SetText("Level 4");
+    SceneObject& copy = SceneObject::Instantiate(panel);
+    auto* copied = copy.GetComponent<Text>();
+    EXPECT_EQ(copied->GetText(), "Level 4");
+    EXPECT_EQ(copied->Revision(), 1u);
+    EXPECT_EQ(text->Revision(), 2u);  // the original is only read
+    EXPECT_EQ(copy.GetComponent<Gauge>()->Level(), 10);
+    EXPECT_EQ(copy.GetComponent<Gauge>()->writes, 1);
+    EXPECT_EQ(copy.GetComponent<Gauge>()->dial.writes, 1);
+    EXPECT_EQ(Child(copy, "Big")->GetComponent<BigGauge>()->writes, 1);
 }

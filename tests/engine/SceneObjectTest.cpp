@@ -199,6 +199,35 @@ TEST_F(EngineFixture, AsynchronousLoadAndUnloadCanBePolled) {
     EXPECT_EQ(SceneManager::UnloadSceneAsync("NoSuchScene"), nullptr);
 }
 
+TEST_F(EngineFixture, ALoadHeldBeforeActivationWaitsAtNinetyPercentAndHoldsLaterLoadsBack) {
+    Make("old");
+    SceneManager::RegisterScene("Next", [] { SceneObject::Create("inNext"); });
+    SceneManager::RegisterScene("After", [] { SceneObject::Create("inAfter"); });
+    int notices = 0;
+    SceneManager::AddSceneLoaded([&](Scene&, LoadSceneMode) { ++notices; });
+    auto op = SceneManager::LoadSceneAsync("Next");
+    op->allowSceneActivation = false;
+    auto after = SceneManager::LoadSceneAsync("After", LoadSceneMode::Additive);
+    run.Step(5);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(after->isDone);  // asked for later: waits its turn
+    EXPECT_EQ(notices, 0);
+    EXPECT_NE(SceneObject::Find("old"), nullptr);  // the current scene stays
+    EXPECT_EQ(SceneObject::Find("inNext"), nullptr);
+
+    op->allowSceneActivation = true;
+    run.Step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_TRUE(after->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(SceneObject::Find("old"), nullptr);
+    EXPECT_NE(SceneObject::Find("inNext"), nullptr);
+    EXPECT_NE(SceneObject::Find("inAfter"), nullptr);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "Next");
+}
+
 TEST_F(EngineFixture, LoadingAMissingSceneIsAnErrorAndKeepsTheCurrentOne) {
     Make("stay");
     LogCapture log;

@@ -97,3 +97,52 @@ TEST_F(TimersFixture, TimersWithoutAnOwnerOutliveEveryObject) {
     Timers::Once(0, nullptr);  // no action: nothing to call, nothing fails
     run.Step();
 }
+
+TEST(TimerLifetime, SaysWhetherDeactivationDropsATimer) {
+    // Timer of 0.25 s (frame 15 at 60 frames a second); the owner's object is switched off in
+    // frame 5 and, where the case says so, back on in frame 8, or destroyed in frame 10.
+    struct Case {
+        const char* name;
+        TimerLifetime lifetime;
+        bool reactivate;
+        bool destroy;
+        std::vector<int> fired;
+    };
+    const Case cases[] = {
+        {"until deactivated, switched off", TimerLifetime::UntilDeactivated, false, false, {}},
+        {"until deactivated, off and on", TimerLifetime::UntilDeactivated, true, false, {}},
+        {"until destroyed, switched off", TimerLifetime::UntilDestroyed, false, false, {15}},
+        {"until destroyed, off and on", TimerLifetime::UntilDestroyed, true, false, {15}},
+        {"until destroyed, destroyed", TimerLifetime::UntilDestroyed, false, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRun own;
+        auto& object = SceneObject::Create("despawn");
+        auto& component = object.AddComponent<Quiet>();
+        std::vector<int> seen;
+        TimerHandle t = Timers::Once(
+            0.25f, [&] { seen.push_back(Time::FrameCount()); }, &component, false, c.lifetime);
+        for (int frame = 1; frame <= 20; ++frame) {
+            if (frame == 5) object.SetActive(false);
+            if (frame == 8 && c.reactivate) object.SetActive(true);
+            if (frame == 10 && c.destroy) SceneObject::Destroy(object);
+            Engine::Step();
+        }
+        EXPECT_EQ(seen, c.fired);
+        EXPECT_FALSE(t.IsActive());
+    }
+}
+
+TEST_F(TimersFixture, ATimerThatOutlivesDeactivationCanStartOnAnInactiveObject) {
+    host.SetActive(false);
+    TimerHandle lasting = Timers::Once(0.05f, Mark(), &owner, false, TimerLifetime::UntilDestroyed);
+    TimerHandle routine = Timers::Once(0.05f, Mark(), &owner);  // refused, as a routine is
+    EXPECT_TRUE(lasting.IsActive());
+    EXPECT_FALSE(routine.IsActive());
+    run.Step(5);
+    EXPECT_EQ(fired, (std::vector<int>{3}));
+    Timers::NextFrame(Mark(), &owner, TimerLifetime::UntilDestroyed).Dispose();
+    run.Step(2);
+    EXPECT_EQ(fired.size(), 1u);  // disposed of before it fired
+}

@@ -1,10 +1,12 @@
-#include "engine/sdk/AdMediationSdk.h"
+#include "sdk/AdMediationSdk.h"
 
 #include "engine/Engine.h"
 #include "engine/Logger.h"
-#include "engine/sdk/AdMediationStandIn.h"
+#include "sdk/AdMediationStandIn.h"
 
-namespace engine {
+namespace sdk {
+
+using namespace engine;
 
 namespace detail {
 void LogSdkHandlerFailure(std::string_view eventName) {
@@ -26,4 +28,4 @@ void AdMediationSdk::Install(std::shared_ptr<AdMediationSdk> sdk) {
     Engine::ReplaceService<AdMediationSdk>(std::move(sdk));
 }
 
-}  // namespace engine
+}  // namespace sdk

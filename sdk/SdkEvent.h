@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace sdk {
 
 namespace detail {
 void LogSdkHandlerFailure(std::string_view eventName);
@@ -57,4 +57,4 @@ class SdkEvent {
     Id lastId_ = 0;
 };
 
-}  // namespace engine
+}  // namespace sdk

@@ -16,7 +16,7 @@
 
 #include "engine/Engine.h"
 
-namespace engine {
+namespace sdk {
 
 // The outcome of the dependency check. Only Available lets the service run.
 enum class DependencyStatus {
@@ -53,7 +53,7 @@ struct AnalyticsParameter {
     Value value;
 };
 
-class AnalyticsSdk : public RunService {
+class AnalyticsSdk : public engine::RunService {
   public:
     using CheckContinuation = std::function<void(DependencyStatus)>;
 
@@ -78,4 +78,4 @@ class AnalyticsSdk : public RunService {
     static void Install(std::shared_ptr<AnalyticsSdk> sdk);
 };
 
-}  // namespace engine
+}  // namespace sdk

@@ -1,4 +1,4 @@
-#include "engine/sdk/AnalyticsStandIn.h"
+#include "sdk/AnalyticsStandIn.h"
 
 #include <ctime>
 #include <system_error>
@@ -7,7 +7,9 @@
 #include "engine/Logger.h"
 #include "engine/Platform.h"
 
-namespace engine {
+namespace sdk {
+
+using namespace engine;
 
 namespace {
 std::string UtcStamp(std::chrono::system_clock::time_point t) {
@@ -244,4 +246,4 @@ void AnalyticsStandIn::WriteLine(const AnalyticsRecord& record) {
     }
 }
 
-}  // namespace engine
+}  // namespace sdk

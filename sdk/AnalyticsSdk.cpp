@@ -1,9 +1,11 @@
-#include "engine/sdk/AnalyticsSdk.h"
+#include "sdk/AnalyticsSdk.h"
 
 #include "engine/Engine.h"
-#include "engine/sdk/AnalyticsStandIn.h"
+#include "sdk/AnalyticsStandIn.h"
 
-namespace engine {
+namespace sdk {
+
+using namespace engine;
 
 std::string_view DependencyStatusName(DependencyStatus status) {
     switch (status) {
@@ -40,4 +42,4 @@ void AnalyticsSdk::Install(std::shared_ptr<AnalyticsSdk> sdk) {
     Engine::ReplaceService<AnalyticsSdk>(std::move(sdk));
 }
 
-}  // namespace engine
+}  // namespace sdk

@@ -1,4 +1,4 @@
-#include "engine/sdk/AdMediationStandIn.h"
+#include "sdk/AdMediationStandIn.h"
 
 #include <algorithm>
 
@@ -7,7 +7,9 @@
 #include "engine/Logger.h"
 #include "engine/Time.h"
 
-namespace engine {
+namespace sdk {
+
+using namespace engine;
 
 AdMediationStandIn::AdMediationStandIn(AdMediationStandInSettings settings) : settings_(settings) {}
 
@@ -306,4 +308,4 @@ void AdMediationStandIn::ClickBanner() {
     Emit(events_.bannerAdScreenDismissed);
 }
 
-}  // namespace engine
+}  // namespace sdk

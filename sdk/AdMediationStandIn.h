@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdk/AdMediationSdk.h"
+#include "sdk/AdMediationSdk.h"
 
-namespace engine {
+namespace sdk {
 
 // How a shown rewarded video ends.
 enum class RewardedEnding {
@@ -164,4 +164,4 @@ class AdMediationStandIn : public AdMediationSdk {
     std::vector<std::string> raised_;
 };
 
-}  // namespace engine
+}  // namespace sdk

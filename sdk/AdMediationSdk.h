@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/sdk/SdkEvent.h"
+#include "sdk/SdkEvent.h"
 
-namespace engine {
+namespace sdk {
 
 struct AdError {
     int code = 0;
@@ -58,7 +58,7 @@ struct AdMediationEvents {
     SdkEvent<> bannerAdLeftApplication{"banner left application"};
 };
 
-class AdMediationSdk : public RunService {
+class AdMediationSdk : public engine::RunService {
   public:
     // The ad-unit names that Init accepts.
     static constexpr std::string_view REWARDED_VIDEO = "rewardedvideo";
@@ -100,4 +100,4 @@ class AdMediationSdk : public RunService {
     AdMediationEvents events_;
 };
 
-}  // namespace engine
+}  // namespace sdk

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "engine/Json.h"
-#include "engine/sdk/AnalyticsSdk.h"
+#include "sdk/AnalyticsSdk.h"
 
-namespace engine {
+namespace sdk {
 
 struct AnalyticsStandInSettings {
     DependencyStatus checkResult = DependencyStatus::Available;
@@ -71,7 +71,7 @@ class AnalyticsStandIn : public AnalyticsSdk {
     std::filesystem::path FilePath() const;
 
     // The JSON form of one record (without the sequence number and time).
-    static Json ToJson(const AnalyticsRecord& record);
+    static engine::Json ToJson(const AnalyticsRecord& record);
 
   private:
     void Worker(CheckContinuation continuation);
@@ -96,4 +96,4 @@ class AnalyticsStandIn : public AnalyticsSdk {
     bool fileFailed_ = false;
 };
 
-}  // namespace engine
+}  // namespace sdk
