@@ -4,6 +4,7 @@
 
 #include "engine/Camera.h"
 #include "engine/RendererDrawList.h"
+#include "engine/ui/ScreenLayout.h"
 
 namespace engine {
 
