@@ -17,6 +17,7 @@ void BuildFramePicture(DrawList& out, Vector2 screenPixels) {
     if (!camera)
         std::erase_if(out.items,
                       [](const DrawItem& item) { return item.space == DrawSpace::World; });
+    AddScreenItems(out);  // on kScreenLayer, above every renderer's layer in use
 }
 
 }  // namespace engine

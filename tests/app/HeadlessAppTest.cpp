@@ -12,6 +12,8 @@
 #include "engine/Preferences.h"
 #include "engine/RendererShapes.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/UIBox.h"
+#include "engine/ui/UIFrame.h"
 #include "player/UtilityGame.h"
 #include "render/Image.h"
 
@@ -106,6 +108,20 @@ TEST(FramePicture, TheMainCameraGivesTheViewAndTheBackground) {
     EXPECT_EQ(frame.view.origin, expected.origin);
     EXPECT_EQ(frame.view.axisX, expected.axisX);
     EXPECT_EQ(frame.view.axisZ, expected.axisZ);
+
+    // The screen layer goes over the world: a box under a frame covers the whole screen.
+    engine::SceneObject& ui = engine::SceneObject::Create("Canvas");
+    ui.AddComponent<engine::UIFrame>();
+    engine::SceneObject& card = engine::SceneObject::Create("Card");
+    card.GetTransform().SetParent(&ui.GetTransform());
+    card.AddComponent<engine::UIBox>().color = kYellow;
+    run.Step();
+    const engine::DrawList& withUi = run.Platform().LastFrame();
+    ASSERT_EQ(withUi.items.size(), 2u);
+    EXPECT_EQ(withUi.items[0].fill, kRed);
+    EXPECT_EQ(withUi.items[1].space, engine::DrawSpace::Screen);
+    EXPECT_EQ(withUi.items[1].fill, kYellow);
+    ui.SetActive(false);
 
     // Without a camera the world is not seen: its items are left out, the frame is black.
     cam.SetActive(false);
