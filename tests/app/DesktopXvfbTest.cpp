@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -41,35 +42,52 @@ bool Have(const char* tool) {
     return !Output(std::string("command -v ") + tool + " 2>/dev/null").empty();
 }
 
-// An Xvfb server on a display of its own, stopped with this object.
+// An Xvfb server on a display of its own, stopped with this object. The display number is picked
+// away from the low numbers a desktop or another test's server takes, and the server counts as
+// started once a client (xdotool) can talk to it.
 struct VirtualDisplay {
     pid_t pid = -1;
     std::string name;
     VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_adddup2(&files, fds[1], 3);
-        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args{"Xvfb", "-displayfd",   "3",         "-screen",
-                                      "0",    "1024x1024x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid, "Xvfb", &files, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&files);
-        close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = pid > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
-        close(fds[0]);
-        if (n > 0) name = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n' ? 1 : 0));
+        const int first = 200 + static_cast<int>(getpid() % 500);
+        for (int n = first; n < first + 20 && name.empty(); ++n) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            const std::string display = ":" + std::to_string(n);
+            std::vector<std::string> args{"Xvfb",         display,     "-screen", "0",
+                                          "1024x1024x24", "-nolisten", "tcp"};
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t files;
+            posix_spawn_file_actions_init(&files);
+            posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+            if (posix_spawnp(&pid, "Xvfb", &files, nullptr, argv.data(), environ) != 0) pid = -1;
+            posix_spawn_file_actions_destroy(&files);
+            if (pid <= 0) return;
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                int status = 0;
+                if (waitpid(pid, &status, WNOHANG) == pid) {  // the number was taken after all
+                    pid = -1;
+                    break;
+                }
+                if (!Output("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null")
+                         .empty()) {
+                    name = display;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (name.empty() && pid > 0) Stop();
+        }
+    }
+    void Stop() {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
     }
     ~VirtualDisplay() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+        if (pid > 0) Stop();
     }
 };
 
@@ -110,8 +128,19 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndSavesWhenTheWindowCloses) {
     } reaper{game};
 
     const std::string xdo = "DISPLAY=" + x.name + " timeout 20 xdotool ";
-    const std::string id = Output(xdo + "search --sync --onlyvisible --name '^Harbour$' | head -1");
-    ASSERT_FALSE(id.empty()) << "no window; the game said: " << ReadFile(dir.path / "stderr");
+    std::string id, tried;
+    for (int attempt = 0; attempt < 200 && id.empty(); ++attempt) {
+        int status = 0;
+        ASSERT_EQ(waitpid(game, &status, WNOHANG), 0)
+            << "the game ended before its window showed: " << ReadFile(dir.path / "stderr");
+        tried = Output(xdo + "search --onlyvisible --name '^Harbour$' 2>&1");
+        if (!tried.empty() && std::isdigit(static_cast<unsigned char>(tried[0])))
+            id = tried.substr(0, tried.find('\n'));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(id.empty()) << "no window (" << tried
+                             << "); the game said: " << ReadFile(dir.path / "stderr");
     const unsigned long window = std::stoul(id);
     std::map<std::string, int> geometry;
     for (std::string line : {Output(xdo + "getwindowgeometry --shell " + std::to_string(window))}) {
