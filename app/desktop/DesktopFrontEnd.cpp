@@ -69,19 +69,25 @@ void RunDesktop(const DesktopJob& job) {
     }
 
     if (job.printStats) {
+        // Engine time is per frame; drawing per frame drawn (frames that show nothing new are not
+        // drawn again), so the frames per second of work are those of a picture that changes.
         const DesktopFigures& f = platform->Figures();
         const double n = f.frames > 0 ? f.frames : 1;
-        const double work = (f.stepSeconds + f.rasterSeconds + f.uploadSeconds) / n;
-        std::fprintf(
-            stderr,
-            "harbour: desktop: first frame %.1f ms after start (window open at %.1f ms, first "
-            "frame drawn in %.1f ms); %d frames at %dx%d; per "
-            "frame %.3f ms of work (engine %.3f, raster %.3f, upload and present %.3f), "
-            "%.3f ms asleep; %.0f frames per second of work\n",
-            f.firstFrameSeconds * 1e3, f.windowSeconds * 1e3, f.firstRasterSeconds * 1e3, f.frames,
-            static_cast<int>(platform->ScreenSize().x), static_cast<int>(platform->ScreenSize().y),
-            work * 1e3, f.stepSeconds / n * 1e3, f.rasterSeconds / n * 1e3,
-            f.uploadSeconds / n * 1e3, f.paceSeconds / n * 1e3, work > 0 ? 1.0 / work : 0.0);
+        const int drawnFrames = f.frames - f.unchangedFrames;
+        const double drawn = drawnFrames > 0 ? drawnFrames : 1;
+        const double engineMs = f.stepSeconds / n * 1e3;
+        const double rasterMs = f.rasterSeconds / drawn * 1e3;
+        const double uploadMs = f.uploadSeconds / drawn * 1e3;
+        const double workMs = engineMs + rasterMs + uploadMs;
+        std::fprintf(stderr,
+                     "harbour: desktop: first frame %.1f ms after start (window open at %.1f ms, "
+                     "first frame drawn in %.1f ms); %d frames, %d drawn, at %dx%d; per drawn "
+                     "frame %.3f ms of work (engine %.3f, raster %.3f, upload and present %.3f); "
+                     "%.3f ms asleep per frame; %.0f frames per second of work\n",
+                     f.firstFrameSeconds * 1e3, f.windowSeconds * 1e3, f.firstRasterSeconds * 1e3,
+                     f.frames, drawnFrames, static_cast<int>(platform->ScreenSize().x),
+                     static_cast<int>(platform->ScreenSize().y), workMs, engineMs, rasterMs,
+                     uploadMs, f.paceSeconds / n * 1e3, workMs > 0 ? 1e3 / workMs : 0.0);
     }
 }
 

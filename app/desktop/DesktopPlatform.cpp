@@ -37,7 +37,25 @@ void StartSize(int& w, int& h) {
     w = static_cast<int>(std::lround(h * 9.0 / 19.5));
 }
 
+bool SameItem(const engine::DrawItem& a, const engine::DrawItem& b) {
+    return a.shape == b.shape && a.space == b.space && a.layer == b.layer && a.order == b.order &&
+           a.fill == b.fill && a.stroke == b.stroke && a.lineWidth == b.lineWidth &&
+           a.center == b.center && a.size == b.size && a.rotation == b.rotation &&
+           a.radius == b.radius && a.points == b.points && a.text == b.text &&
+           a.fontSize == b.fontSize && a.align == b.align && a.bold == b.bold;
+}
+
 }  // namespace
+
+bool SameFrame(const engine::DrawList& a, const engine::DrawList& b) {
+    if (!(a.screenSize == b.screenSize) || !(a.clear == b.clear) ||
+        !(a.view.origin == b.view.origin) || !(a.view.axisX == b.view.axisX) ||
+        !(a.view.axisZ == b.view.axisZ) || a.items.size() != b.items.size())
+        return false;
+    for (std::size_t i = 0; i < a.items.size(); ++i)
+        if (!SameItem(a.items[i], b.items[i])) return false;
+    return true;
+}
 
 DesktopPlatform::DesktopPlatform(const std::filesystem::path& dataDir,
                                  engine::SystemLanguage language, Clock::time_point started,
@@ -183,6 +201,10 @@ void DesktopPlatform::Translate(const SDL_Event& e, std::vector<PlatformEvent>& 
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     Resized(out);
+                    shownValid_ = false;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    shownValid_ = false;
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
@@ -286,6 +308,13 @@ void DesktopPlatform::Present(const engine::DrawList& frame, std::span<const flo
         SDL_QueueAudio(audioDevice_, audio.data(), bytes);
     }
     if (minimised_) return;  // nothing to show
+    // A frame that shows what the window already shows is not drawn again: an idle screen costs
+    // the engine's frame and no more. A change of size or an exposure draws anew.
+    if (shownValid_ && SameFrame(frame, shown_)) {
+        ++figures_.frames;
+        ++figures_.unchangedFrames;
+        return;
+    }
     const render::Image& image = rasterizer_.Draw(frame);
     const auto drawn = Clock::now();
     figures_.rasterSeconds += Seconds(drawn - begin);
@@ -308,6 +337,8 @@ void DesktopPlatform::Present(const engine::DrawList& frame, std::span<const flo
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     }
+    shown_ = frame;
+    shownValid_ = texture_ != nullptr;
     const auto shown = Clock::now();
     figures_.uploadSeconds += Seconds(shown - drawn);
     ++figures_.frames;

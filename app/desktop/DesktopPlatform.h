@@ -30,6 +30,7 @@ struct DesktopFigures {
     double rasterSeconds = 0;       // drawing the list
     double uploadSeconds = 0;       // texture upload and present
     double paceSeconds = 0;         // asleep, waiting for the next frame
+    int unchangedFrames = 0;        // frames that showed what the window showed already
 };
 
 class DesktopPlatform : public engine::Platform {
@@ -106,6 +107,11 @@ class DesktopPlatform : public engine::Platform {
     int displayRate_ = 60;
     int frame_ = 0;
     DesktopFigures figures_;
+    engine::DrawList shown_;  // what the window shows
+    bool shownValid_ = false;
 };
+
+// Whether two frames draw the same picture (the same screen, view, clear colour and items).
+bool SameFrame(const engine::DrawList& a, const engine::DrawList& b);
 
 }  // namespace harbour
