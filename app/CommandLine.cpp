@@ -79,6 +79,10 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!o.record.empty() && !o.replay.empty())
         throw CommandLineError("--record and --replay cannot be used together");
+    if (!o.replay.empty() && (o.level || !o.language.empty() || o.width > 0 || o.frames))
+        throw CommandLineError(
+            "--replay takes the level, language, screen size and frames from its record; "
+            "--level, --language, --size and --frames cannot be given with it");
     if (o.autoplay && !o.replay.empty())
         throw CommandLineError("--autoplay and --replay cannot be used together");
     return o;
@@ -95,19 +99,31 @@ With a display it opens a window; without one (or with --headless) it runs headl
   --headless             run without a window
   --autoplay [N]         play N levels (default 6) with the solver's moves, then exit;
                          exit status 0 only when every level was completed and saved
-  --screenshot FILE.png  after the frames have run, write the picture to FILE.png and exit
+                         (no solver is built yet: it says so and fails)
+  --screenshot FILE.png  run headless, then write the last frame to FILE.png
   --level N              start at level N (1 to 6) instead of the saved level
-  --frames K             frames to run before the screenshot (default 60)
-  --size WxH             screen size in pixels (default 1080x2340)
+  --frames K             frames to run: headless, before exiting (default 60); in a
+                         window, before it closes itself as if closed by hand
+  --size WxH             headless: the screen in pixels (default 1080x2340);
+                         in a window: its starting size
   --language CODE        play in a language: en fr ja ko zhcn zhtw ru pt id sp vi th
-  --record FILE          write this run's input to FILE
-  --replay FILE          play back the input recorded in FILE
+                         (kept as the language setting when one is saved)
+  --record FILE          write this run's input (touches per frame, seed, screen) to FILE
+  --replay FILE          play back a recorded run headless and check that it ends as
+                         the recorded run ended (the saved data is not touched)
   --data-dir DIR         keep the saved record in DIR
                          (default $XDG_DATA_HOME/harbour, else ~/.local/share/harbour)
-  --reset                delete the saved record (asks first)
+  --reset                delete the saved record, asking first, and exit
   --yes                  answer yes to --reset's question
 
-Exit status: 0 success, 1 the run failed, 2 a bad flag or value.
+In a window: drag a boat with the mouse (or a finger); F11 or Alt+Enter toggles full
+screen; closing the window saves.
+
+Environment: HARBOUR_CONTENT=DIR plays the content in DIR instead of the built-in one;
+HARBOUR_LOG=info|warning|error|off sets the engine's log lines on stderr;
+HARBOUR_FRAME_STATS=1 prints the window's frame figures when it closes.
+
+Exit status: 0 success, 1 the run failed, 2 a bad flag, value or file.
 )";
 }
 

@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--size", "10x10"}, "10"}, BadLine{{"--size", "1080x"}, "--size"},
                       BadLine{{"--screenshot", "--headless"}, "--screenshot"},
                       BadLine{{"--record", "a", "--replay", "b"}, "--replay"},
-                      BadLine{{"--autoplay", "0"}, "0"}));
+                      BadLine{{"--autoplay", "0"}, "0"}, BadLine{{"--language", "de"}, "'de'"},
+                      BadLine{{"--replay", "r.rec", "--level", "2"}, "--level"},
+                      BadLine{{"--replay", "r.rec", "--size", "100x200"}, "--size"}));
 
 }  // namespace
 }  // namespace harbour
