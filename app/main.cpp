@@ -9,3 +9,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     return harbour::Main(args, std::cout, std::cerr, std::cin, started);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HARBOUR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HARBOUR_ASAN 1
+#endif
+#endif
+#ifdef HARBOUR_ASAN
+// Sanitizer builds only: fontconfig 2.14 loses two small blocks once per process while it reads
+// its configuration; that loss is the library's, so the leak checker passes over blocks it
+// allocated. Everything else is still checked.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif

@@ -92,8 +92,8 @@ inline std::string ReadFile(const std::filesystem::path& file) {
     return s.str();
 }
 
-// Starts the built executable with `args` (environment: ours plus `env`), its output into files
-// in `dir`. Returns its process id.
+// Starts the built executable with `args` (environment: ours, with `env` set over it), its output
+// into files in `dir`. Returns its process id.
 inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
                    const TempDir& dir) {
     std::vector<std::string> argv{HARBOUR_EXECUTABLE};
@@ -101,9 +101,14 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
-    std::vector<std::string> envs;
-    for (char** e = environ; *e; ++e) envs.emplace_back(*e);
-    envs.insert(envs.end(), env.begin(), env.end());
+    std::vector<std::string> envs(env);  // these replace the inherited variables of their names
+    for (char** e = environ; *e; ++e) {
+        const std::string inherited = *e;
+        const std::string name = inherited.substr(0, inherited.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& given : env) replaced = replaced || given.rfind(name, 0) == 0;
+        if (!replaced) envs.push_back(inherited);
+    }
     std::vector<char*> cenv;
     for (auto& e : envs) cenv.push_back(e.data());
     cenv.push_back(nullptr);

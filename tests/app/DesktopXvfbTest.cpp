@@ -114,7 +114,12 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndSavesWhenTheWindowCloses) {
     TempDir dir;
     const std::string record = dir / "run.rec";
     pid_t game = Spawn({"--data-dir", dir / "data", "--record", record},
-                       {"DISPLAY=" + x.name, "HARBOUR_CONTENT=" + kFixtureContent.string()}, dir);
+                       {"DISPLAY=" + x.name, "HARBOUR_CONTENT=" + kFixtureContent.string(),
+                        // A sanitizer build checks the window's code for memory errors, but not
+                        // for the blocks SDL's video and audio drivers keep until the process
+                        // ends (they are unloaded by then, so they cannot be told apart).
+                        "ASAN_OPTIONS=detect_leaks=0"},
+                       dir);
     ASSERT_GT(game, 0);
     struct Reaper {
         pid_t pid;
