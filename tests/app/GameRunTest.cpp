@@ -77,8 +77,8 @@ TEST(RunLanguage, TheDeviceReportsItAndAStoredChoiceFollows) {
 }
 
 TEST(RunLanguage, EveryOfferedCodeIsKnown) {
-    for (const char* code : {"en", "fr", "ja", "ko", "zhcn", "zhtw", "ru", "pt", "id", "sp", "vi",
-                             "th"})
+    for (const char* code :
+         {"en", "fr", "ja", "ko", "zhcn", "zhtw", "ru", "pt", "id", "sp", "vi", "th"})
         EXPECT_TRUE(harbour::LanguageForCode(code)) << code;
     EXPECT_EQ(harbour::LanguageForCode("sp"), SystemLanguage::Spanish);
     EXPECT_FALSE(harbour::LanguageForCode("es"));
