@@ -143,24 +143,19 @@ Rgba8 Image::AtScreen(engine::Vector2 screen) const {
     return At(x, y);
 }
 
-void Image::CopyRgba(std::uint8_t* out) const {
-    if (!surface_) return;
-    cairo_surface_flush(surface_);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
-    for (int y = 0; y < height_; ++y, out += static_cast<std::size_t>(width_) * 4) {
-        const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-        // First as if every pixel were opaque (most of a frame is): only the byte order changes,
-        // ARGB words to R, G, B, A bytes. The loop has no branch, so it runs on vectors.
-        for (int x = 0; x < width_; ++x) {
-            std::uint32_t word;
-            std::memcpy(&word, row + x * 4, 4);
-            std::uint32_t rgba =
-                (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
-            std::memcpy(out + x * 4, &rgba, 4);
-        }
-        // Then the pixels that are not opaque lose their premultiplication.
-        for (int x = 0; x < width_; ++x) {
+namespace {
+
+// ARGB words to R, G, B, A bytes, as if every pixel were opaque: only the byte order changes.
+inline std::uint32_t Swizzle(std::uint32_t word) {
+    return (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+}
+
+// One row, eight pixels at a time: the shuffle has no branch and source and target do not
+// overlap, so it runs on vectors; only a group with a pixel that is not opaque goes back over its
+// pixels to take the premultiplication off.
+void CopyRow(const unsigned char* __restrict row, unsigned char* __restrict out, int width) {
+    auto mend = [&](int from, int to) {
+        for (int x = from; x < to; ++x) {
             if (row[x * 4 + 3] == 255) continue;
             std::uint32_t word;
             std::memcpy(&word, row + x * 4, 4);
@@ -168,7 +163,38 @@ void Image::CopyRgba(std::uint8_t* out) const {
             unsigned char* o = out + x * 4;
             o[0] = p.r, o[1] = p.g, o[2] = p.b, o[3] = p.a;
         }
+    };
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        std::uint32_t words[8];
+        std::memcpy(words, row + x * 4, sizeof words);
+        std::uint32_t all = ~0u;
+        for (auto& w : words) {
+            all &= w;
+            w = Swizzle(w);
+        }
+        std::memcpy(out + x * 4, words, sizeof words);
+        if ((all >> 24) != 255) mend(x, x + 8);
     }
+    const int tail = x;
+    for (; x < width; ++x) {
+        std::uint32_t w;
+        std::memcpy(&w, row + x * 4, 4);
+        w = Swizzle(w);
+        std::memcpy(out + x * 4, &w, 4);
+    }
+    mend(tail, width);
+}
+
+}  // namespace
+
+void Image::CopyRgba(std::uint8_t* out) const {
+    if (!surface_) return;
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = 0; y < height_; ++y, out += static_cast<std::size_t>(width_) * 4)
+        CopyRow(data + static_cast<std::size_t>(y) * stride, out, width_);
 }
 
 const std::uint8_t* Image::Data() const {
