@@ -1,7 +1,6 @@
 #include "flow/GameManager.h"
 
 #include "ads/AdsManager.h"
-#include "ads/AdsPlayerRecord.h"
 #include "analytics/BaseTracking.h"
 #include "data/LoadResourcesController.h"
 #include "engine/Logger.h"
@@ -26,30 +25,28 @@ using engine::SystemLanguage;
 using Velkor::Localization::Language;
 
 namespace {
-
-// The live record for the layers below the game manager (ads counters, the ledger's saves).
+// The game manager as the run's player record host: the ads manager counts ads in its record, the
+// resource ledger binds to that record's lists and saves through it, analytics asks IsEditor.
+// Once the manager is gone the host has no record and saves nothing.
 class GameManagerRecordHost : public PlayerRecordHost {
   public:
-    explicit GameManagerRecordHost(engine::Ref<GameManager> manager) : manager_(manager) {}
+    explicit GameManagerRecordHost(GameManager& manager) : manager_(manager) {}
     DataCreatePlayer* Record() override {
-        GameManager* m = manager_.Get();
-        return m ? &m->dataCreatePlayer : nullptr;
+        GameManager* manager = manager_.Get();
+        return manager ? &manager->dataCreatePlayer : nullptr;
     }
     void SaveRecord() override {
-        if (GameManager* m = manager_.Get()) m->SaveDataCreatePlayer();
+        if (GameManager* manager = manager_.Get()) manager->SaveDataCreatePlayer();
     }
     bool IsEditor() const override { return GameManager::IsEditor(); }
 
   private:
     engine::Ref<GameManager> manager_;
 };
-
 }  // namespace
 
 void GameManager::OnCreate() {
-    // The ads manager counts the ads seen in the live record: this one, for as long as it lives.
-    PlayerRecordHost::Install(
-        std::make_shared<GameManagerRecordHost>(engine::Ref<GameManager>(this)));
+    PlayerRecordHost::Install(std::make_shared<GameManagerRecordHost>(*this));
 }
 
 void GameManager::OnDestroy() {

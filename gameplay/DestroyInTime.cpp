@@ -26,5 +26,5 @@ void DestroyInTime::StartTimer() {
             if (!copy.ActiveSelf() || copy.IsDestroying()) return;
             if (SmartPool* pool = SmartPool::Instance()) pool->Despawn(copy);
         },
-        this);
+        this, false, engine::TimerLifetime::UntilDestroyed);
 }

@@ -1,20 +1,22 @@
 #include "player/ResourcesUtil.h"
 
 #include "engine/Logger.h"
-#include "flow/GameManager.h"
 #include "framework/EventDispatcher.h"
+#include "player/PlayerRecordHost.h"
 
 HARBOUR_COMPONENT(ResourcesUtil) {}
 
 void ResourcesUtil::InitResources() {
-    GameManager* manager = GameManager::Instance();
-    if (!manager) {
+    PlayerRecordHost* host = PlayerRecordHost::Current();
+    DataCreatePlayer* record = host ? host->Record() : nullptr;
+    if (!record) {
         engine::Logger::Error(
-            "ResourcesUtil: no game manager holds a player record; the ledger stays unbound");
+            "ResourcesUtil: no player record is loaded (the game manager installs it); the "
+            "ledger stays unbound");
         return;
     }
-    Inventory& inventory = manager->dataCreatePlayer.Inventory();
-    recordOwner_ = manager;
+    Inventory& inventory = record->Inventory();
+    boundRecord_ = record;
 
     auto& resources = CreateOrGetResource<ResourcesContainer>(TypeResources::Resources);
     resources.SetValue(&inventory.resources);
@@ -50,14 +52,14 @@ void ResourcesUtil::OnResourcesChanged(std::int32_t id, std::int64_t) {
         dispatcher->PostEvent(event, this);
 }
 
-void ResourcesUtil::CheckRecordAlive() const {
-    if (recordOwner_.WasSet() && !recordOwner_)
-        throw engine::InvalidOperationException(
-            "ResourcesUtil: the player record the ledger was bound to is gone");
+bool ResourcesUtil::RecordAlive() const {
+    if (!boundRecord_) return true;  // unbound: the containers (if any) hold their own lists
+    PlayerRecordHost* host = PlayerRecordHost::Current();
+    return host && host->Record() == boundRecord_;
 }
 
 void ResourcesUtil::SaveRecord() {
-    if (GameManager* manager = GameManager::Instance()) manager->SaveDataCreatePlayer();
+    if (PlayerRecordHost* host = PlayerRecordHost::Current()) host->SaveRecord();
 }
 
 // ---------------------------------------------------------------- changes
@@ -65,8 +67,7 @@ void ResourcesUtil::SaveRecord() {
 void ResourcesUtil::AddResource(TypeResources resourcesType, std::int32_t id, std::int64_t value,
                                 bool save) {
     try {
-        CheckRecordAlive();
-        UserResource* container = GetResource(resourcesType);
+        UserResource* container = RecordAlive() ? GetResource(resourcesType) : nullptr;
         if (!container) return;  // a kind without a container: nothing to change or save
         container->AddValue(id, value);
     } catch (...) {
@@ -93,8 +94,7 @@ void ResourcesUtil::AddResource(const std::vector<Item>& items, const std::strin
 void ResourcesUtil::SubResource(TypeResources type, std::int32_t id, std::int64_t value,
                                 bool save) {
     try {
-        CheckRecordAlive();
-        UserResource* container = GetResource(type);
+        UserResource* container = RecordAlive() ? GetResource(type) : nullptr;
         if (!container) return;
         container->SubValue(id, value);
     } catch (...) {
@@ -118,8 +118,7 @@ void ResourcesUtil::SubResource(const Item& item, const std::string& source,
 
 bool ResourcesUtil::CheckResource(TypeResources type, std::int32_t id, std::int64_t value) {
     if (type == TypeResources::None) return true;
-    CheckRecordAlive();
-    UserResource* container = GetResource(type);
+    UserResource* container = RecordAlive() ? GetResource(type) : nullptr;
     const std::int64_t held = container ? container->GetValue(id) : 0;
     return held >= value;
 }
@@ -134,26 +133,26 @@ UserResource* ResourcesUtil::GetResource(TypeResources resourceType) const {
 }
 
 std::int64_t ResourcesUtil::GetResource(TypeResourcesValue type) {
-    CheckRecordAlive();
-    auto* container = GetResource<ResourcesContainer>(TypeResources::Resources);
+    auto* container =
+        RecordAlive() ? GetResource<ResourcesContainer>(TypeResources::Resources) : nullptr;
     return container ? container->GetValue(static_cast<std::int32_t>(type)) : 0;
 }
 
 namespace {
 const std::vector<ItemStack>& ListOf(const ResourcesUtil& ledger, TypeResources kind) {
     static const std::vector<ItemStack> kNone;
-    auto* container = ledger.GetResource<ResourcesUtil::CollectionContainer>(kind);
+    auto* container = ledger.RecordAlive()
+                          ? ledger.GetResource<ResourcesUtil::CollectionContainer>(kind)
+                          : nullptr;
     if (!container || !container->CollectionsValue()) return kNone;
     return *container->CollectionsValue();
 }
 }  // namespace
 
 const std::vector<ItemStack>& ResourcesUtil::GetResourceArtifact() {
-    CheckRecordAlive();
     return ListOf(*this, TypeResources::Artifact);
 }
 
 const std::vector<ItemStack>& ResourcesUtil::GetResourceArtifactFragment() {
-    CheckRecordAlive();
     return ListOf(*this, TypeResources::Fragment);
 }

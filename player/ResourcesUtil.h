@@ -2,14 +2,15 @@
 // ResourcesUtil: the resource ledger, a persistent service ("Managers/ResourcesUtil"). Every change
 // of the player's holdings goes through it: currencies and counters (one entry per resource id),
 // artifacts and artifact fragments, each kind in one container that works directly on its list
-// inside the live player record (the game manager's). Changes of gold, gems and stamina are posted
-// on the scene's event dispatcher. An addition or removal asked for with saving saves the record
-// through the game manager once it has gone through; a failing one is dropped, unsaved.
+// inside the live player record (the game manager's, reached through the run's PlayerRecordHost).
+// Changes of gold, gems and stamina are posted on the scene's event dispatcher. An addition or
+// removal asked for with saving saves the record through the host once it has gone through; a
+// failing one is dropped, unsaved.
 //
-// InitResources binds the containers to the record the game manager holds at that moment (it runs
-// at boot, after the record is loaded). Before it has run no kind has a container: the getters
-// answer 0 or an empty list, CheckResource holds only for an amount of 0 or less, and additions
-// and removals do nothing.
+// InitResources binds the containers to the record the host holds at that moment (it runs at boot,
+// after the game manager has loaded the record). Before it has run no kind has a container: the
+// getters answer 0 or an empty list, CheckResource holds only for an amount of 0 or less, and
+// additions and removals do nothing.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,8 +19,8 @@
 #include <vector>
 
 #include "engine/Errors.h"
-#include "engine/Ref.h"
 #include "framework/SingletonMonoDontDestroy.h"
+#include "player/DataCreatePlayer.h"
 #include "player/Item.h"
 #include "player/ItemResources.h"
 #include "player/ItemStack.h"
@@ -94,11 +95,15 @@ class ResourcesUtil : public SingletonMonoDontDestroy<ResourcesUtil> {
     const std::vector<ItemStack>& GetResourceArtifact();
     const std::vector<ItemStack>& GetResourceArtifactFragment();
 
+    // Whether the record the containers were bound to is still the run's live record. Once it is
+    // gone (the game manager with it) the ledger holds nothing: getters answer 0 or an empty list
+    // and changes are dropped, so nothing touches the lists of a freed record.
+    bool RecordAlive() const;
+
   private:
-    // A failure here means the lists the containers work on are gone with their record.
-    void CheckRecordAlive() const;
     void SaveRecord();
     void OnResourcesChanged(std::int32_t id, std::int64_t amount);
 
-    engine::Ref<engine::Component> recordOwner_;  // the component that holds the bound record
+    // The record whose lists the containers work on (see RecordAlive).
+    const DataCreatePlayer* boundRecord_ = nullptr;
 };

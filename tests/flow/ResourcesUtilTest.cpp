@@ -272,3 +272,18 @@ TEST_F(FlowTest, BeforeInitResourcesTheLedgerHoldsNothing) {
     EXPECT_EQ(ledger->GetResourceGold(), 0);
     EXPECT_FALSE(StoredOnDisk());
 }
+
+TEST_F(LedgerTest, OnceTheRecordIsGoneTheLedgerHoldsNothingAndChangesNothing) {
+    ledger->AddResource(TypeResources::Resources, 0, 25, false);
+    ledger->AddResource(TypeResources::Artifact, 1, 2, false);
+    SceneObject::Destroy(Manager().Owner());
+    run.Step();
+    ASSERT_EQ(GameManager::Instance(), nullptr);
+    EXPECT_FALSE(ledger->RecordAlive());
+    EXPECT_EQ(ledger->GetResourceGold(), 0);
+    EXPECT_TRUE(ledger->GetResourceArtifact().empty());
+    EXPECT_FALSE(ledger->CheckResource(TypeResources::Resources, 0, 1));
+    ledger->AddResource(TypeResources::Resources, 0, 5, true);  // dropped: no list to change
+    ledger->SubResource(TypeResources::Artifact, 1, 1, true);
+    EXPECT_FALSE(StoredOnDisk());
+}

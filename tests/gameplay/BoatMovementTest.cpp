@@ -5,12 +5,14 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/Assets.h"
 #include "engine/Buoyancy.h"
 #include "engine/Logger.h"
 #include "engine/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "flow/GameManager.h"
 #include "gameplay/PathMove.h"
+#include "sound/SoundManager.h"
 #include "tests/gameplay/BoardFixture.h"
 
 using namespace engine;
@@ -18,6 +20,11 @@ using boardtest::BoardTest;
 
 namespace {
 constexpr float kEps = 1e-4f;
+
+// Whether the sound manager has a live channel for a cue's clip.
+bool CuePlayed(const char* clip) {
+    return Velkor::Sound::SoundManager::GetSoundAudio(Assets::Load<AudioClip>(clip)) != nullptr;
+}
 
 bool Near(Vector3 a, Vector3 b, float eps = kEps) {
     return Vector3::Distance(a, b) <= eps;
@@ -109,6 +116,7 @@ TEST_F(BoardTest, ABoatHittingABoatStopsShowsOneEmojiAndSlidesOneUnitBack) {
     EXPECT_FALSE(c.isMove);
     EXPECT_EQ(ActiveEmojis(), 1);
     EXPECT_EQ(ActiveEffects("Impact"), 2);
+    EXPECT_TRUE(CuePlayed("Sounds/Collision"));
     EXPECT_LE(hit.z - 2.0f * 0.5f - (cStart.z + 1.0f), 1e-3f);  // hulls touch or overlap a step
 
     // The slide: one unit back (+Z) over 0.2 s of game time, then still.
@@ -184,6 +192,7 @@ TEST_F(BoardTest, OneBoatFromSwipeToRemoval) {
     EXPECT_FALSE(a.collider->Enabled());
     EXPECT_EQ(ActiveEffects("Coin"), 1);
     EXPECT_EQ(a.source->OneShotCount(), 2u);
+    EXPECT_TRUE(CuePlayed("Sounds/Coin"));
     EXPECT_GT(Position("Boat A").z, 6.0f);
 
     // The course, waypoint by waypoint, and the finish on the way.
@@ -198,6 +207,7 @@ TEST_F(BoardTest, OneBoatFromSwipeToRemoval) {
     }
     ASSERT_FALSE(ref) << "the boat is still there after its course";
     EXPECT_TRUE(finished);
+    EXPECT_TRUE(CuePlayed("Sounds/Firework"));
     EXPECT_EQ(visited,
               (std::vector<SceneObject*>{east->waypoints[0].Get(), east->waypoints[1].Get(),
                                          east->waypoints[2].Get()}));
