@@ -6,6 +6,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Errors.h"
+#include "engine/FramePicture.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/Logger.h"
 #include "engine/Preferences.h"
@@ -275,8 +276,7 @@ void Engine::Step() {
     // 8. Present: the frame's audio is mixed; renderers fill the draw list; the platform gets
     //    both.
     AudioMixer::MixFrame(w.frameAudio, w.unscaledDeltaTime, w.platform->AudioSampleRate());
-    w.drawList.Clear();
-    w.drawList.screenSize = w.screenSize;
+    BuildFramePicture(w.drawList, w.screenSize);  // what the frame shows: see FramePicture.h
     w.platform->Present(w.drawList, w.frameAudio);
     mark(Phase::Present);
 

@@ -11,6 +11,7 @@
 #include "engine/Platform.h"
 #include "engine/PointerHooks.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/ScreenTouches.h"
 
 namespace engine {
 
@@ -546,6 +547,8 @@ void World::UpdateInput() {
         }
     }
     if (!touches.empty()) pointer = touches.front().position;
+    // The screens claim theirs first; Input reports the rest to the game and the pointer hooks.
+    ScreenTouches::Claim(touches, pointer);
     PointerHooks::Dispatch();  // presses on colliders: OnPointerDown and OnPointerUp
     for (const PlatformEvent& ev : application) {
         ApplyApplicationEvent(ev);
