@@ -56,25 +56,23 @@ LEVELS = {
                ("Boat D", "V", 0, -3.75), ("Boat E", "H", 0, -2.25), ("Boat F", "H", 4, 1.0)],
         exits=[("right", 4), ("top", 4), ("left", 1), ("top", 0), ("left", 0)],
     ),
-    # A boat with no exit of its own stands in a row and must be moved aside first.
+    # A boat stands in two rows and can leave only once the boats across its way have gone.
     5: dict(
         boats=[("Boat A", "H", 4, -2.5), ("Boat B", "V", 4, 0.75), ("Boat C", "H", 1, 2.25),
                ("Boat D", "V", 0, -3.75), ("Boat E", "H", 0, -2.25), ("Boat F", "H", 4, 1.0),
                ("Boat G", "V", 2, 3.75)],
         rocks=[(8, 2)],
         exits=[("right", 4), ("top", 4), ("left", 1), ("top", 0), ("left", 0), ("right", 6),
-               ("bottom", 1)],
-        numberRequire=6,
+               ("bottom", 1), ("top", 2)],
     ),
-    # Eight boats, two chains that cross, one boat to move aside.
+    # Eight boats, two chains that cross: the last boat waits on the middle of the other chain.
     6: dict(
         boats=[("Boat A", "H", 4, -2.5), ("Boat B", "V", 4, 0.75), ("Boat C", "H", 1, 2.25),
                ("Boat D", "V", 0, -3.75), ("Boat E", "H", 0, -2.25), ("Boat F", "H", 4, 1.0),
                ("Boat G", "V", 2, 3.75), ("Boat H", "H", 7, -2.25)],
         rocks=[(8, 2)],
         exits=[("right", 4), ("top", 4), ("left", 1), ("top", 0), ("left", 0), ("right", 6),
-               ("bottom", 1), ("right", 7)],
-        numberRequire=7,
+               ("bottom", 1), ("right", 7), ("top", 2)],
     ),
 }
 
