@@ -190,7 +190,7 @@ void AnglesFor(::Direction d, float out[2]) {
 }  // namespace
 
 std::string SolverMove::Describe() const {
-    const char* way = swipeAngle == 0.0f    ? "right"
+    const char* way = swipeAngle == 0.0f     ? "right"
                       : swipeAngle == 180.0f ? "left"
                       : swipeAngle > 0.0f    ? "up"
                                              : "down";
@@ -244,8 +244,8 @@ SolveResult SolveLevel(const std::string& scene, const SolverSettings& settings)
     std::vector<std::deque<int>> open;
     auto push = [&](int id) {
         const Node& n = nodes[static_cast<std::size_t>(id)];
-        const std::size_t bound = static_cast<std::size_t>(
-            n.swipes + std::max(0, result.required - LeftCount(n.state)));
+        const std::size_t bound =
+            static_cast<std::size_t>(n.swipes + std::max(0, result.required - LeftCount(n.state)));
         if (open.size() <= bound) open.resize(bound + 1);
         open[bound].push_back(id);
     };

@@ -39,7 +39,7 @@ struct SolverMove {
 };
 
 struct SolverSettings {
-    int maxStates = 200000;       // states kept before the search gives up
+    int maxStates = 200000;        // states kept before the search gives up
     int maxFramesPerSwipe = 3000;  // a swipe still moving after this many frames is no move
     // Boats that must leave; none: the level table's numberRequire, else every boat.
     std::optional<int> required;
@@ -47,7 +47,7 @@ struct SolverSettings {
 
 struct SolveResult {
     bool solved = false;
-    bool exhausted = false;  // the search stopped at maxStates without an answer
+    bool exhausted = false;         // the search stopped at maxStates without an answer
     std::vector<SolverMove> moves;  // one shortest solution
     int boats = 0;
     int required = 0;

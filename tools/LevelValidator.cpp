@@ -63,8 +63,7 @@ class Check {
 void CheckPaths(const engine::Json& doc, Check& check) {
     if (!doc.contains("objects") || !doc["objects"].is_array()) return;
     for (const auto& o : doc["objects"]) {
-        const std::string name =
-            o.value("name", "object " + std::to_string(o.value("id", 0)));
+        const std::string name = o.value("name", "object " + std::to_string(o.value("id", 0)));
         if (o.contains("prefab") && o["prefab"].is_string()) {
             const std::string path = o["prefab"];
             if (!engine::Assets::Exists(typeid(engine::Prefab), path))
@@ -145,8 +144,7 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
         if (!p->Owner().CompareTag("Point"))
             check.Add(p->Owner().Name(), "a course (PathMove) whose object lacks the tag Point");
     if (harbours.empty()) check.Add("", "no harbour area: no object has the tag ParkArena");
-    if (harbours.size() > 1)
-        check.Add(harbours[1].Name(), "a second harbour area (tag ParkArena)");
+    if (harbours.size() > 1) check.Add(harbours[1].Name(), "a second harbour area (tag ParkArena)");
     if (finishes.empty()) check.Add("", "no finish: no object has the tag Complete");
     if (LevelManager::IsNull()) {
         check.Add("", "no board: no object has a LevelManager");
@@ -156,18 +154,21 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
 
     std::vector<BoatMovement*> boats = engine::SceneObject::FindObjectsOfType<BoatMovement>();
     for (BoatMovement* b : boats) {
-        const int listed = static_cast<int>(std::count_if(
-            board.boatMovements.begin(), board.boatMovements.end(),
-            [&](const engine::Ref<BoatMovement>& r) { return r.Get() == b; }));
+        const int listed = static_cast<int>(
+            std::count_if(board.boatMovements.begin(), board.boatMovements.end(),
+                          [&](const engine::Ref<BoatMovement>& r) { return r.Get() == b; }));
         if (listed == 0) check.Add(b->Owner().Name(), "a boat the board does not list");
         if (listed > 1) check.Add(b->Owner().Name(), "a boat the board lists twice");
         if (!b->Owner().CompareTag("Block"))
-            check.Add(b->Owner().Name(), "a boat without the tag Block: boats would not stop "
-                                         "against it");
+            check.Add(b->Owner().Name(),
+                      "a boat without the tag Block: boats would not stop "
+                      "against it");
     }
 
     // ---------------------------------------------------------------- where the boats start
-    auto hull = [](BoatMovement* b) -> engine::Collider* { return b->GetComponent<engine::Collider>(); };
+    auto hull = [](BoatMovement* b) -> engine::Collider* {
+        return b->GetComponent<engine::Collider>();
+    };
     for (std::size_t i = 0; i < boats.size(); ++i) {
         engine::Collider* a = hull(boats[i]);
         if (!a) {
@@ -230,7 +231,8 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
                     check.Add(m.Name(), "waypoints out of order: " + w->Name() +
                                             " turns back toward the harbour");
                 last = d;
-                for (const Volume& f : finishes) crossed = crossed || SegmentCrosses(from, p, f.bounds);
+                for (const Volume& f : finishes)
+                    crossed = crossed || SegmentCrosses(from, p, f.bounds);
                 from = p;
                 if (i + 1 == course->waypoints.size())
                     for (const Volume& f : finishes)
@@ -281,14 +283,14 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
     if (auto level = LevelNumberOf(scene)) {
         const auto required = RequiredExits(*level);
         if (!required) {
-            check.problems.push_back({"Configuration/LevelData.csv", "",
-                                      "no row for level " + std::to_string(*level) + " (" +
-                                          scene + ")"});
-        } else if (*required < 1 || *required > static_cast<int>(boats.size())) {
             check.problems.push_back(
                 {"Configuration/LevelData.csv", "",
-                 "level " + std::to_string(*level) + " asks for " + std::to_string(*required) +
-                     " boats, and " + scene + " has " + std::to_string(boats.size())});
+                 "no row for level " + std::to_string(*level) + " (" + scene + ")"});
+        } else if (*required < 1 || *required > static_cast<int>(boats.size())) {
+            check.problems.push_back({"Configuration/LevelData.csv", "",
+                                      "level " + std::to_string(*level) + " asks for " +
+                                          std::to_string(*required) + " boats, and " + scene +
+                                          " has " + std::to_string(boats.size())});
         }
     }
     return check.problems;

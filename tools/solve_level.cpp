@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         } else if (a == "--list-order") {
             listOrder = true;
         } else if (a == "--help" || a == "-h") {
-            std::cout << "usage: harbour_solve [--content DIR] [--max-states N] [--list-order] [SCENE...]\n"
+            std::cout << "usage: harbour_solve [--content DIR] [--max-states N] [--list-order] "
+                         "[SCENE...]\n"
                          "  prints the fewest swipes that clear each level (Level1 to Level6 "
                          "when none is named)\n";
             return 0;
@@ -62,9 +63,8 @@ int main(int argc, char** argv) {
             const tools::SolveResult r = tools::SolveLevel(scene, settings);
             std::cout << tools::FormatResult(scene, r);
             if (listOrder)
-                std::cout << "  in list order without thought: "
-                          << tools::ExitsInListOrder(scene) << " of " << r.boats
-                          << " boats leave\n";
+                std::cout << "  in list order without thought: " << tools::ExitsInListOrder(scene)
+                          << " of " << r.boats << " boats leave\n";
             if (!r.solved) status = status == 2 ? 2 : 1;
         } catch (const std::exception& e) {
             std::cerr << "harbour_solve: " << e.what() << "\n";
