@@ -250,6 +250,7 @@ int CompareSideBySide(int n, int steps, Counts& ours) {
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> nsPerStep;
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && !r.error_occurred)

@@ -94,6 +94,7 @@ DrawView Camera::GetDrawView(Vector2 screenPixels) const {
 HARBOUR_COMPONENT(Camera) {
     r.Field("orthographicSize", &Camera::orthographicSize);
     r.Field("nearClipPlane", &Camera::nearClipPlane);
+    r.Field("backgroundColor", &Camera::backgroundColor);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 //
 // The main camera is the first enabled camera on an active object tagged "MainCamera", in creation
 // order; when none is tagged, the first enabled camera; none when there is no camera.
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/DrawList.h"
 #include "engine/Math.h"
@@ -24,6 +25,7 @@ class Camera : public Component {
   public:
     float orthographicSize = 5;  // half the visible height, world units
     float nearClipPlane = 0.3f;  // where rays from the screen begin, in front of the camera
+    Color backgroundColor = {0, 0, 0, 1};  // what the frame shows where nothing is drawn
 
     static Camera* Main();
 

@@ -36,7 +36,7 @@ enum class DrawShape : std::uint8_t {
     Polygon,    // points: a closed outline (at least three)
     RoundRect,  // center, size, rotation, radius
     Ellipse,    // center, size (the two diameters), rotation
-    Polyline,   // points: an open strip (at least two), stroked with lineWidth
+    Polyline,   // points: an open strip (at least two), stroked in `stroke` with lineWidth
     Text,       // text in the box given by center and size, rotated by rotation
 };
 

@@ -41,6 +41,11 @@ void Resolve(Registry& r, RecordType& t) {
             }
             inherited.push_back(std::move(copy));
         }
+        for (auto& op : it->second->operations) {
+            auto call = op.call;
+            auto cast = upcast;
+            t.operations.push_back({op.name, [call, cast](void* p) { call(cast(p)); }});
+        }
     }
     if (!inherited.empty()) t.fields.insert(t.fields.begin(), inherited.begin(), inherited.end());
 }
@@ -134,6 +139,12 @@ const RecordType* Fields::Find(std::type_index type) {
     if (it == r.byType.end()) return nullptr;
     Resolve(r, *it->second);
     return it->second.get();
+}
+
+const OperationInfo* RecordType::FindOperation(std::string_view operationName) const {
+    for (auto& op : operations)
+        if (op.name == operationName) return &op;
+    return nullptr;
 }
 
 std::vector<const RecordType*> Fields::All() {

@@ -135,11 +135,19 @@ struct FieldInfo {
     }
 };
 
+// A member operation without arguments that content can name (a screen button's "operation"),
+// registered with the fields: r.Operation("NextLevel", &WinWindowController::NextLevel).
+struct OperationInfo {
+    std::string name;
+    std::function<void(void*)> call;  // on the address that `fromComponent` gives
+};
+
 struct RecordType {
     std::string fullName;  // "Velkor::Sound::SoundElement"
     std::string name;      // "SoundElement"
     std::type_index type = typeid(void);
-    std::vector<FieldInfo> fields;  // declaration order, inherited first
+    std::vector<FieldInfo> fields;          // declaration order, inherited first
+    std::vector<OperationInfo> operations;  // own first, then inherited (own ones shadow)
     // A new default instance (records; components are made through addTo instead).
     std::function<std::shared_ptr<void>()> create;
     // Components only: adds a new component of this type to an object.
@@ -153,6 +161,7 @@ struct RecordType {
     std::vector<std::pair<std::type_index, std::function<void*(void*)>>> bases;
 
     const FieldInfo* Find(std::string_view fieldName) const;
+    const OperationInfo* FindOperation(std::string_view operationName) const;
     bool IsComponent() const { return static_cast<bool>(addTo); }
 };
 
@@ -288,6 +297,15 @@ class RecordBuilder {
         f.assign = [setter](void* p, void* value) {
             (static_cast<T*>(p)->*setter)(std::move(*static_cast<M*>(value)));
         };
+        return *this;
+    }
+
+    // A no-argument member operation that content may call by name.
+    template <class Owner>
+    RecordBuilder& Operation(std::string name, void (Owner::*method)()) {
+        static_assert(std::is_base_of_v<Owner, T>, "operation of another type");
+        type_.operations.push_back(
+            OperationInfo{std::move(name), [method](void* p) { (static_cast<T*>(p)->*method)(); }});
         return *this;
     }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/Platform.h"
@@ -56,6 +57,7 @@ class HeadlessPlatform : public Platform {
     TextMetrics MeasureText(std::string_view utf8, float fontSize, bool bold) override;
     Vector2 ScreenSize() const override { return settings_.screenSize; }
     float ScreenDensity() const override { return settings_.screenDensity; }
+    std::optional<ScreenRect> SafeArea() const override { return safeArea_; }
     DeviceInfo& Device() override { return device_; }
 
     // ---- scheduled events (see the top of this file)
@@ -106,6 +108,9 @@ class HeadlessPlatform : public Platform {
     // goes back to the fixed metrics.
     void SetTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
     void SetScreenSize(Vector2 pixels) { settings_.screenSize = pixels; }
+    // A safe area in pixels, as a phone with a notch reports it; none (the whole screen) by
+    // default.
+    void SetSafeArea(std::optional<ScreenRect> area) { safeArea_ = area; }
 
     // ---- what the engine presented
     // Called with every presented frame (a front-end writing screenshots, for instance).
@@ -127,6 +132,7 @@ class HeadlessPlatform : public Platform {
     std::deque<PlatformEvent> events_;
     std::multimap<int, PlatformEvent> scheduled_;  // by frame; equal frames keep their order
     std::vector<float> audio_;
+    std::optional<ScreenRect> safeArea_;
     DrawList lastFrame_;
     TextMeasure measure_;
     Presenter presenter_;

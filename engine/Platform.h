@@ -15,6 +15,7 @@
 // the headless platform (the default, and the one tests, tools and benchmarks use) is the same
 // every time.
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/Storage.h"
 #include "engine/TextMetrics.h"
 #include "engine/WallClock.h"
+#include "engine/ui/ScreenRect.h"
 
 namespace engine {
 
@@ -64,6 +66,9 @@ class Platform {
     // The screen when the run starts; later changes arrive as Resize events.
     virtual Vector2 ScreenSize() const = 0;  // pixels
     virtual float ScreenDensity() const { return 1; }
+    // The part of the screen clear of notches, cut-outs and rounded corners, in pixels from the
+    // bottom left; none where the device has none (the whole screen is safe).
+    virtual std::optional<ScreenRect> SafeArea() const { return std::nullopt; }
     virtual DeviceInfo& Device() = 0;
 };
 

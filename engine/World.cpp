@@ -11,6 +11,7 @@
 #include "engine/Platform.h"
 #include "engine/PointerHooks.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/ScreenTouches.h"
 
 namespace engine {
 
@@ -334,7 +335,8 @@ RoutineHandle World::Start(Routine routine, Component* owner, bool keepOnDeactiv
     return RoutineHandle(e.id);
 }
 
-void World::Resume(std::size_t index) {
+// Inlined into the routine phase: it runs once per resumed routine.
+[[gnu::always_inline]] inline void World::Resume(std::size_t index) {
     Routine::Handle handle = routines[index].handle;
     routines[index].running = true;
     [[maybe_unused]] const std::uint64_t id = routines[index].id;
@@ -545,6 +547,8 @@ void World::UpdateInput() {
         }
     }
     if (!touches.empty()) pointer = touches.front().position;
+    // The screens claim theirs first; Input reports the rest to the game and the pointer hooks.
+    ScreenTouches::Claim(touches, pointer);
     PointerHooks::Dispatch();  // presses on colliders: OnPointerDown and OnPointerUp
     for (const PlatformEvent& ev : application) {
         ApplyApplicationEvent(ev);

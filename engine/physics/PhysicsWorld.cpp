@@ -73,7 +73,7 @@ void PhysicsWorld::Drop(std::int32_t index) {
     Proxy& p = proxies_[static_cast<std::size_t>(index)];
     if (!p.id) return;
     Unplace(index);
-    while (!p.contacts.empty()) RemoveContact(p.contacts.back());
+    while (!p.contacts.empty()) RemoveContact(p.contacts.back().contact);
     p.collider->proxy_ = -1;
     p.collider = nullptr;
     p.id = 0;
@@ -192,38 +192,33 @@ void PhysicsWorld::Query(std::int32_t i) {
         return;
     }
     const Hot p = hot_[static_cast<std::size_t>(i)];
-    grid_.ForEachCell(
-        me.cells, [&](std::int32_t x, std::int32_t z, const std::vector<std::int32_t>& members) {
-            for (std::int32_t j : members) {
-                if (j == i) continue;
-                const Hot& q = hot_[static_cast<std::size_t>(j)];
-                if (q.moved && j < i) continue;  // a pair of movers is the older index's
-                if (q.lox > p.hix || p.lox > q.hix || q.loz > p.hiz || p.loz > q.hiz ||
-                    q.loy > p.hiy || p.loy > q.hiy)
-                    continue;
-                // A pair shares several cells; it is taken in the one holding the corner where
-                // their bounds' overlap begins.
-                if (grid_.CellOf(std::max(p.lox, q.lox)) != x ||
-                    grid_.CellOf(std::max(p.loz, q.loz)) != z)
-                    continue;
-                Overlapping(i, j);
-            }
-        });
+    grid_.ForEachMember(me.cells, [&](std::int32_t x, std::int32_t z, std::int32_t j) {
+        if (j == i) return;
+        const Hot& q = hot_[static_cast<std::size_t>(j)];
+        if (q.moved && j < i) return;  // a pair of movers is the older index's
+        if (q.lox > p.hix || p.lox > q.hix || q.loz > p.hiz || p.loz > q.hiz || q.loy > p.hiy ||
+            p.loy > q.hiy)
+            return;
+        // A pair shares several cells; it is taken in the one holding the corner where their
+        // bounds' overlap begins.
+        if (grid_.CellOf(std::max(p.lox, q.lox)) != x || grid_.CellOf(std::max(p.loz, q.loz)) != z)
+            return;
+        Overlapping(i, j);
+    });
     for (std::int32_t j : bigs_) Consider(i, j);
 }
 
 void PhysicsWorld::TouchPair(std::int32_t i, std::int32_t j) {
-    Proxy& p = proxies_[static_cast<std::size_t>(i)];
-    Proxy& q = proxies_[static_cast<std::size_t>(j)];
-    const bool pShorter = p.contacts.size() <= q.contacts.size();
-    const auto& list = pShorter ? p.contacts : q.contacts;
-    const std::int32_t other = pShorter ? j : i;
-    for (std::int32_t ci : list) {
-        Contact& k = contacts_[static_cast<std::size_t>(ci)];
-        if (k.a == other || k.b == other) {
-            k.stamp = stamp_;
-            return;
-        }
+    Hot& hp = hot_[static_cast<std::size_t>(i)];
+    Hot& hq = hot_[static_cast<std::size_t>(j)];
+    // The querying volume's own list is usually the short one, and already at hand.
+    const bool scanP = hp.links <= hq.links;
+    const auto& list = proxies_[static_cast<std::size_t>(scanP ? i : j)].contacts;
+    const std::int32_t other = scanP ? j : i;
+    for (const Proxy::Link& l : list) {
+        if (l.other != other) continue;
+        contacts_[static_cast<std::size_t>(l.contact)].stamp = stamp_;
+        return;
     }
     std::int32_t ci;
     if (!freeContacts_.empty()) {
@@ -233,14 +228,18 @@ void PhysicsWorld::TouchPair(std::int32_t i, std::int32_t j) {
         ci = static_cast<std::int32_t>(contacts_.size());
         contacts_.emplace_back();
     }
+    Proxy& p = proxies_[static_cast<std::size_t>(i)];
+    Proxy& q = proxies_[static_cast<std::size_t>(j)];
     Contact& k = contacts_[static_cast<std::size_t>(ci)];
     const bool pOlder = p.id < q.id;
     k.a = pOlder ? i : j;
     k.b = pOlder ? j : i;
     k.stamp = stamp_;
     k.serial = nextSerial_++;
-    p.contacts.push_back(ci);
-    q.contacts.push_back(ci);
+    p.contacts.push_back({ci, j});
+    q.contacts.push_back({ci, i});
+    ++hp.links;
+    ++hq.links;
     begins_.push_back({ci, k.serial, pOlder ? p.id : q.id, pOlder ? q.id : p.id});
 }
 
@@ -248,10 +247,12 @@ void PhysicsWorld::RemoveContact(std::int32_t ci) {
     Contact& k = contacts_[static_cast<std::size_t>(ci)];
     for (std::int32_t side : {k.a, k.b}) {
         auto& list = proxies_[static_cast<std::size_t>(side)].contacts;
-        auto it = std::find(list.begin(), list.end(), ci);
+        auto it = std::find_if(list.begin(), list.end(),
+                               [ci](const Proxy::Link& l) { return l.contact == ci; });
         if (it != list.end()) {
             *it = list.back();
             list.pop_back();
+            --hot_[static_cast<std::size_t>(side)].links;
         }
     }
     k = Contact{};
@@ -323,11 +324,27 @@ void PhysicsWorld::Step() {
         for (std::int32_t i : moved_) Place(i);
 
     // 3. Movers find their pairs; 4. their pairs that were not seen again end.
-    for (std::int32_t i : moved_) Query(i);
+    // The search is bound by memory on large scenes: ask for a mover's cells a few movers ahead,
+    // and for its cells' members' bounds a little nearer.
+    constexpr std::size_t kCellsAhead = 8, kMembersAhead = 4;
+    for (std::size_t k = 0; k < moved_.size(); ++k) {
+        if (k + kCellsAhead < moved_.size()) {
+            const Proxy& ahead = proxies_[static_cast<std::size_t>(moved_[k + kCellsAhead])];
+            if (!ahead.big) grid_.PrefetchCells(ahead.cells);
+        }
+        if (k + kMembersAhead < moved_.size()) {
+            const Proxy& ahead = proxies_[static_cast<std::size_t>(moved_[k + kMembersAhead])];
+            if (!ahead.big)
+                grid_.ForEachMember(ahead.cells, [&](std::int32_t, std::int32_t, std::int32_t j) {
+                    __builtin_prefetch(&hot_[static_cast<std::size_t>(j)]);
+                });
+        }
+        Query(moved_[k]);
+    }
     for (std::int32_t i : moved_) {
         auto& list = proxies_[static_cast<std::size_t>(i)].contacts;
         for (std::size_t n = 0; n < list.size();) {
-            std::int32_t ci = list[n];
+            std::int32_t ci = list[n].contact;
             const Contact k = contacts_[static_cast<std::size_t>(ci)];
             if (k.stamp == stamp_) {
                 ++n;
@@ -439,10 +456,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance,
 
 bool PhysicsWorld::Touching(const Collider& a, const Collider& b) const {
     if (a.proxy_ < 0 || b.proxy_ < 0) return false;
-    for (std::int32_t ci : proxies_[static_cast<std::size_t>(a.proxy_)].contacts) {
-        const Contact& k = contacts_[static_cast<std::size_t>(ci)];
-        if (k.a == b.proxy_ || k.b == b.proxy_) return true;
-    }
+    for (const Proxy::Link& l : proxies_[static_cast<std::size_t>(a.proxy_)].contacts)
+        if (l.other == b.proxy_) return true;
     return false;
 }
 

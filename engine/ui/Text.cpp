@@ -13,6 +13,7 @@ void Text::Describe(RecordBuilder<Text>& r) {
     r.Field("fontSize", &Text::fontSize);
     r.Field("color", &Text::color);
     r.Field("alignment", &Text::alignment);
+    r.Field("bold", &Text::bold);
 }
 
 }  // namespace engine

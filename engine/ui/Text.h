@@ -30,9 +30,10 @@ class Text : public Component {
     // Counts the writes of the text, so a front-end lays the label out again only when it changed.
     std::uint32_t Revision() const { return revision_; }
 
-    int fontSize = 36;  // pixels at the reference screen height
+    int fontSize = 36;  // reference pixels: what draws the label scales them to the screen
     Color color;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
 
     static void Describe(RecordBuilder<Text>& r);
 

@@ -32,7 +32,8 @@ class BoardTest : public testing::Test {
     BoardTest() {
         sdk::AdMediationStandInSettings s;
         s.loadSeconds = 0.1;
-        sdk::AdMediationSdk::Install(std::make_shared<sdk::AdMediationStandIn>(s));
+        ads = std::make_shared<sdk::AdMediationStandIn>(s);
+        sdk::AdMediationSdk::Install(ads);
         sdk::AnalyticsStandInSettings a;
         a.checkSeconds = 0;
         a.writeFile = false;
@@ -115,6 +116,7 @@ class BoardTest : public testing::Test {
     }
 
     engine::HeadlessRun run;
+    std::shared_ptr<sdk::AdMediationStandIn> ads;
 };
 
 }  // namespace boardtest

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/AdsManager.h"
 #include "engine/Json.h"
 #include "engine/Prefab.h"
 #include "flow/GameManager.h"
@@ -60,10 +61,14 @@ TEST_F(LevelFlowTest, ALevelPlaysFromTheFirstSwipeToTheNextLevelsScene) {
     GameManager& gm = *GameManager::Instance();
     gm.LoadPlayerCreated();
     ASSERT_EQ(gm.dataCreatePlayer.currentLevel, 1);
+    AdsManager::Instance();
+    run.Step();
+    const int interstitialsAsked = ads->InterstitialLoadRequests();
     gm.LoadCurrentLevel();
     run.Step(2);
     ASSERT_EQ(SceneManager::ActiveScene().Name(), "Level1");
     ASSERT_FALSE(LevelManager::IsNull());
+    EXPECT_EQ(ads->InterstitialLoadRequests(), interstitialsAsked + 1);  // the board, as it starts
 
     int completes = 0;
     EventDispatcher::Instance()->RegisterListener(EventID::LevelComplete,
@@ -82,6 +87,7 @@ TEST_F(LevelFlowTest, ALevelPlaysFromTheFirstSwipeToTheNextLevelsScene) {
     EXPECT_EQ(gm.countComplete, 3);
     EXPECT_EQ(completes, 1);
     EXPECT_TRUE(Board().boatMovements.empty());
+    EXPECT_EQ(ads->InterstitialLoadRequests(), interstitialsAsked + 2);  // and the completion
     EXPECT_FALSE(StoredOnDisk()) << "nothing asks for a save before the level is left";
 
     // The win window's button leads here.

@@ -1,0 +1,130 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+#include "app/GameRun.h"
+
+namespace harbour {
+
+namespace {
+
+int ParseCount(const std::string& flag, const std::string& text, int min, int max) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty())
+        throw CommandLineError(flag + ": not a whole number: '" + text + "'");
+    if (value < min || value > max)
+        throw CommandLineError(flag + ": " + text + " is out of range (" + std::to_string(min) +
+                               " to " + std::to_string(max) + ")");
+    return value;
+}
+
+bool IsNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+Options ParseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
+                throw CommandLineError(a + ": needs a value");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = 6;
+            if (i + 1 < args.size() && IsNumber(args[i + 1]))
+                o.autoplay = ParseCount(a, args[++i], 1, 100000000);
+        } else if (a == "--screenshot") {
+            o.screenshot = value();
+        } else if (a == "--record") {
+            o.record = value();
+        } else if (a == "--replay") {
+            o.replay = value();
+        } else if (a == "--language") {
+            o.language = value();
+            if (!LanguageForCode(o.language))
+                throw CommandLineError("--language: unknown language code '" + o.language +
+                                       "' (one of: " + LanguageCodes() + ")");
+        } else if (a == "--data-dir") {
+            o.dataDir = value();
+        } else if (a == "--reset") {
+            o.reset = true;
+        } else if (a == "--yes") {
+            o.yes = true;
+        } else if (a == "--level") {
+            o.level = ParseCount(a, value(), 1, 6);
+        } else if (a == "--frames") {
+            o.frames = ParseCount(a, value(), 0, 10000000);
+        } else if (a == "--size") {
+            const std::string& s = value();
+            auto x = s.find('x');
+            if (x == std::string::npos)
+                throw CommandLineError("--size: expected WIDTHxHEIGHT, got '" + s + "'");
+            o.width = ParseCount("--size", s.substr(0, x), 16, 8192);
+            o.height = ParseCount("--size", s.substr(x + 1), 16, 8192);
+        } else {
+            throw CommandLineError("unknown flag '" + a + "' (see --help)");
+        }
+    }
+    if (!o.record.empty() && !o.replay.empty())
+        throw CommandLineError("--record and --replay cannot be used together");
+    if (!o.replay.empty() && (o.level || !o.language.empty() || o.width > 0 || o.frames))
+        throw CommandLineError(
+            "--replay takes the level, language, screen size and frames from its record; "
+            "--level, --language, --size and --frames cannot be given with it");
+    if (o.autoplay && !o.replay.empty())
+        throw CommandLineError("--autoplay and --replay cannot be used together");
+    return o;
+}
+
+std::string Usage() {
+    return R"(Usage: harbour [FLAGS]
+
+Plays Harbour: swipe a boat and it sails along its axis; clear the harbour to win a level.
+With a display it opens a window; without one (or with --headless) it runs headless.
+
+  --help                 print this text and exit
+  --version              print the version and exit
+  --headless             run without a window
+  --autoplay [N]         play N levels (default 6) with the solver's moves, then exit;
+                         exit status 0 only when every level was completed and saved
+                         (no solver is built yet: it says so and fails)
+  --screenshot FILE.png  run headless, then write the last frame to FILE.png
+  --level N              start at level N (1 to 6) instead of the saved level
+  --frames K             frames to run: headless, before exiting (default 60); in a
+                         window, before it closes itself as if closed by hand
+  --size WxH             headless: the screen in pixels (default 1080x2340);
+                         in a window: its starting size
+  --language CODE        play in a language: en fr ja ko zhcn zhtw ru pt id sp vi th
+                         (kept as the language setting when one is saved)
+  --record FILE          write this run's input (touches per frame, seed, screen) to FILE
+  --replay FILE          play back a recorded run headless and check that it ends as
+                         the recorded run ended (the saved data is not touched)
+  --data-dir DIR         keep the saved record in DIR
+                         (default $XDG_DATA_HOME/harbour, else ~/.local/share/harbour)
+  --reset                delete the saved record, asking first, and exit
+  --yes                  answer yes to --reset's question
+
+In a window: drag a boat with the mouse (or a finger); F11 or Alt+Enter toggles full
+screen; closing the window saves.
+
+Environment: HARBOUR_CONTENT=DIR plays the content in DIR instead of the built-in one;
+HARBOUR_LOG=info|warning|error|off sets the engine's log lines on stderr;
+HARBOUR_FRAME_STATS=1 prints the window's frame figures when it closes.
+
+Exit status: 0 success, 1 the run failed, 2 a bad flag, value or file.
+)";
+}
+
+}  // namespace harbour

@@ -1,0 +1,123 @@
+#include "app/GameRun.h"
+
+#include <cstdlib>
+
+#include "engine/Preferences.h"
+#include "engine/SceneManager.h"
+#include "player/DataCreatePlayer.h"
+#include "player/UtilityGame.h"
+
+namespace harbour {
+
+namespace {
+
+using engine::SystemLanguage;
+
+struct Code {
+    const char* code;
+    SystemLanguage language;
+};
+// In the order of the game's language list.
+constexpr Code kCodes[] = {
+    {"en", SystemLanguage::English},
+    {"fr", SystemLanguage::French},
+    {"ja", SystemLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},
+    {"zhcn", SystemLanguage::ChineseSimplified},
+    {"zhtw", SystemLanguage::ChineseTraditional},
+    {"ru", SystemLanguage::Russian},
+    {"pt", SystemLanguage::Portuguese},
+    {"id", SystemLanguage::Indonesian},
+    {"sp", SystemLanguage::Spanish},
+    {"vi", SystemLanguage::Vietnamese},
+    {"th", SystemLanguage::Thai},
+};
+
+const char* Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+}  // namespace
+
+std::optional<SystemLanguage> LanguageForCode(std::string_view code) {
+    for (const Code& c : kCodes)
+        if (code == c.code) return c.language;
+    return std::nullopt;
+}
+
+std::string LanguageCodes() {
+    std::string all;
+    for (const Code& c : kCodes) {
+        if (!all.empty()) all += ' ';
+        all += c.code;
+    }
+    return all;
+}
+
+SystemLanguage LocaleLanguage() {
+    const char* locale = Env("LC_ALL");
+    if (!locale) locale = Env("LC_MESSAGES");
+    if (!locale) locale = Env("LANG");
+    if (!locale) return SystemLanguage::English;
+    std::string_view l = locale;
+    auto region = [&](std::string_view r) { return l.find(r) != std::string_view::npos; };
+    std::string_view lang = l.substr(0, l.find_first_of("_.@"));
+    if (lang == "zh")
+        return region("_TW") || region("_HK") || region("_MO") || region("Hant")
+                   ? SystemLanguage::ChineseTraditional
+                   : SystemLanguage::ChineseSimplified;
+    static constexpr std::pair<const char*, SystemLanguage> kIso[] = {
+        {"en", SystemLanguage::English},    {"fr", SystemLanguage::French},
+        {"ja", SystemLanguage::Japanese},   {"ko", SystemLanguage::Korean},
+        {"ru", SystemLanguage::Russian},    {"pt", SystemLanguage::Portuguese},
+        {"id", SystemLanguage::Indonesian}, {"es", SystemLanguage::Spanish},
+        {"vi", SystemLanguage::Vietnamese}, {"th", SystemLanguage::Thai},
+    };
+    for (auto& [iso, language] : kIso)
+        if (lang == iso) return language;
+    return SystemLanguage::English;
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = Env("XDG_DATA_HOME")) return std::filesystem::path(xdg) / "harbour";
+    if (const char* home = Env("HOME"))
+        return std::filesystem::path(home) / ".local" / "share" / "harbour";
+    throw RunError(
+        "no place for the saved data: neither XDG_DATA_HOME nor HOME is set (give "
+        "--data-dir DIR)");
+}
+
+std::filesystem::path ContentRoot() {
+    const char* dir = Env("HARBOUR_CONTENT");
+    if (!dir) return {};
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        throw RunError(std::string("HARBOUR_CONTENT: '") + dir + "' is not a folder");
+    return dir;
+}
+
+int SavedLevel() {
+    DataCreatePlayer record = UtilityGame::LoadDataCreatePlayer();
+    return record.currentLevel;
+}
+
+std::string FirstScene(std::optional<int> level) {
+    using engine::SceneManager;
+    if (!level && SceneManager::Exists("Boot")) return "Boot";
+    const int n = level ? *level : SavedLevel();
+    const std::string scene = "Level" + std::to_string(n);
+    if (SceneManager::Exists(scene)) return scene;
+    if (SceneManager::Exists("TestHarbour")) return "TestHarbour";
+    throw RunError("no level to play: there is no scene '" + scene +
+                   "' and no test level 'TestHarbour' in the content");
+}
+
+void ApplyLanguage(SystemLanguage language) {
+    engine::Device::Info().language = language;
+    if (engine::Preferences::HasKey(UtilityGame::LanguageSetting))
+        engine::Preferences::SetString(UtilityGame::LanguageSetting,
+                                       std::string(engine::SystemLanguageName(language)));
+}
+
+}  // namespace harbour

@@ -1,0 +1,55 @@
+#pragma once
+// GameRun: what every front-end does the same way when it starts the game, so that a window, a
+// headless run and a replay begin alike: where the saved data lives, which language the device
+// reports, which scene comes first, and how a run's end is fingerprinted.
+//
+// The first scene: the boot scene "Boot" when it exists and no level was asked for (it loads the
+// saved level itself); otherwise the scene of the level asked for, or of the saved level
+// ("Level" + n); while the levels are not built, the test level "TestHarbour". A content folder
+// with none of these is an error that names what was looked for.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/Device.h"
+
+namespace harbour {
+
+// A run could not start or finish as asked; the message says why (exit status 1).
+struct RunError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The language codes --language takes, as the game's language list prefixes them.
+std::optional<engine::SystemLanguage> LanguageForCode(std::string_view code);
+std::string LanguageCodes();  // "en fr ja ..." for messages
+
+// The device language of the user's locale ($LC_ALL, $LC_MESSAGES, $LANG: "fr_FR.UTF-8" is
+// French); English when none is set or the language is not one the game offers.
+engine::SystemLanguage LocaleLanguage();
+
+// $XDG_DATA_HOME/harbour, else $HOME/.local/share/harbour. Raises RunError when neither is set.
+std::filesystem::path DefaultDataDir();
+
+// The content folder: $HARBOUR_CONTENT when set (a development override), else the built-in one
+// (empty: the engine's default). Raises RunError when the override is not a folder.
+std::filesystem::path ContentRoot();
+
+// The preferences file's name inside the data folder.
+inline constexpr const char* kSavedDataFile = "prefs.json";
+
+// ---- inside a run (after engine::Engine::Start)
+
+// The scene to load first (see the top of this file). Raises RunError when there is none.
+std::string FirstScene(std::optional<int> level);
+// The level the saved record is at (1 for a new player).
+int SavedLevel();
+// --language for this run: the device reports the language, and a language the player chose
+// earlier (the stored "LanguageSetting") is replaced by it, so the choice holds as a setting made
+// in the game would.
+void ApplyLanguage(engine::SystemLanguage language);
+
+}  // namespace harbour

@@ -1,0 +1,172 @@
+#include "app/HeadlessFrontEnd.h"
+
+#include <random>
+
+#include "app/GameRun.h"
+#include "app/StateHash.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/Storage.h"
+#include "render/Typesetter.h"
+
+namespace harbour {
+
+AppHeadlessPlatform::AppHeadlessPlatform(engine::HeadlessSettings settings)
+    : HeadlessPlatform(std::move(settings)) {}
+
+void AppHeadlessPlatform::Replay(const InputRecord& record) {
+    replay_ = &record;
+    SetRealTimeFollowsFrames(false);
+    SetWallClock(record.clock);
+    for (const RecordedEvent& e : record.events) Schedule(e.frame, e.event);
+}
+
+float AppHeadlessPlatform::NextFrameTime() {
+    double realAdvance = 0;
+    if (replay_) {
+        const int frame = Frame() + 1;
+        SetFrameTime(replay_->FrameTime(frame));
+        realAdvance = replay_->RealAdvance(frame);
+    }
+    const float frameTime = HeadlessPlatform::NextFrameTime();
+    if (replay_)
+        AdvanceRealTime(realAdvance);
+    else
+        realAdvance = frameTime;
+    if (recorder_) recorder_->BeginFrame(Frame(), frameTime, realAdvance);
+    return frameTime;
+}
+
+void AppHeadlessPlatform::PollEvents(std::vector<engine::PlatformEvent>& out) {
+    const std::size_t from = out.size();
+    HeadlessPlatform::PollEvents(out);
+    if (recorder_) recorder_->Events(Frame(), out, from);
+}
+
+namespace {
+
+// A folder for a replay's copy of the saved data, removed with this object.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::random_device rd;
+        auto base = std::filesystem::temp_directory_path();
+        for (int i = 0; i < 100 && path.empty(); ++i) {
+            auto p = base / ("harbour-replay-" + std::to_string(rd()) + std::to_string(rd()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(p, ec)) path = p;
+        }
+        if (path.empty())
+            throw RunError("cannot make a temporary folder for the replay in " + base.string());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+HeadlessResult RunHeadless(const HeadlessJob& job) {
+    const InputRecord* replay = job.replay;
+    std::optional<TempFolder> replayData;
+    engine::HeadlessSettings hs;
+    if (replay) {
+        replayData.emplace();
+        hs.storageFolder = replayData->path;
+        hs.screenSize = replay->screen;
+        hs.screenDensity = replay->density;
+        if (replay->data) {
+            engine::FolderStorage store(hs.storageFolder);
+            if (auto written = store.Write(kSavedDataFile, *replay->data); !written)
+                throw RunError("replay: " + written.error);
+        }
+    } else {
+        hs.storageFolder = job.dataDir;
+        hs.screenSize = job.screen;
+    }
+    hs.keepAudio = false;
+    auto platform = std::make_shared<AppHeadlessPlatform>(hs);
+    platform->SetTextMeasure(render::MeasureText);
+
+    std::optional<engine::SystemLanguage> language = job.language;
+    if (replay) {
+        language = engine::ParseSystemLanguage(replay->language);
+        if (!language)
+            throw RunError("replay: the record's language '" + replay->language +
+                           "' is not a device language");
+        platform->Replay(*replay);
+    }
+    if (language) platform->Device().language = *language;
+
+    std::optional<InputRecorder> recorder;
+    if (!job.record.empty()) {
+        InputRecord start;
+        start.seed = replay ? replay->seed : 1u;
+        start.screen = hs.screenSize;
+        start.density = hs.screenDensity;
+        start.language = std::string(engine::SystemLanguageName(platform->Device().language));
+        start.clock = platform->WallTime();
+        start.level = replay ? replay->level : job.level;
+        engine::StorageRead saved = platform->Files().Read(kSavedDataFile);
+        if (saved.Found()) start.data = saved.data;
+        recorder.emplace(std::move(start));
+        platform->RecordInto(&*recorder);
+    }
+
+    engine::RunSettings settings;
+    settings.platform = platform;
+    settings.contentRoot = job.contentRoot;
+    settings.randomSeed = replay ? replay->seed : 1u;
+    engine::Engine::Start(settings);
+
+    HeadlessResult result;
+    std::uint64_t sceneHash = 0;
+    try {
+        if (job.language && !replay) ApplyLanguage(*job.language);
+        result.scene = FirstScene(replay ? replay->level : job.level);
+        engine::SceneManager::LoadScene(result.scene);
+        const int last = replay ? replay->LastFrame() : job.frames;
+        sceneHash = HashScene();
+        while (engine::Engine::Running() && platform->Frame() < last) {
+            engine::Engine::Step();
+            if (engine::Engine::Running()) sceneHash = HashScene();
+        }
+    } catch (...) {
+        engine::Engine::Stop();
+        throw;
+    }
+    if (engine::Engine::Running()) engine::Engine::Stop();
+    result.frames = platform->Frame();
+
+    engine::StorageRead saved = platform->Files().Read(kSavedDataFile);
+    result.endState = HashWithSavedData(sceneHash, saved.data, saved.Found());
+
+    if (!job.screenshot.empty()) {
+        render::Rasterizer rasterizer;
+        const engine::DrawList& frame = platform->LastFrame();
+        if (platform->PresentedFrames() == 0)
+            throw RunError("--screenshot: no frame was drawn (--frames 0?)");
+        const render::Image& image = rasterizer.Draw(frame);
+        try {
+            image.WritePng(job.screenshot);
+        } catch (const std::exception& e) {
+            throw RunError(std::string("--screenshot: ") + e.what());
+        }
+        result.stats = rasterizer.Stats();
+        result.picture = {static_cast<float>(image.Width()), static_cast<float>(image.Height())};
+    }
+
+    if (recorder) {
+        recorder->Record().frames = result.frames;
+        recorder->Record().endState = result.endState;
+        try {
+            recorder->Record().Save(job.record);
+        } catch (const std::exception& e) {
+            throw RunError(std::string("--record: ") + e.what());
+        }
+    }
+    return result;
+}
+
+}  // namespace harbour
