@@ -73,7 +73,8 @@ void BM_PlayLevelAtFullSpeed(benchmark::State& state) {
     }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["frames"] =
+        static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PlayLevelAtFullSpeed)->Unit(benchmark::kMillisecond);
 

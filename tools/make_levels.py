@@ -119,7 +119,10 @@ def build(number, level):
     board_id = 2
     s.add({"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": vec(0, 0, 0),
            "rotation": [90, 270, 0],
-           "components": [{"type": "Camera", "fields": {"orthographicSize": 12}}]})
+           "components": [{"type": "Camera", "fields": {"orthographicSize": 12}},
+                          {"type": "CameraResolution",
+                           "fields": {"maintainWidth": True, "adaptPosition": 1}},
+                          {"type": "ApplicationFPS60"}]})
     board = {"id": board_id, "name": "Board", "position": [0, 0, 0], "rotation": [0, 0, 0],
              "components": [{"type": "LevelManager", "fields": {
                  "swipeResist": 0.05, "layerMask": 256,
