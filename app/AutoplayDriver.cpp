@@ -99,12 +99,17 @@ class LevelSwipeSolver : public SwipeSolver {
   public:
     std::optional<std::vector<Swipe>> Solve(const std::string& scene) override {
         std::string why;
-        auto plan = PlanLevel(scene, {}, why);
+        std::optional<LevelPlan> plan;
+        try {
+            plan = PlanLevel(scene, {}, why);
+        } catch (const std::exception&) {
+            return std::nullopt;  // no such level, or one without a board
+        }
         if (!plan) return std::nullopt;
         std::vector<Swipe> swipes;
         for (std::size_t i = 0; i < plan->moves.size(); ++i)
-            swipes.push_back({plan->moves[i].from, plan->moves[i].from + plan->drags[i],
-                              kSwipeFrames});
+            swipes.push_back(
+                {plan->moves[i].from, plan->moves[i].from + plan->drags[i], kSwipeFrames});
         return swipes;
     }
 };
@@ -217,9 +222,9 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
             return false;
         }
         const engine::Vector3 from = boat->GetTransform().Position();
-        const int end = ScheduleSwipes(platform, {{from, from + play.plan->drags[play.next],
-                                                   kSwipeFrames}},
-                                       platform.Frame() + 1, 0);
+        const int end =
+            ScheduleSwipes(platform, {{from, from + play.plan->drags[play.next], kSwipeFrames}},
+                           platform.Frame() + 1, 0);
         play.waitUntil = end + 1;
         ++play.next;
         ++play.swipes;

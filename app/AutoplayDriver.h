@@ -23,7 +23,6 @@ namespace harbour {
 std::unique_ptr<SwipeSolver> MakeLevelSolver();
 
 // Plays `levels` levels; the exit status (kExitOk only when all were completed and saved).
-int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
-                std::ostream& err);
+int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out, std::ostream& err);
 
 }  // namespace harbour
