@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <typeindex>
@@ -28,6 +29,12 @@ namespace {
 constexpr float kLargestStep = 1.0f;
 // The lane sweep looks this far apart along a boat's axis.
 constexpr float kSweepStep = 0.05f;
+
+std::string Units(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", static_cast<double>(v));
+    return text;
+}
 
 float DistanceOutside(const engine::Bounds& box, engine::Vector3 p) {
     const engine::Vector3 q = box.ClosestPoint(p);
@@ -197,8 +204,8 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
             const engine::Vector3 s = v.bounds.Size();
             const float t = std::min(s.x, s.z);
             if (t + shortestHull <= kLargestStep)
-                check.Add(v.Name(), std::string(what) + " " + std::to_string(t) +
-                                        " units thin: a boat of " + std::to_string(shortestHull) +
+                check.Add(v.Name(), std::string(what) + " " + Units(t) + " units thin: a boat of " +
+                                        Units(shortestHull) +
                                         " units can pass it within one frame's step");
         };
         for (const Volume& v : blocks) thin(v, "an obstacle");
