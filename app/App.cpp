@@ -75,7 +75,7 @@ int Reset(const std::filesystem::path& dataDir, bool yes, std::ostream& out, std
     return kExitOk;
 }
 
-int Headless(const Options& o, HeadlessJob job, std::ostream& out, std::ostream& err) {
+int Headless(const HeadlessJob& job, std::ostream& out, std::ostream& err) {
     HeadlessResult r = RunHeadless(job);
     if (!job.screenshot.empty()) {
         out << "harbour: wrote " << job.screenshot << " (" << r.picture.x << "x" << r.picture.y
@@ -87,7 +87,6 @@ int Headless(const Options& o, HeadlessJob job, std::ostream& out, std::ostream&
         out << "harbour: played " << r.frames << " frames of " << r.scene << " headless\n";
     }
     if (!job.record.empty()) out << "harbour: wrote the input record " << job.record << "\n";
-    (void)o;
     return kExitOk;
 }
 
@@ -205,7 +204,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                        "headless instead (--headless says so on purpose)\n";
             }
         }
-        return Headless(o, job, out, err);
+        return Headless(job, out, err);
     } catch (const RunError& e) {
         err << "harbour: " << e.what() << "\n";
         return kExitFailed;

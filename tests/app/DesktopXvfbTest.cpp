@@ -1,8 +1,9 @@
 // The desktop front-end under a virtual display (Xvfb): the window opens and shows the level, a
 // mouse drag made through the window system (xdotool) arrives as one touch, the window's picture
-// is what the screenshots show, and closing the window (the window manager's close request)
-// quits through the quit hooks and leaves the run's input record, which replays to the same end.
-// Skipped when Xvfb, xdotool or ImageMagick's import is not installed.
+// is what the screenshots show, a new window size arrives as a resize, and closing the window (the
+// window manager's close request) quits through the quit hooks and leaves the run's input record,
+// which replays to the same end. Skipped when Xvfb, xdotool or ImageMagick's import is not
+// installed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -106,7 +107,7 @@ bool Exited(pid_t pid, int& code, std::chrono::seconds within) {
 
 }  // namespace
 
-TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndSavesWhenTheWindowCloses) {
+TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowCloses) {
     if (!Have("Xvfb") || !Have("xdotool") || !Have("import"))
         GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
     VirtualDisplay x;
@@ -194,6 +195,9 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndSavesWhenTheWindowCloses) {
     drag += " mouseup 1 sleep 0.2";
     Output(drag);
 
+    // A new size reaches the game as a resize, in pixels.
+    Output(xdo + "windowsize --sync " + std::to_string(window) + " 400 700 sleep 0.3");
+
     ASSERT_TRUE(RequestClose(x.name, window));
     int code = -1;
     ASSERT_TRUE(Exited(game, code, std::chrono::seconds(20))) << "the window did not close";
@@ -216,6 +220,10 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndSavesWhenTheWindowCloses) {
     ASSERT_FALSE(rec.events.empty());
     EXPECT_EQ(rec.events.back().event.type, Type::Quit);
     EXPECT_EQ(rec.screen, (Vector2{static_cast<float>(ww), static_cast<float>(wh)}));
+    bool resized = false;
+    for (const auto& e : rec.events)
+        resized = resized || (e.event.type == Type::Resize && e.event.pixels == Vector2{400, 700});
+    EXPECT_TRUE(resized) << "no resize to 400x700 in the record";
 
     Ran replay = RunMain({"--replay", record});
     EXPECT_EQ(replay.code, 0) << replay.err;
