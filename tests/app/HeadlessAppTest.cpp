@@ -156,7 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"UnknownFlag", {"--bogus"}, 2, "'--bogus'"},
         ExitCase{"UnknownLanguage", {"--headless", "--language", "xx"}, 2, "'xx'"},
         ExitCase{"MissingReplay", {"--replay", "/nonexistent/run.rec"}, 2, "/nonexistent/run.rec"},
-        ExitCase{"NoSuchLevel", {"--headless", "--level", "5"}, 1, "'Level5'"}),
+        ExitCase{"NoSuchLevel", {"--headless", "--level", "5"}, 1, "'Level5'"},
+        ExitCase{"AutoplayOfALevelWithoutABoard",
+                 {"--headless", "--autoplay", "1"},
+                 1,
+                 "Level1 has no board"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Autoplay plays the game's levels through touches and saves the record; the data folder named
