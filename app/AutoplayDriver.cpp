@@ -122,6 +122,13 @@ std::unique_ptr<SwipeSolver> MakeLevelSolver() {
 
 int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
                 std::ostream& err) {
+    // A record keeps the touches; moving on to the next level and starting at another level
+    // are the driver's own steps, which a replay (with no driver) would not take.
+    if (!job.record.empty() && (levels != 1 || job.level.value_or(1) != 1)) {
+        err << "harbour: --autoplay with --record records one level from level 1 (--autoplay 1): "
+               "the move to a next level is no touch, so a longer record would not replay\n";
+        return kExitUsage;
+    }
     std::optional<TempData> temp;
     if (ownDataDir) {
         temp.emplace();
