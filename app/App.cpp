@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/Autoplay.h"
+#include "app/AutoplayDriver.h"
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "app/HeadlessFrontEnd.h"
@@ -144,6 +145,8 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         if (o.frames) job.frames = *o.frames;
         job.screenshot = o.screenshot;
         job.record = o.record;
+
+        if (o.autoplay) return RunAutoplay(*o.autoplay, job, o.dataDir.empty(), out, err);
 
         if (!o.replay.empty()) {
             InputRecord record;

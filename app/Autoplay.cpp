@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "app/AutoplayDriver.h"
 #include "app/GameRun.h"
 #include "engine/Camera.h"
 #include "engine/HeadlessPlatform.h"
@@ -7,7 +8,7 @@
 namespace harbour {
 
 std::unique_ptr<SwipeSolver> MakeSolver() {
-    return nullptr;
+    return MakeLevelSolver();
 }
 
 int ScheduleSwipes(engine::HeadlessPlatform& platform, const std::vector<Swipe>& swipes,

@@ -3,8 +3,7 @@
 // the level on the board, the swipes that clear it; the driver feeds them through the real input
 // path as touches, one swipe after another, as a player's finger would.
 //
-// No solver is built yet: MakeSolver answers none, and --autoplay says so and fails rather than
-// pretend to have played.
+// MakeSolver answers the level solver (app/AutoplayDriver, over tools/LevelSolver).
 #include <memory>
 #include <optional>
 #include <string>

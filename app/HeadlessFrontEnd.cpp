@@ -128,9 +128,10 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
         engine::SceneManager::LoadScene(result.scene);
         const int last = replay ? replay->LastFrame() : job.frames;
         sceneHash = HashScene();
-        while (engine::Engine::Running() && platform->Frame() < last) {
+        while (engine::Engine::Running() && (job.drive ? true : platform->Frame() < last)) {
             engine::Engine::Step();
             if (engine::Engine::Running()) sceneHash = HashScene();
+            if (job.drive && engine::Engine::Running() && !job.drive(*platform)) break;
         }
     } catch (...) {
         engine::Engine::Stop();

@@ -10,6 +10,7 @@
 // the saved data it records, so playing a record back never touches the player's own.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,9 @@ struct HeadlessJob {
     std::string screenshot;               // PNG of the last frame, when set
     std::string record;                   // input record to write, when set
     const InputRecord* replay = nullptr;  // a record to play back
+    // Called after every frame while it answers true; when set, it decides the run's length in
+    // place of `frames` (autoplay).
+    std::function<bool(AppHeadlessPlatform&)> drive;
 };
 
 struct HeadlessResult {

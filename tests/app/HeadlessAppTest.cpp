@@ -156,9 +156,35 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"UnknownFlag", {"--bogus"}, 2, "'--bogus'"},
         ExitCase{"UnknownLanguage", {"--headless", "--language", "xx"}, 2, "'xx'"},
         ExitCase{"MissingReplay", {"--replay", "/nonexistent/run.rec"}, 2, "/nonexistent/run.rec"},
-        ExitCase{"NoSolver", {"--headless", "--autoplay", "2"}, 1, "no level solver"},
-        ExitCase{"NoSuchLevel", {"--headless", "--level", "5"}, 1, "'Level5'"}),
+        ExitCase{"NoSuchLevel", {"--headless", "--level", "5"}, 1, "'Level5'"},
+        ExitCase{"AutoplayRecordsOneLevelOnly",
+                 {"--headless", "--autoplay", "2", "--record", "/nonexistent/two.rec"},
+                 2,
+                 "--autoplay 1"},
+        ExitCase{"AutoplayOfALevelWithoutABoard",
+                 {"--headless", "--autoplay", "1"},
+                 1,
+                 "Level1 has no board"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Autoplay plays the game's levels through touches and saves the record; the data folder named
+// is the one it saves in.
+TEST(CommandExits, AutoplayPlaysTwoLevelsAndSavesTheRecord) {
+    TempDir dir;
+    ScopedEnv content("HARBOUR_CONTENT", HARBOUR_CONTENT_DIR);  // the game's own levels
+    std::ostringstream out, err;
+    std::istringstream in;
+    Ran r;
+    r.code =
+        harbour::Main({"--headless", "--autoplay", "2", "--data-dir", dir / "data"}, out, err, in);
+    r.out = out.str();
+    r.err = err.str();
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("level 1: 3 swipes"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("level 2: 4 swipes"), std::string::npos) << r.out;
+    EXPECT_NE(ReadFile(dir.path / "data" / harbour::kSavedDataFile).find("currentLevel"),
+              std::string::npos);
+}
 
 TEST(CommandExits, HelpAndVersionSucceed) {
     Ran help = RunMain({"--help"});

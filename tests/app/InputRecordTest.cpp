@@ -250,6 +250,12 @@ TEST(Autoplay, SwipesReachTheBoardAsTouchesThroughTheCamera) {
     EXPECT_NEAR(p.z, -2, 1e-3f);
 }
 
-TEST(Autoplay, NoSolverIsBuiltYet) {
-    EXPECT_EQ(harbour::MakeSolver(), nullptr);
+TEST(Autoplay, TheBuiltInSolverAnswersEachSwipeFromTheBoatItMoves) {
+    auto solver = harbour::MakeSolver();
+    ASSERT_NE(solver, nullptr);
+    const auto swipes = solver->Solve("Level1");
+    ASSERT_TRUE(swipes);
+    ASSERT_EQ(swipes->size(), 3u);
+    for (const harbour::Swipe& s : *swipes) EXPECT_GT((s.to - s.from).Magnitude(), 1.0f);
+    EXPECT_FALSE(solver->Solve("NoSuchLevel"));
 }

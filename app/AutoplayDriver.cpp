@@ -1,0 +1,262 @@
+#include "app/AutoplayDriver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <random>
+
+#include "app/App.h"
+#include "app/GameRun.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/HeadlessPlatform.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "flow/GameManager.h"
+#include "gameplay/LevelManager.h"
+#include "tools/LevelSolver.h"
+
+namespace harbour {
+
+namespace {
+
+// How far a swipe drags, in world units on the water: well past the board's swipe threshold on
+// any screen the camera fit allows.
+constexpr float kSwipeLength = 4.0f;
+constexpr int kSwipeFrames = 6;
+// A level that is not complete after this many frames has gone wrong.
+constexpr int kMaxFramesPerLevel = 60 * 600;
+
+// A level's shortest solution: the boat of each swipe and the drag that steers it.
+struct LevelPlan {
+    std::vector<tools::SolverMove> moves;
+    std::vector<engine::Vector3> drags;  // world units, from the boat's point
+    int required = 0;
+};
+
+// Solves `scene` on a headless run of its own (before the game's run starts). The drag of each
+// swipe follows the level camera's screen axes, so it reads on the screen at the swipe's angle.
+std::optional<LevelPlan> PlanLevel(const std::string& scene, const std::filesystem::path& content,
+                                   std::string& why) {
+    engine::RunSettings rs;
+    rs.contentRoot = content;
+    rs.randomSeed = 1;
+    engine::HeadlessRun run(rs);
+    run.Platform().SetKeepAudio(false);
+    const tools::SolveResult r = tools::SolveLevel(scene);
+    if (!r.solved) {
+        why = tools::FormatResult(scene, r);
+        return std::nullopt;
+    }
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) {
+        why = scene + " has no main camera to aim the swipes with";
+        return std::nullopt;
+    }
+    const engine::Vector3 right = camera->GetTransform().Right();
+    const engine::Vector3 up = camera->GetTransform().Up();
+    LevelPlan plan;
+    plan.required = r.required;
+    plan.moves = r.moves;
+    for (const tools::SolverMove& m : r.moves) {
+        const float a = m.swipeAngle * 3.1415927f / 180.0f;
+        plan.drags.push_back((right * std::cos(a) + up * std::sin(a)) * kSwipeLength);
+    }
+    return plan;
+}
+
+bool BoardIsStill() {
+    for (const auto& ref : LevelManager::Instance()->boatMovements)
+        if (const BoatMovement* b = ref.Get())
+            if (b->isMove || b->canMoveToPath) return false;
+    return engine::Tween::RunningCount() == 0;
+}
+
+// A fresh folder for the run's saved data, removed with this object.
+struct TempData {
+    std::filesystem::path path;
+    TempData() {
+        std::random_device rd;
+        const auto base = std::filesystem::temp_directory_path();
+        for (int i = 0; i < 100 && path.empty(); ++i) {
+            auto p = base / ("harbour-autoplay-" + std::to_string(rd()) + std::to_string(rd()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(p, ec)) path = p;
+        }
+        if (path.empty()) throw RunError("autoplay: cannot make a temporary data folder");
+    }
+    ~TempData() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+class LevelSwipeSolver : public SwipeSolver {
+  public:
+    std::optional<std::vector<Swipe>> Solve(const std::string& scene) override {
+        std::string why;
+        std::optional<LevelPlan> plan;
+        try {
+            plan = PlanLevel(scene, {}, why);
+        } catch (const std::exception&) {
+            return std::nullopt;  // no such level, or one without a board
+        }
+        if (!plan) return std::nullopt;
+        std::vector<Swipe> swipes;
+        for (std::size_t i = 0; i < plan->moves.size(); ++i)
+            swipes.push_back(
+                {plan->moves[i].from, plan->moves[i].from + plan->drags[i], kSwipeFrames});
+        return swipes;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<SwipeSolver> MakeLevelSolver() {
+    return std::make_unique<LevelSwipeSolver>();
+}
+
+int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
+                std::ostream& err) {
+    // A record keeps the touches; moving on to the next level and starting at another level
+    // are the driver's own steps, which a replay (with no driver) would not take.
+    if (!job.record.empty() && (levels != 1 || job.level.value_or(1) != 1)) {
+        err << "harbour: --autoplay with --record records one level from level 1 (--autoplay 1): "
+               "the move to a next level is no touch, so a longer record would not replay\n";
+        return kExitUsage;
+    }
+    std::optional<TempData> temp;
+    if (ownDataDir) {
+        temp.emplace();
+        job.dataDir = temp->path;
+    }
+    const int first = job.level.value_or(1);
+
+    // Every level the run reaches, solved once.
+    std::map<std::string, LevelPlan> plans;
+    for (int i = 0, n = first; i < levels && plans.size() < 6; ++i) {
+        const std::string scene = GameManager::LevelSceneName(n);
+        if (!plans.count(scene)) {
+            std::string why;
+            auto plan = PlanLevel(scene, job.contentRoot, why);
+            if (!plan) {
+                err << "harbour: --autoplay: " << why;
+                return kExitFailed;
+            }
+            plans.emplace(scene, std::move(*plan));
+        }
+        n = std::min(n + 1, 6);
+    }
+
+    struct Play {
+        int done = 0;
+        int level = 0;
+        std::string scene;
+        const LevelPlan* plan = nullptr;
+        std::size_t next = 0;
+        int swipes = 0;
+        int startFrame = 0;
+        double startTime = 0;
+        int waitUntil = 0;
+        bool started = false;
+        std::string failure;
+    } play;
+    play.level = first;
+
+    auto begin = [&](engine::HeadlessPlatform& platform) {
+        play.scene = GameManager::LevelSceneName(play.level);
+        play.plan = &plans.at(play.scene);
+        play.next = 0;
+        play.swipes = 0;
+        play.startFrame = platform.Frame();
+        play.startTime = engine::Time::GameTime();
+        play.waitUntil = platform.Frame() + 2;  // the board starts in the frame after its load
+    };
+
+    job.frames = 0;
+    job.drive = [&](AppHeadlessPlatform& platform) -> bool {
+        if (!play.started) {
+            play.started = true;
+            // A level asked for by --level is the record's level too, as if the player had
+            // reached it. The game manager is otherwise left to be made when the game first asks
+            // for it, so a replay of this run (which has no driver) makes it at the same moment.
+            if (play.level != 1 || engine::SceneObject::FindObjectOfType<GameManager>()) {
+                GameManager* manager = GameManager::Instance();
+                if (!manager) {
+                    play.failure = "there is no game manager";
+                    return false;
+                }
+                manager->dataCreatePlayer.currentLevel = play.level;
+            }
+            begin(platform);
+        }
+        if (platform.Frame() < play.waitUntil) return true;
+        if (platform.Frame() - play.startFrame > kMaxFramesPerLevel) {
+            play.failure = play.scene + " was not complete after " +
+                           std::to_string(kMaxFramesPerLevel) + " frames";
+            return false;
+        }
+        if (LevelManager::IsNull() || !BoardIsStill()) return true;
+        const GameManager* made = engine::SceneObject::FindObjectOfType<GameManager>();
+        const int left = made ? made->countComplete : 0;
+        if (left >= play.plan->required) {
+            GameManager& manager = *GameManager::Instance();
+            char line[160];
+            std::snprintf(line, sizeof line, "level %d: %d swipes, %d frames, %.2f s game time\n",
+                          play.level, play.swipes, platform.Frame() - play.startFrame,
+                          engine::Time::GameTime() - play.startTime);
+            out << line << std::flush;
+            if (++play.done == levels) return false;
+            manager.NextLevel();  // what the win window's button leads to
+            play.level = manager.dataCreatePlayer.currentLevel;
+            begin(platform);
+            return true;
+        }
+        if (play.next >= play.plan->moves.size()) {
+            play.failure = "the solver's swipes did not clear " + play.scene;
+            return false;
+        }
+        const tools::SolverMove& move = play.plan->moves[play.next];
+        const BoatMovement* boat = nullptr;
+        for (const auto& ref : LevelManager::Instance()->boatMovements)
+            if (ref && ref->Owner().Name() == move.boatName) boat = ref.Get();
+        if (!boat) {
+            play.failure = play.scene + ": " + move.boatName + " is not on the board to swipe";
+            return false;
+        }
+        const engine::Vector3 from = boat->GetTransform().Position();
+        const int end =
+            ScheduleSwipes(platform, {{from, from + play.plan->drags[play.next], kSwipeFrames}},
+                           platform.Frame() + 1, 0);
+        play.waitUntil = end + 1;
+        ++play.next;
+        ++play.swipes;
+        return true;
+    };
+
+    HeadlessResult r = RunHeadless(job);
+    if (!play.failure.empty()) {
+        err << "harbour: --autoplay: " << play.failure << "\n";
+        return kExitFailed;
+    }
+    if (play.done < levels) {
+        err << "harbour: --autoplay: the run ended after " << play.done << " of " << levels
+            << " levels\n";
+        return kExitFailed;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(job.dataDir / kSavedDataFile, ec)) {
+        err << "harbour: --autoplay: the record was not saved in " << job.dataDir.string() << "\n";
+        return kExitFailed;
+    }
+    out << "harbour: autoplay completed " << play.done << " levels in " << r.frames
+        << " frames; the record is saved\n";
+    if (!job.record.empty()) out << "harbour: wrote the input record " << job.record << "\n";
+    return kExitOk;
+}
+
+}  // namespace harbour
