@@ -77,6 +77,28 @@ LEVELS = {
 }
 
 
+# What the harbour looks like: colours as (r, g, b, a), drawn in layers from the water up.
+SEA = (0.07, 0.29, 0.47, 1)
+WATER = (0.15, 0.50, 0.70, 1)
+STONE = (0.62, 0.58, 0.52, 1)
+ROCK = (0.40, 0.34, 0.29, 1)
+EDGE = (0.16, 0.15, 0.14, 1)
+COURSE = (1, 1, 1, 0.45)
+FINISH = (0.40, 0.95, 0.55, 0.55)
+
+
+def colour(c):
+    return {"r": c[0], "g": c[1], "b": c[2], "a": c[3]}
+
+
+def box_look(size_x, size_z, fill, layer, radius=0.15, outline=None):
+    fields = {"layer": layer, "size": [round(size_x, 4), round(size_z, 4)],
+              "cornerRadius": radius, "fillColor": colour(fill)}
+    if outline:
+        fields.update({"outlineColor": colour(outline), "outlineWidth": 0.06})
+    return {"type": "RoundRectRenderer", "fields": fields}
+
+
 def vec(x, y, z):
     return [round(x, 4), round(y, 4), round(z, 4)]
 
@@ -93,12 +115,13 @@ class Scene:
         self.objects.append(obj)
         return obj["id"]
 
-    def block(self, name, x, z, size_x, size_z):
+    def block(self, name, x, z, size_x, size_z, fill=STONE, radius=0.15):
         return self.add({
             "name": name, "tag": "Block", "position": vec(x, Y, z),
             "components": [
                 {"type": "BoxCollider", "fields": {"size": vec(size_x, 2, size_z)}},
-                {"type": "CollisionBlock"}]})
+                {"type": "CollisionBlock"},
+                box_look(size_x, size_z, fill, 2, radius, EDGE)]})
 
 
 def wall_segments(lo, hi, gaps):
@@ -119,7 +142,8 @@ def build(number, level):
     board_id = 2
     s.add({"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": vec(0, 0, 0),
            "rotation": [90, 270, 0],
-           "components": [{"type": "Camera", "fields": {"orthographicSize": 12}},
+           "components": [{"type": "Camera", "fields": {"orthographicSize": 12,
+                                                         "backgroundColor": colour(SEA)}},
                           {"type": "CameraResolution",
                            "fields": {"maintainWidth": True, "adaptPosition": 1}},
                           {"type": "ApplicationFPS60"}]})
@@ -136,7 +160,8 @@ def build(number, level):
     s.add(board)
     s.add({"id": 3, "name": "Harbour", "tag": "ParkArena", "layer": 2, "position": vec(0, Y, 0),
            "components": [{"type": "BoxCollider",
-                           "fields": {"size": vec(2 * HALF_X, 2, 2 * HALF_Z)}}]})
+                           "fields": {"size": vec(2 * HALF_X, 2, 2 * HALF_Z)}},
+                          box_look(2 * HALF_X, 2 * HALF_Z, WATER, 0, 0.4)]})
 
     exits = level["exits"]
     row_gaps = {"left": [], "right": []}
@@ -154,7 +179,7 @@ def build(number, level):
             s.block(f"Wall {side.title()} {i + 1}", x, (a + b) / 2, WALL, b - a)
 
     for r, c in level.get("rocks", []):
-        s.block(f"Rock {r + 1}-{c + 1}", ROWS[r], COLS[c], 1, 1)
+        s.block(f"Rock {r + 1}-{c + 1}", ROWS[r], COLS[c], 1, 1, ROCK, 0.4)
 
     # Exits: a marker just inside the gap, the finish in the gap, two waypoints out to sea.
     for side, lane in exits:
@@ -182,11 +207,16 @@ def build(number, level):
                "components": [
                    {"type": "BoxCollider", "fields": {"size": vec(marker[2], 2, marker[3])}},
                    {"type": "PathMove", "fields": {
-                       "waypoints": [{"ref": p} for p in point_ids]}}]})
+                       "waypoints": [{"ref": p} for p in point_ids]}},
+                   {"type": "LineStripRenderer", "fields": {
+                       "layer": 1, "worldSpace": True, "width": 0.12, "color": colour(COURSE),
+                       "points": [[round(marker[0], 4), round(marker[1], 4)]] +
+                                 [[round(px, 4), round(pz, 4)] for px, pz in points]}}]})
         s.add({"name": f"Finish {name}", "tag": "Complete",
                "position": vec(finish[0], Y, finish[1]),
                "components": [{"type": "BoxCollider",
-                               "fields": {"size": vec(finish[2], 2, finish[3])}}]})
+                               "fields": {"size": vec(finish[2], 2, finish[3])}},
+                              box_look(finish[2], finish[3], FINISH, 1, 0.1)]})
 
     boat_ids = []
     for name, kind, lane, along in level["boats"]:
