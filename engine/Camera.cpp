@@ -1,5 +1,9 @@
 #include "engine/Camera.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
 
@@ -9,12 +13,34 @@ namespace {
 float AspectOf(Vector2 pixels) {
     return pixels.y > 0 && pixels.x > 0 ? pixels.x / pixels.y : 1.0f;
 }
+
+std::vector<Camera*>& Cameras() {
+    static std::vector<Camera*> cameras;
+    static bool once = [] {
+        Engine::AddRunReset([] { cameras.clear(); });
+        return true;
+    }();
+    (void)once;
+    return cameras;
+}
+
 }  // namespace
+
+Camera::Camera() {
+    Cameras().push_back(this);
+}
+
+Camera::~Camera() {
+    auto& all = Cameras();
+    auto it = std::find(all.begin(), all.end(), this);
+    if (it != all.end()) all.erase(it);
+}
 
 Camera* Camera::Main() {
     Camera* first = nullptr;
-    for (Camera* c : SceneObject::FindObjectsOfType<Camera>()) {
-        if (!c->Enabled()) continue;
+    for (Camera* c : Cameras()) {
+        const SceneObject& o = c->Owner();
+        if (o.IsDestroying() || !o.ActiveInHierarchy() || !c->Enabled()) continue;
         if (c->Owner().CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }

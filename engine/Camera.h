@@ -12,7 +12,11 @@
 // A point's z in screen or viewport space is its distance in front of the camera, in world units.
 //
 // The main camera is the first enabled camera on an active object tagged "MainCamera", in creation
-// order; when none is tagged, the first enabled camera; none when there is no camera.
+// order; when none is tagged, the first enabled camera; none when there is no camera. Cameras
+// register as they are made, so the lookup walks the cameras alone, not every object: it runs
+// every frame (the frame's picture asks for it). "Creation order" here is the order the camera
+// components were made, which is the objects' order unless a camera is added to an object older
+// than another camera.
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/DrawList.h"
@@ -26,6 +30,9 @@ class Camera : public Component {
     float orthographicSize = 5;  // half the visible height, world units
     float nearClipPlane = 0.3f;  // where rays from the screen begin, in front of the camera
     Color backgroundColor = {0, 0, 0, 1};  // what the frame shows where nothing is drawn
+
+    Camera();
+    ~Camera() override;
 
     static Camera* Main();
 
