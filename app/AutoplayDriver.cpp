@@ -47,6 +47,7 @@ std::optional<LevelPlan> PlanLevel(const std::string& scene, const std::filesyst
     rs.randomSeed = 1;
     engine::HeadlessRun run(rs);
     run.Platform().SetKeepAudio(false);
+    run.Platform().SetDrawFrames(false);
     const tools::SolveResult r = tools::SolveLevel(scene);
     if (!r.solved) {
         why = tools::FormatResult(scene, r);

@@ -20,6 +20,7 @@ void BM_SolveLevel(benchmark::State& state) {
     const std::string scene = "Level" + std::to_string(state.range(0));
     engine::HeadlessRun run;
     run.Platform().SetKeepAudio(false);
+    run.Platform().SetDrawFrames(false);
     tools::SolveResult r;
     for (auto _ : state) {
         r = tools::SolveLevel(scene);
@@ -47,12 +48,14 @@ void BM_PlayLevelAtFullSpeed(benchmark::State& state) {
     {
         engine::HeadlessRun run;
         run.Platform().SetKeepAudio(false);
+        run.Platform().SetDrawFrames(false);
         moves = tools::SolveLevel("Level6").moves;
     }
     long long frames = 0;
     for (auto _ : state) {
         engine::HeadlessRun run;
         run.Platform().SetKeepAudio(false);
+        run.Platform().SetDrawFrames(false);
         GameManager::Instance()->dataCreatePlayer.currentLevel = 6;
         engine::SceneManager::LoadScene("Level6");
         engine::Engine::Steps(2);

@@ -276,7 +276,10 @@ void Engine::Step() {
     // 8. Present: the frame's audio is mixed; renderers fill the draw list; the platform gets
     //    both.
     AudioMixer::MixFrame(w.frameAudio, w.unscaledDeltaTime, w.platform->AudioSampleRate());
-    BuildFramePicture(w.drawList, w.screenSize);  // what the frame shows: see FramePicture.h
+    if (w.platform->WantsPicture())
+        BuildFramePicture(w.drawList, w.screenSize);  // what the frame shows: see FramePicture.h
+    else
+        w.drawList.Clear();
     w.platform->Present(w.drawList, w.frameAudio);
     mark(Phase::Present);
 

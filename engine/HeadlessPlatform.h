@@ -33,6 +33,7 @@ struct HeadlessSettings {
     std::filesystem::path storageFolder;  // required: where preferences and saves go
     int audioSampleRate = 48000;
     bool keepAudio = true;  // keep every presented audio frame in memory
+    bool drawFrames = true;  // build each frame's draw list (off: Present gets an empty list)
     // The wall clock when the platform starts: 2025-01-01 00:00:00 UTC in a zone at UTC.
     WallClock wallClock = {1735689600LL * 1000000, 0};
 };
@@ -120,6 +121,9 @@ class HeadlessPlatform : public Platform {
     int TargetFrameRate() const { return targetFrameRate_; }
     // Long runs (benchmarks, soaks) keep no audio: a second of it is about 384 KB.
     void SetKeepAudio(bool keep) { settings_.keepAudio = keep; }
+    // Runs that look at no picture (the solver, autoplay, soaks) skip building the draw list.
+    void SetDrawFrames(bool draw) { settings_.drawFrames = draw; }
+    bool WantsPicture() const override { return settings_.drawFrames; }
     // Every audio frame presented so far (interleaved stereo).
     const std::vector<float>& Audio() const { return audio_; }
     std::size_t AudioFrames() const { return audio_.size() / 2; }

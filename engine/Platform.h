@@ -54,6 +54,9 @@ class Platform {
     // AudioSampleRate(), as many frames as the frame's real time covers). Neither outlives the
     // call.
     virtual void Present(const DrawList& frame, std::span<const float> audio) {}
+    // Whether Present wants the frame's picture. A platform that shows nothing (a solver, a soak)
+    // answers false and receives an empty draw list, so no frame pays for building one.
+    virtual bool WantsPicture() const { return true; }
     virtual int AudioSampleRate() const { return 48000; }
     // The frame rate the game asks for (-1: as fast as the platform presents). A hint: a platform
     // may pace its frames by it or ignore it.

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
             run.randomSeed = 1;
             engine::HeadlessRun headless(run);
             headless.Platform().SetKeepAudio(false);
+            headless.Platform().SetDrawFrames(false);
             const tools::SolveResult r = tools::SolveLevel(scene, settings);
             std::cout << tools::FormatResult(scene, r);
             if (listOrder)
