@@ -32,7 +32,7 @@ struct HeadlessSettings {
     float screenDensity = 1;
     std::filesystem::path storageFolder;  // required: where preferences and saves go
     int audioSampleRate = 48000;
-    bool keepAudio = true;  // keep every presented audio frame in memory
+    bool keepAudio = true;   // keep every presented audio frame in memory
     bool drawFrames = true;  // build each frame's draw list (off: Present gets an empty list)
     // The wall clock when the platform starts: 2025-01-01 00:00:00 UTC in a zone at UTC.
     WallClock wallClock = {1735689600LL * 1000000, 0};

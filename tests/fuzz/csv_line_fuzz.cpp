@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "data/CSVHelper.h"
-#include "data/CSVReader.h"
+#include "data/CsvLineReader.h"
 #include "engine/Assets.h"
 
 using Velkor::CsvTools::CSVHelper;

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "FuzzSupport.h"
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
 #include "data/LevelData.h"
 #include "data/SoundData.h"
 
