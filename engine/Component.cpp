@@ -6,7 +6,11 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Every path that removes a component stops its routines first; this keeps the promise the
+    // scheduler relies on (a routine that has not finished has a live owner) for any other.
+    if (World* w = World::Current()) w->StopRoutinesOf(*this);
+}
 
 Transform& Component::GetTransform() const {
     return owner_->GetTransform();

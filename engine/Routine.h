@@ -86,10 +86,30 @@ class RoutineHandle {
 };
 
 namespace detail {
+// The awaiter of a wait that carries no condition (a frame, a span of time): it keeps no function,
+// so it costs a routine's frame two fields.
+struct PlainWaitAwaiter {
+    RoutineWait::Kind kind;
+    double until;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept {
+        RoutineWait& w = h.promise().wait;
+        w.kind = kind;
+        w.until = until;
+        if (w.condition) w.condition = nullptr;
+    }
+    void await_resume() const noexcept {}
+};
 struct WaitAwaiter {
     RoutineWait wait;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { h.promise().wait = std::move(wait); }
+    void await_suspend(Routine::Handle h) {
+        // Field by field: most waits carry no condition, and an empty one need not be moved.
+        RoutineWait& w = h.promise().wait;
+        w.kind = wait.kind;
+        w.until = wait.until;
+        if (wait.condition || w.condition) w.condition = std::move(wait.condition);
+    }
     void await_resume() const noexcept {}
 };
 double GameClock();
@@ -97,20 +117,18 @@ double RealClock();
 }  // namespace detail
 
 struct NextFrame {
-    detail::WaitAwaiter operator co_await() const {
-        return {{RoutineWait::Kind::NextFrame, 0, {}}};
-    }
+    detail::PlainWaitAwaiter operator co_await() const { return {RoutineWait::Kind::NextFrame, 0}; }
 };
 struct WaitForSeconds {
     float seconds;
-    detail::WaitAwaiter operator co_await() const {
-        return {{RoutineWait::Kind::GameTime, detail::GameClock() + seconds, {}}};
+    detail::PlainWaitAwaiter operator co_await() const {
+        return {RoutineWait::Kind::GameTime, detail::GameClock() + seconds};
     }
 };
 struct WaitForSecondsRealtime {
     float seconds;
-    detail::WaitAwaiter operator co_await() const {
-        return {{RoutineWait::Kind::RealTime, detail::RealClock() + seconds, {}}};
+    detail::PlainWaitAwaiter operator co_await() const {
+        return {RoutineWait::Kind::RealTime, detail::RealClock() + seconds};
     }
 };
 template <class Condition>

@@ -336,36 +336,41 @@ RoutineHandle World::Start(Routine routine, Component* owner, bool keepOnDeactiv
 }
 
 void World::Resume(std::size_t index) {
-    RoutineEntry* e = &routines[index];
-    e->running = true;
-    [[maybe_unused]] const std::uint64_t id = e->id;
-    e->handle.resume();
+    Routine::Handle handle = routines[index].handle;
+    routines[index].running = true;
+    [[maybe_unused]] const std::uint64_t id = routines[index].id;
+    handle.resume();
     // The vector may have grown while the routine ran (routines it started), which moves the
     // entries but never their places: entries are only removed at the end of ResumeRoutines, and
     // no routine is resumed from there. So the entry is found again by its index.
-    e = &routines[index];
-    assert(e->id == id);
-    e->running = false;
-    auto& promise = e->handle.promise();
-    if (e->handle.done() || e->finished) {
-        if (promise.failure) {
-            try {
-                std::rethrow_exception(promise.failure);
-            } catch (...) {
-                std::string who = e->owner && Object::Lookup(e->ownerSlot, e->ownerId)
-                                      ? e->owner->Owner().Name()
-                                      : std::string();
-                Logger::Exception(DescribeCurrentException(), who);
-            }
-        }
-        e->handle.destroy();
-        e->handle = {};
-        e->finished = true;
-    } else {
-        e->waitFrame = frameCount;
-        e->waitKind = promise.wait.kind;
-        e->waitUntil = promise.wait.until;
+    RoutineEntry& e = routines[index];
+    assert(e.id == id);
+    e.running = false;
+    if (handle.done() || e.finished) [[unlikely]] {
+        EndResumed(e);
+        return;
     }
+    const RoutineWait& wait = handle.promise().wait;
+    e.waitFrame = frameCount;
+    e.waitKind = wait.kind;
+    e.waitUntil = wait.until;
+}
+
+void World::EndResumed(RoutineEntry& e) {
+    auto& promise = e.handle.promise();
+    if (promise.failure) {
+        try {
+            std::rethrow_exception(promise.failure);
+        } catch (...) {
+            std::string who = e.owner && Object::Lookup(e.ownerSlot, e.ownerId)
+                                  ? e.owner->Owner().Name()
+                                  : std::string();
+            Logger::Exception(DescribeCurrentException(), who);
+        }
+    }
+    e.handle.destroy();
+    e.handle = {};
+    e.finished = true;
 }
 
 void World::ResumeRoutines() {
@@ -377,16 +382,19 @@ void World::ResumeRoutines() {
         r.handle = {};
         r.finished = true;
     };
-    for (std::size_t i = 0; i < n && i < routines.size(); ++i) {
+    // Entries are only appended while the loop runs (routines started by routines), so `n`
+    // stays within the list; those appended start waiting in the next frame.
+    for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines[i];
-        if (e.finished || e.running || e.waitFrame >= frameCount) continue;
+        if (e.waitFrame >= frameCount || e.finished || e.running) continue;
         // Timed waits are told from the entry alone: thousands of pending delays cost a compare
         // each, without a look at the owner or at the coroutine's frame.
         if (e.waitKind == RoutineWait::Kind::GameTime && gameTime + 1e-6 < e.waitUntil) continue;
         if (e.waitKind == RoutineWait::Kind::RealTime && realTime + 1e-6 < e.waitUntil) continue;
-        // An owner that is gone, or that Destroy was asked for earlier in this frame, gets no
-        // more resumptions: it is removed at the end of the frame.
-        if (e.owner && (!Object::Lookup(e.ownerSlot, e.ownerId) || e.owner->destroying_)) {
+        // An owner that Destroy was asked for earlier in this frame gets no more resumptions: it
+        // is removed at the end of the frame. (An owner that is gone has stopped its routines
+        // already: components stop theirs when they are destroyed, so `owner` is live here.)
+        if (e.owner && e.owner->destroying_) {
             end(i);
             continue;
         }
@@ -412,14 +420,20 @@ void World::ResumeRoutines() {
         }
         Resume(i);
     }
-    auto gone = std::remove_if(routines.begin(), routines.end(),
-                               [](auto& r) { return r.finished && !r.running; });
-    for (auto it = gone; it != routines.end(); ++it) {
-        if (!it->owner) continue;
-        auto count = routineOwners.find(it->owner);  // the pointer is only a key here
+    // Drop the finished entries. Their owners' counts are taken first: after remove_if the tail
+    // holds leftovers of moved entries, not the removed ones.
+    bool anyFinished = false;
+    for (auto& r : routines) {
+        if (!r.finished || r.running) continue;
+        anyFinished = true;
+        if (!r.owner) continue;
+        auto count = routineOwners.find(r.owner);  // the pointer is only a key here
         if (count != routineOwners.end() && --count->second <= 0) routineOwners.erase(count);
     }
-    routines.erase(gone, routines.end());
+    if (anyFinished)
+        routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                      [](auto& r) { return r.finished && !r.running; }),
+                       routines.end());
 }
 
 void World::StopRoutinesOf(const Component& owner, bool deactivating) {

@@ -118,6 +118,7 @@ class World {
     RoutineHandle Start(Routine routine, Component* owner, bool keepOnDeactivate = false);
     void ResumeRoutines();
     void Resume(std::size_t index);
+    void EndResumed(RoutineEntry& entry);  // a routine that ended (or failed) as it was resumed
     // Stops the owner's routines; `deactivating` spares those that outlive a deactivation.
     void StopRoutinesOf(const Component& owner, bool deactivating = false);
     void StopRoutine(std::uint64_t id);

@@ -28,12 +28,12 @@
 //
 // How it works
 //   Each step reads every switched-on volume's placement; a volume whose world shape is unchanged
-//   is skipped. Volumes that moved (or joined) are looked up in a uniform grid (SpatialGrid.h;
-//   very large volumes sit on a short list tested against every mover), their candidate pairs are
-//   tested exactly, and their contacts that no longer overlap end. Pairs of volumes that both
-//   stayed put keep their state without a test, so a step costs about one read per volume plus
-//   work for the movers, close to linear in their number. The grid's cell size follows the
-//   volumes' sizes (twice the median extent) unless set with SetCellSize.
+//   is skipped. Volumes that moved (or joined) are looked up in a uniform grid over the ground
+//   plane (SpatialGrid.h; very large volumes sit on a short list tested against every mover),
+//   their candidate pairs are tested exactly, and their contacts that no longer overlap end. Pairs
+//   of volumes that both stayed put keep their state without a test, so a step costs about one read
+//   per volume plus work for the movers, close to linear in their number. The grid's cell size
+//   follows the volumes' sizes (twice the median extent) unless set with SetCellSize.
 #include <limits>
 #include <optional>
 

@@ -52,9 +52,11 @@ void PhysicsWorld::Register(Collider& collider) {
     } else {
         slot = static_cast<std::int32_t>(proxies_.size());
         proxies_.emplace_back();
+        hot_.emplace_back();
     }
     Proxy& p = proxies_[static_cast<std::size_t>(slot)];
     p = Proxy{};
+    hot_[static_cast<std::size_t>(slot)] = Hot{};
     p.collider = &collider;
     p.id = collider.GetInstanceID();
     collider.proxy_ = slot;
@@ -71,11 +73,12 @@ void PhysicsWorld::Drop(std::int32_t index) {
     Proxy& p = proxies_[static_cast<std::size_t>(index)];
     if (!p.id) return;
     Unplace(index);
-    while (!p.contacts.empty()) RemoveContact(p.contacts.back());
+    while (!p.contacts.empty()) RemoveContact(p.contacts.back().contact);
     p.collider->proxy_ = -1;
     p.collider = nullptr;
     p.id = 0;
     p.joined = false;
+    hot_[static_cast<std::size_t>(index)] = Hot{};
     freeProxies_.push_back(index);
     --live_;
 }
@@ -98,6 +101,7 @@ void PhysicsWorld::Place(std::int32_t index) {
     p.big = big;
     p.cells = r;
     p.placed = true;
+    hot_[static_cast<std::size_t>(index)].placed = true;
 }
 
 void PhysicsWorld::Unplace(std::int32_t index) {
@@ -110,6 +114,7 @@ void PhysicsWorld::Unplace(std::int32_t index) {
     }
     p.placed = false;
     p.big = false;
+    hot_[static_cast<std::size_t>(index)].placed = false;
 }
 
 // Chooses the cell size from the volumes' sizes when their number has changed a lot, and lays the
@@ -147,6 +152,7 @@ bool PhysicsWorld::Retune() {
         p.placed = false;
         p.big = false;
     }
+    for (auto& h : hot_) h.placed = false;
     for (std::size_t i = 0; i < proxies_.size(); ++i)
         if (proxies_[i].id && proxies_[i].joined) Place(static_cast<std::int32_t>(i));
     return true;
@@ -154,51 +160,65 @@ bool PhysicsWorld::Retune() {
 
 // ---------------------------------------------------------------- pairs
 
+// A candidate pair from the big list or a big mover's scan: bounds first, then the rest.
 void PhysicsWorld::Consider(std::int32_t i, std::int32_t j) {
-    const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-    const Proxy& q = proxies_[static_cast<std::size_t>(j)];
-    if (i == j || !q.placed) return;
-    if (q.moved && j < i) return;  // the pair is the other mover's to test
+    if (i == j) return;
+    const Hot& p = hot_[static_cast<std::size_t>(i)];
+    const Hot& q = hot_[static_cast<std::size_t>(j)];
+    if (!q.placed || (q.moved && j < i)) return;  // a pair of movers is the older index's
+    if (q.lox > p.hix || p.lox > q.hix || q.loz > p.hiz || p.loz > q.hiz || q.loy > p.hiy ||
+        p.loy > q.hiy)
+        return;
+    Overlapping(i, j);
+}
+
+// Two volumes whose bounds overlap.
+void PhysicsWorld::Overlapping(std::int32_t i, std::int32_t j) {
+    const Hot& p = hot_[static_cast<std::size_t>(i)];
+    const Hot& q = hot_[static_cast<std::size_t>(j)];
     if (p.body && p.body == q.body) return;
-    if (!BoundsOverlap(p.shape, q.shape)) return;
     ++stats.pairTests;
-    if (ShapesOverlap(p.shape, q.shape)) TouchPair(i, j);
+    if (!(p.exact && q.exact) && !ShapesOverlap(proxies_[static_cast<std::size_t>(i)].shape,
+                                                proxies_[static_cast<std::size_t>(j)].shape))
+        return;
+    TouchPair(i, j);
 }
 
 void PhysicsWorld::Query(std::int32_t i) {
-    const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-    if (p.big) {
+    const Proxy& me = proxies_[static_cast<std::size_t>(i)];
+    if (me.big) {
         for (std::size_t j = 0; j < proxies_.size(); ++j)
             if (proxies_[j].id) Consider(i, static_cast<std::int32_t>(j));
         return;
     }
-    const CellRange range = p.cells;
-    grid_.ForEachCell(range, [&](const std::int32_t* c, const std::vector<std::int32_t>& members) {
-        for (std::int32_t j : members) {
-            if (j == i) continue;
-            // A pair is tested only in the first cell the two share.
-            const CellRange& o = proxies_[static_cast<std::size_t>(j)].cells;
-            if (c[0] != std::max(range.lo[0], o.lo[0]) || c[1] != std::max(range.lo[1], o.lo[1]) ||
-                c[2] != std::max(range.lo[2], o.lo[2]))
-                continue;
-            Consider(i, j);
-        }
+    const Hot p = hot_[static_cast<std::size_t>(i)];
+    grid_.ForEachMember(me.cells, [&](std::int32_t x, std::int32_t z, std::int32_t j) {
+        if (j == i) return;
+        const Hot& q = hot_[static_cast<std::size_t>(j)];
+        if (q.moved && j < i) return;  // a pair of movers is the older index's
+        if (q.lox > p.hix || p.lox > q.hix || q.loz > p.hiz || p.loz > q.hiz || q.loy > p.hiy ||
+            p.loy > q.hiy)
+            return;
+        // A pair shares several cells; it is taken in the one holding the corner where their
+        // bounds' overlap begins.
+        if (grid_.CellOf(std::max(p.lox, q.lox)) != x || grid_.CellOf(std::max(p.loz, q.loz)) != z)
+            return;
+        Overlapping(i, j);
     });
     for (std::int32_t j : bigs_) Consider(i, j);
 }
 
 void PhysicsWorld::TouchPair(std::int32_t i, std::int32_t j) {
-    Proxy& p = proxies_[static_cast<std::size_t>(i)];
-    Proxy& q = proxies_[static_cast<std::size_t>(j)];
-    const bool pShorter = p.contacts.size() <= q.contacts.size();
-    const auto& list = pShorter ? p.contacts : q.contacts;
-    const std::int32_t other = pShorter ? j : i;
-    for (std::int32_t ci : list) {
-        Contact& k = contacts_[static_cast<std::size_t>(ci)];
-        if (k.a == other || k.b == other) {
-            k.stamp = stamp_;
-            return;
-        }
+    Hot& hp = hot_[static_cast<std::size_t>(i)];
+    Hot& hq = hot_[static_cast<std::size_t>(j)];
+    // The querying volume's own list is usually the short one, and already at hand.
+    const bool scanP = hp.links <= hq.links;
+    const auto& list = proxies_[static_cast<std::size_t>(scanP ? i : j)].contacts;
+    const std::int32_t other = scanP ? j : i;
+    for (const Proxy::Link& l : list) {
+        if (l.other != other) continue;
+        contacts_[static_cast<std::size_t>(l.contact)].stamp = stamp_;
+        return;
     }
     std::int32_t ci;
     if (!freeContacts_.empty()) {
@@ -208,14 +228,18 @@ void PhysicsWorld::TouchPair(std::int32_t i, std::int32_t j) {
         ci = static_cast<std::int32_t>(contacts_.size());
         contacts_.emplace_back();
     }
+    Proxy& p = proxies_[static_cast<std::size_t>(i)];
+    Proxy& q = proxies_[static_cast<std::size_t>(j)];
     Contact& k = contacts_[static_cast<std::size_t>(ci)];
     const bool pOlder = p.id < q.id;
     k.a = pOlder ? i : j;
     k.b = pOlder ? j : i;
     k.stamp = stamp_;
     k.serial = nextSerial_++;
-    p.contacts.push_back(ci);
-    q.contacts.push_back(ci);
+    p.contacts.push_back({ci, j});
+    q.contacts.push_back({ci, i});
+    ++hp.links;
+    ++hq.links;
     begins_.push_back({ci, k.serial, pOlder ? p.id : q.id, pOlder ? q.id : p.id});
 }
 
@@ -223,10 +247,12 @@ void PhysicsWorld::RemoveContact(std::int32_t ci) {
     Contact& k = contacts_[static_cast<std::size_t>(ci)];
     for (std::int32_t side : {k.a, k.b}) {
         auto& list = proxies_[static_cast<std::size_t>(side)].contacts;
-        auto it = std::find(list.begin(), list.end(), ci);
+        auto it = std::find_if(list.begin(), list.end(),
+                               [ci](const Proxy::Link& l) { return l.contact == ci; });
         if (it != list.end()) {
             *it = list.back();
             list.pop_back();
+            --hot_[static_cast<std::size_t>(side)].links;
         }
     }
     k = Contact{};
@@ -278,7 +304,16 @@ void PhysicsWorld::Step() {
         if (!fresh && shape.SameAs(p.shape)) continue;
         p.shape = shape;
         p.joined = true;
-        p.moved = true;
+        Hot& h = hot_[n];
+        h.lox = shape.lo.x;
+        h.loy = shape.lo.y;
+        h.loz = shape.lo.z;
+        h.hix = shape.hi.x;
+        h.hiy = shape.hi.y;
+        h.hiz = shape.hi.z;
+        h.body = p.body;
+        h.exact = shape.kind == WorldShape::Kind::Box && shape.aligned;
+        h.moved = true;
         moved_.push_back(static_cast<std::int32_t>(n));
     }
     stats.volumes = live_;
@@ -289,11 +324,27 @@ void PhysicsWorld::Step() {
         for (std::int32_t i : moved_) Place(i);
 
     // 3. Movers find their pairs; 4. their pairs that were not seen again end.
-    for (std::int32_t i : moved_) Query(i);
+    // The search is bound by memory on large scenes: ask for a mover's cells a few movers ahead,
+    // and for its cells' members' bounds a little nearer.
+    constexpr std::size_t kCellsAhead = 8, kMembersAhead = 4;
+    for (std::size_t k = 0; k < moved_.size(); ++k) {
+        if (k + kCellsAhead < moved_.size()) {
+            const Proxy& ahead = proxies_[static_cast<std::size_t>(moved_[k + kCellsAhead])];
+            if (!ahead.big) grid_.PrefetchCells(ahead.cells);
+        }
+        if (k + kMembersAhead < moved_.size()) {
+            const Proxy& ahead = proxies_[static_cast<std::size_t>(moved_[k + kMembersAhead])];
+            if (!ahead.big)
+                grid_.ForEachMember(ahead.cells, [&](std::int32_t, std::int32_t, std::int32_t j) {
+                    __builtin_prefetch(&hot_[static_cast<std::size_t>(j)]);
+                });
+        }
+        Query(moved_[k]);
+    }
     for (std::int32_t i : moved_) {
         auto& list = proxies_[static_cast<std::size_t>(i)].contacts;
         for (std::size_t n = 0; n < list.size();) {
-            std::int32_t ci = list[n];
+            std::int32_t ci = list[n].contact;
             const Contact k = contacts_[static_cast<std::size_t>(ci)];
             if (k.stamp == stamp_) {
                 ++n;
@@ -306,7 +357,7 @@ void PhysicsWorld::Step() {
             RemoveContact(ci);  // takes the entry out of `list`
         }
     }
-    for (std::int32_t i : moved_) proxies_[static_cast<std::size_t>(i)].moved = false;
+    for (std::int32_t i : moved_) hot_[static_cast<std::size_t>(i)].moved = false;
 
     stats.contacts = static_cast<int>(contacts_.size() - freeContacts_.size());
     stats.begins = static_cast<int>(begins_.size());
@@ -405,10 +456,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance,
 
 bool PhysicsWorld::Touching(const Collider& a, const Collider& b) const {
     if (a.proxy_ < 0 || b.proxy_ < 0) return false;
-    for (std::int32_t ci : proxies_[static_cast<std::size_t>(a.proxy_)].contacts) {
-        const Contact& k = contacts_[static_cast<std::size_t>(ci)];
-        if (k.a == b.proxy_ || k.b == b.proxy_) return true;
-    }
+    for (const Proxy::Link& l : proxies_[static_cast<std::size_t>(a.proxy_)].contacts)
+        if (l.other == b.proxy_) return true;
     return false;
 }
 

@@ -5,8 +5,11 @@
 // Data
 // - Proxies: one entry per switched-on volume, in a slot array with a free list. An entry keeps
 //   the placement its world shape was made from, so an unmoved volume costs a compare.
-// - Contacts: touching pairs in a pool; each proxy lists its own (a handful), so a pair is found
-//   by a short scan of the shorter list and a proxy's pairs end with it.
+// - Contacts: touching pairs in a pool; each proxy lists its own with the other side of each (a
+//   handful), so a pair is found by a short scan of the shorter list and a proxy's pairs end
+//   with it.
+// - The pair search reads a compact copy of every proxy's bounds (Hot), so walking a cell's
+//   members stays within a few cache lines.
 // - Events of a step are gathered first, sorted by the two volumes' instance ids, and delivered
 //   after the step's bookkeeping is complete, so notices that switch volumes on or off never
 //   disturb the step itself; each delivery checks again that both volumes are still in.
@@ -49,8 +52,20 @@ class PhysicsWorld {
         bool joined = false;  // has been through a step
         bool placed = false;  // in the grid or on the big list
         bool big = false;
+        struct Link {
+            std::int32_t contact, other;
+        };
+        std::vector<Link> contacts;  // this volume's pairs, with the other side of each
+    };
+    // What the pair search reads of every candidate, side by side in memory: its bounds, its body
+    // and whether its bounds are its shape.
+    struct Hot {
+        float lox = 0, loz = 0, hix = -1, hiz = -1, loy = 0, hiy = -1;
+        std::uint64_t body = 0;
         bool moved = false;  // during a step: moved or joined
-        std::vector<std::int32_t> contacts;
+        bool placed = false;
+        bool exact = false;      // an aligned box: overlapping bounds are overlapping shapes
+        std::int32_t links = 0;  // the proxy's contact count
     };
     struct Contact {
         std::int32_t a = -1, b = -1;  // proxies; `a` is the older volume
@@ -72,6 +87,7 @@ class PhysicsWorld {
     bool Retune();
     void Query(std::int32_t proxy);
     void Consider(std::int32_t p, std::int32_t q);
+    void Overlapping(std::int32_t p, std::int32_t q);
     void TouchPair(std::int32_t p, std::int32_t q);
     void RemoveContact(std::int32_t contact);
     Collider* Live(std::int32_t proxy, std::uint64_t id) const;
@@ -79,6 +95,7 @@ class PhysicsWorld {
     static void Notify(Collider& self, Collider& other, bool enter);
 
     std::vector<Proxy> proxies_;
+    std::vector<Hot> hot_;  // by proxy
     std::vector<std::int32_t> freeProxies_;
     std::vector<Contact> contacts_;
     std::vector<std::int32_t> freeContacts_;

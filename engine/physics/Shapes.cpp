@@ -102,6 +102,7 @@ WorldShape WorldShape::MakeBox(const Pose& pose, Vector3 localCenter, Vector3 lo
 WorldShape WorldShape::MakeSphere(const Pose& pose, Vector3 localCenter, float localRadius) {
     WorldShape s;
     s.kind = Kind::Sphere;
+    s.aligned = false;
     s.center = pose.Apply(localCenter);
     Vector3 sc = Abs(pose.scale);
     s.radius = std::fabs(localRadius) * std::max({sc.x, sc.y, sc.z});

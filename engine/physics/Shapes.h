@@ -35,7 +35,7 @@ struct Pose {
 struct WorldShape {
     enum class Kind : std::uint8_t { Box, Sphere };
     Kind kind = Kind::Box;
-    bool aligned = true;  // box axes are the world axes
+    bool aligned = true;  // a box whose axes are the world axes (its bounds are the box)
     Vector3 center;
     Vector3 axis[3] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};
     Vector3 half;  // box: half extents along axis[0..2]

@@ -552,3 +552,32 @@ TEST_F(RoutineFixture, ANamedConditionMayOwnWhatItWatches) {
     EXPECT_TRUE(after);
     EXPECT_EQ(op.use_count(), 1);  // the routine's copies are gone, once each
 }
+
+TEST_F(RoutineFixture, AnOwnerStillStopsItsRoutinesAfterRoutinesBeforeItHaveEnded) {
+    // Routines that end are dropped from the schedule; the owners of those that stay must still
+    // be known, so that deactivating or destroying them stops their routines.
+    struct Case {
+        const char* name;
+        bool destroy;
+    };
+    for (const Case& c : {Case{"deactivated", false}, Case{"destroyed", true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> ended;
+        auto& early = SceneObject::Create("early").AddComponent<Quiet>();
+        auto& later = SceneObject::Create("later").AddComponent<Quiet>();
+        early.StartRoutine(FramesOf(ended, 1));  // first in the schedule, ends in the next frame
+        int resumes = 0;
+        later.StartRoutine(Forever(resumes));
+        run.Step(3);
+        ASSERT_EQ(ended.size(), 1u);
+        const int before = resumes;
+        if (c.destroy) {
+            SceneObject::Destroy(later.Owner());
+            run.Step();  // removed at the end of this frame
+        } else {
+            later.Owner().SetActive(false);
+        }
+        run.Step(3);
+        EXPECT_EQ(resumes, before);
+    }
+}

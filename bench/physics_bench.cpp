@@ -1,0 +1,304 @@
+// The trigger physics alone, against Box2D 2.4.1 doing the same overlaps with sensors.
+//
+//   BM_Harbour/N  N moving boxes among N static ones: each step moves the movers (bouncing off
+//                 the area's edges) and runs Physics::Step
+//   BM_Box2D/N    the same boxes as Box2D sensors (static bodies, and dynamic bodies with a
+//                 velocity and no gravity): each step is the same bounce check and b2World::Step
+//
+// Both worlds play one scenario: unit boxes, axis-aligned, on a lattice of 1/256 of a unit, with
+// velocities in quarters of a unit per second stepped at 1/64 s, so every position is exact in
+// floats and both libraries see the very same boxes at every step (Box2D's polygons get a skin
+// radius of 0 so touching means the same in both). Static boxes lie on a jittered grid and never
+// touch each other, since Box2D does not pair two static bodies. Box2D reports a step's contacts
+// for the positions it started the step with; the loops are arranged so that both report the
+// same changes in the same iteration.
+//
+// Before timing, main() steps the two worlds side by side and compares the begin and end counts of
+// every step; the benchmarks then report them per step (begins_per_step, ends_per_step), with a
+// fixed number of steps so the two rows can be compared directly. At the end a summary gives the
+// ratio of Box2D's time to ours at each size and how each grows from 1,000 to 10,000 boxes.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/HeadlessPlatform.h"
+#include "engine/Logger.h"
+#include "engine/SceneObject.h"
+#include "engine/physics/Physics.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 64.0f;
+constexpr float kPitch = 2.0f;  // static grid spacing; boxes are 1 x 1
+
+struct Scenario {
+    int n = 0;
+    float side = 0;  // the area is [0, side] x [0, side]
+    std::vector<b2Vec2> statics, movers, velocities;
+};
+
+float OnLattice(float v) {
+    return std::round(v * 256.0f) / 256.0f;
+}
+
+Scenario MakeScenario(int n) {
+    Scenario s;
+    s.n = n;
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    s.side = static_cast<float>(columns) * kPitch;
+    std::mt19937 rng(20261223u + static_cast<unsigned>(n));
+    std::uniform_real_distribution<float> jitter(-0.25f, 0.25f), where(0.0f, s.side);
+    std::uniform_int_distribution<int> quarter(-16, 16);
+    for (int i = 0; i < n; ++i) {
+        float x = (static_cast<float>(i % columns) + 0.5f) * kPitch + jitter(rng);
+        float y = (static_cast<float>(i / columns) + 0.5f) * kPitch + jitter(rng);
+        s.statics.push_back({OnLattice(x), OnLattice(y)});
+    }
+    for (int i = 0; i < n; ++i) {
+        s.movers.push_back({OnLattice(where(rng)), OnLattice(where(rng))});
+        int vx = 0, vy = 0;
+        while (vx == 0 && vy == 0) {
+            vx = quarter(rng);
+            vy = quarter(rng);
+        }
+        s.velocities.push_back({static_cast<float>(vx) / 4, static_cast<float>(vy) / 4});
+    }
+    return s;
+}
+
+// Turns a velocity round at the area's edges. Both worlds call it with the same positions.
+bool Bounce(const Scenario& s, b2Vec2 p, b2Vec2& v) {
+    bool turned = false;
+    if ((p.x < 0 && v.x < 0) || (p.x > s.side && v.x > 0)) {
+        v.x = -v.x;
+        turned = true;
+    }
+    if ((p.y < 0 && v.y < 0) || (p.y > s.side && v.y > 0)) {
+        v.y = -v.y;
+        turned = true;
+    }
+    return turned;
+}
+
+struct Counts {
+    long long begins = 0, ends = 0;
+};
+
+// ---------------------------------------------------------------- ours
+
+class HarbourWorld {
+  public:
+    explicit HarbourWorld(const Scenario& s) : s_(s), velocities_(s.velocities) {
+        engine::Logger::SetEcho(false);
+        run_ = std::make_unique<engine::HeadlessRun>();
+        run_->Platform().SetKeepAudio(false);
+        for (auto p : s.statics) Add("static", p);
+        for (auto p : s.movers) movers_.push_back(&Add("mover", p).GetTransform());
+        positions_ = s.movers;
+        run_->Step();  // a frame: the components start, and the physics finds the first contacts
+    }
+    // Moves every mover one step and runs the physics.
+    Counts Step() {
+        for (std::size_t i = 0; i < movers_.size(); ++i) {
+            b2Vec2& p = positions_[i];
+            b2Vec2& v = velocities_[i];
+            Bounce(s_, p, v);
+            p.x += kStep * v.x;
+            p.y += kStep * v.y;
+            movers_[i]->SetLocalPosition({p.x, 0, p.y});
+        }
+        engine::Physics::Step();
+        const auto& st = engine::Physics::LastStep();
+        return {st.begins, st.ends};
+    }
+
+  private:
+    static engine::SceneObject& Add(const char* name, b2Vec2 p) {
+        engine::SceneObject& o = engine::SceneObject::Create(name);
+        o.GetTransform().SetLocalPosition({p.x, 0, p.y});
+        o.AddComponent<engine::BoxCollider>();  // 1 x 1 x 1
+        return o;
+    }
+    const Scenario& s_;
+    std::unique_ptr<engine::HeadlessRun> run_;
+    std::vector<engine::Transform*> movers_;
+    std::vector<b2Vec2> positions_, velocities_;
+};
+
+// ---------------------------------------------------------------- Box2D
+
+class Box2DWorld : public b2ContactListener {
+  public:
+    explicit Box2DWorld(const Scenario& s) : s_(s), world_(b2Vec2(0, 0)) {
+        world_.SetContactListener(this);
+        world_.SetContinuousPhysics(false);  // we sweep nothing either
+        b2PolygonShape box;
+        box.SetAsBox(0.5f, 0.5f);
+        box.m_radius = 0;  // touching boxes overlap, as in ours
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.isSensor = true;
+        fixture.density = 1;
+        for (auto p : s.statics) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = p;
+            world_.CreateBody(&def)->CreateFixture(&fixture);
+        }
+        for (std::size_t i = 0; i < s.movers.size(); ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position = s.movers[i];
+            def.linearVelocity = s.velocities[i];
+            def.fixedRotation = true;
+            def.allowSleep = false;
+            b2Body* body = world_.CreateBody(&def);
+            body->CreateFixture(&fixture);
+            movers_.push_back(body);
+        }
+        velocities_ = s.velocities;
+        // The first contacts; the step also makes the first move (Box2D reports a step's
+        // contacts for where things were when it began).
+        TurnAtEdges();
+        world_.Step(kStep, 8, 3);
+    }
+    Counts Step() {
+        step_ = {};
+        TurnAtEdges();
+        world_.Step(kStep, 8, 3);
+        return step_;
+    }
+
+    void BeginContact(b2Contact*) override { ++step_.begins; }
+    void EndContact(b2Contact*) override { ++step_.ends; }
+
+  private:
+    void TurnAtEdges() {
+        for (std::size_t i = 0; i < movers_.size(); ++i)
+            if (Bounce(s_, movers_[i]->GetPosition(), velocities_[i]))
+                movers_[i]->SetLinearVelocity(velocities_[i]);
+    }
+    const Scenario& s_;
+    b2World world_;
+    std::vector<b2Body*> movers_;
+    std::vector<b2Vec2> velocities_;
+    Counts step_;
+};
+
+// ---------------------------------------------------------------- benchmarks
+
+template <class World>
+void RunSteps(benchmark::State& state) {
+    const Scenario s = MakeScenario(static_cast<int>(state.range(0)));
+    World world(s);
+    Counts total;
+    for (auto _ : state) {
+        Counts c = world.Step();
+        total.begins += c.begins;
+        total.ends += c.ends;
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["begins_per_step"] = static_cast<double>(total.begins) / steps;
+    state.counters["ends_per_step"] = static_cast<double>(total.ends) / steps;
+    state.counters["ns_per_moving_box"] =
+        benchmark::Counter(static_cast<double>(s.n), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+void BM_Harbour(benchmark::State& state) {
+    RunSteps<HarbourWorld>(state);
+}
+void BM_Box2D(benchmark::State& state) {
+    RunSteps<Box2DWorld>(state);
+}
+
+// Fixed steps, so that both rows count the same steps' contacts.
+BENCHMARK(BM_Harbour)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box2D)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Harbour)->Arg(10000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box2D)->Arg(10000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// Steps both worlds side by side and compares every step's counts. Answers the steps that differ.
+int CompareSideBySide(int n, int steps, Counts& ours) {
+    const Scenario s = MakeScenario(n);
+    HarbourWorld harbour(s);
+    Box2DWorld box2d(s);
+    int differing = 0;
+    for (int i = 0; i < steps; ++i) {
+        Counts a = harbour.Step(), b = box2d.Step();
+        ours.begins += a.begins;
+        ours.ends += a.ends;
+        if (a.begins != b.begins || a.ends != b.ends) {
+            if (differing < 5)
+                std::fprintf(stderr, "  step %d: ours %lld begins %lld ends, Box2D %lld / %lld\n",
+                             i, a.begins, a.ends, b.begins, b.ends);
+            ++differing;
+        }
+    }
+    return differing;
+}
+
+// Keeps each run's time per step, for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> nsPerStep;
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                nsPerStep[r.benchmark_name()] = r.GetAdjustedRealTime() * 1000.0;  // from us
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    bool agreed = true;
+    for (int n : {1000, 10000}) {
+        Counts ours;
+        const int steps = 300;
+        int differing = CompareSideBySide(n, steps, ours);
+        std::printf(
+            "side by side, %d moving among %d static, %d steps: %.2f begins and %.2f ends a step; "
+            "%s\n",
+            n, n, steps, static_cast<double>(ours.begins) / steps,
+            static_cast<double>(ours.ends) / steps,
+            differing ? "COUNTS DIFFER" : "Box2D's counts agree on every step");
+        if (differing) agreed = false;
+    }
+
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.nsPerStep;
+    auto get = [&](const char* name) {
+        auto it = t.find(name);
+        return it == t.end() ? 0.0 : it->second;
+    };
+    const double h1 = get("BM_Harbour/1000/iterations:600");
+    const double b1 = get("BM_Box2D/1000/iterations:600");
+    const double h10 = get("BM_Harbour/10000/iterations:200");
+    const double b10 = get("BM_Box2D/10000/iterations:200");
+    if (h1 > 0 && b1 > 0)
+        std::printf("1,000 boxes:  ours %.0f ns a step, Box2D %.0f ns: Box2D / ours = %.2f\n", h1,
+                    b1, b1 / h1);
+    if (h10 > 0 && b10 > 0)
+        std::printf("10,000 boxes: ours %.0f ns a step, Box2D %.0f ns: Box2D / ours = %.2f\n", h10,
+                    b10, b10 / h10);
+    if (h1 > 0 && h10 > 0 && b1 > 0 && b10 > 0)
+        std::printf("growth from 1,000 to 10,000: ours N^%.2f, Box2D N^%.2f\n",
+                    std::log10(h10 / h1), std::log10(b10 / b1));
+    benchmark::Shutdown();
+    return agreed ? 0 : 2;
+}

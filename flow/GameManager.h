@@ -1,0 +1,71 @@
+#pragma once
+// GameManager: the persistent service ("Managers/GameManager") that owns the live player record
+// for the run and moves the player through the levels. Each level is the scene "Level<n>"; the
+// manager loads the current one, counts the boats that finish their exit, decides by the level
+// table when the level is complete (posting LevelComplete), and advances or restarts on request of
+// the screens. It saves the record when the player advances, when the application is paused and
+// when it quits; a restart does not save.
+//
+// A level that the level table has no row for is complete once every boat of the board has left
+// (an error line names the level), so content without its row still plays to its end.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+#include "engine/Timers.h"
+#include "flow/TypeScene.h"
+#include "framework/SingletonMonoDontDestroy.h"
+#include "localization/Language.h"
+#include "player/DataCreatePlayer.h"
+
+namespace Velkor::Localization {
+class Localization;
+}
+
+class GameManager : public SingletonMonoDontDestroy<GameManager> {
+  public:
+    static constexpr const char* SCENE_BATTLE = "Gameplay";
+    static constexpr const char* SCENE_MAIN_MENU = "MainMenu";
+    // The scene of level n is this prefix followed by n in decimal.
+    static constexpr const char* LEVEL_SCENE_PREFIX = "Level";
+
+    DataCreatePlayer dataCreatePlayer;
+    std::optional<engine::TimerHandle> ICheckStamina;  // nothing in the game sets or reads it
+    bool isTest = false;
+    bool isCheatTime = false;                   // nothing in the game sets or reads it
+    engine::Ref<engine::SceneObject> reporter;  // the log viewer overlay, from the asset
+    int countComplete = 0;
+    Velkor::Localization::Localization* localization = nullptr;  // set at boot
+    std::vector<Velkor::Localization::Language> systemLanguages;
+
+    // This game never runs inside a desktop editor.
+    static bool IsEditor() { return false; }
+
+    void Init();
+    void LoadPlayerCreated();
+    void SaveDataCreatePlayer();
+    void LoadCurrentLevel();
+    void RestartLevel() { LoadCurrentLevel(); }
+    void NextLevel();
+    void CheckCompleteLevel();
+    void LoadScene(TypeScene typeScene);
+    engine::Routine LoadYourAsyncScene(std::string sceneName);
+    void SetCheat();
+
+    static std::string LevelSceneName(int level);
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+  private:
+    bool AllBoatsHaveLeft() const;
+    void ReportMissingLevelRow();
+
+    int missingRowReported_ = 0;  // the level whose missing table row was last reported
+};

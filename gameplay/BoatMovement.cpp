@@ -1,0 +1,190 @@
+#include "gameplay/BoatMovement.h"
+
+#include "engine/Buoyancy.h"
+#include "engine/Logger.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "flow/GameManager.h"
+#include "gameplay/LevelManager.h"
+#include "gameplay/PathMove.h"
+#include "sound/SoundManager.h"
+
+HARBOUR_ENUM(Direction, {"Horizontal", Direction::Horizontal}, {"Vertical", Direction::Vertical});
+
+HARBOUR_COMPONENT(BoatMovement) {
+    r.Field("directionMove", &BoatMovement::directionMove);
+    r.Field("movementSpeed", &BoatMovement::movementSpeed);
+    r.Field("rotationSpeed", &BoatMovement::rotationSpeed);
+    r.Field("impact", &BoatMovement::impact);
+    r.Field("direction", &BoatMovement::direction);
+    r.Field("horn", &BoatMovement::horn);
+    r.Field("speed", &BoatMovement::speed);
+    r.Field("waypoints", &BoatMovement::waypoints);
+}
+
+namespace {
+constexpr float kPushBackSeconds = 0.2f;
+constexpr float kHornVolume = 0.3f;
+constexpr float kEngineVolume = 0.1f;
+}  // namespace
+
+void BoatMovement::OnCreate() {
+    // The heading class comes from the placement, compared exactly: content places boats on the
+    // grid's four headings, and any other yaw keeps what the asset says.
+    const float yaw = GetTransform().EulerAngles().y;
+    if (yaw == 0.0f || yaw == 180.0f)
+        direction = Direction::Horizontal;
+    else if (yaw == 90.0f || yaw == 270.0f)
+        direction = Direction::Vertical;
+}
+
+void BoatMovement::OnStart() {
+    collider = GetComponent<engine::Collider>();
+    buoyancy = GetComponent<engine::Buoyancy>();
+    source = GetComponent<engine::AudioSource>();
+}
+
+const std::vector<BoatMovement::Waypoint>& BoatMovement::Waypoints() const {
+    if (PathMove* marker = course_.Get()) return marker->waypoints;
+    return waypoints;
+}
+
+void BoatMovement::TakeCourse(PathMove& marker) {
+    course_ = &marker;
+}
+
+// ---------------------------------------------------------------- the step
+
+void BoatMovement::UpdateStatus() {
+    const float dt = engine::Time::DeltaTime();
+    if (isMove) {
+        countTimeBuoyancy = timeActiveBuoyancy;
+        SailStraight(movementSpeed * dt);
+    } else if (canMoveToPath) {
+        countTimeBuoyancy = timeActiveBuoyancy;
+        FollowCourse(movementSpeed * dt);
+    } else if (countTimeBuoyancy > 0) {
+        countTimeBuoyancy -= dt;
+    } else {
+        SetBuoyancy(true);
+    }
+}
+
+void BoatMovement::SailStraight(float step) {
+    // Toward the point one unit ahead: a step never exceeds one world unit, however long the
+    // frame, so the physics sees every obstacle at least one unit thick along the way.
+    engine::Transform& t = GetTransform();
+    const engine::Vector3 position = t.Position();
+    t.SetPosition(
+        engine::Vector3::MoveTowards(position, position + directionMove.Normalized(), step));
+}
+
+void BoatMovement::FollowCourse(float step) {
+    engine::Transform& t = GetTransform();
+    const engine::Vector3 position = t.Position();
+    engine::SceneObject* target = targetWaypoint.Get();
+    if (!target) {
+        // No waypoint to steer to (no course, or its waypoint is gone): take the next one.
+        ++targetWaypointIndex;
+        UpdateTargetWaypoint();
+        return;
+    }
+    const engine::Vector3 toTarget = target->GetTransform().Position() - position;
+    if (toTarget.SqrMagnitude() > 0.0f) {
+        const engine::Quaternion look =
+            engine::Quaternion::LookRotation(toTarget, engine::Vector3::Up());
+        t.SetRotation(engine::Quaternion::Slerp(t.Rotation(), look,
+                                                rotationSpeed * engine::Time::DeltaTime()));
+    }
+    // Arrival is measured before this frame's move.
+    if (toTarget.Magnitude() <= minDistance) {
+        ++targetWaypointIndex;
+        UpdateTargetWaypoint();
+        if (hasLeft_) return;
+        target = targetWaypoint.Get();
+        if (!target) return;
+    }
+    t.SetPosition(engine::Vector3::MoveTowards(position, target->GetTransform().Position(), step));
+}
+
+void BoatMovement::CheckDistanceToWaypoint(float currentDistance) {
+    if (currentDistance <= minDistance) {
+        ++targetWaypointIndex;
+        UpdateTargetWaypoint();
+    }
+}
+
+void BoatMovement::UpdateTargetWaypoint() {
+    if (hasLeft_) return;
+    const auto& course = Waypoints();
+    if (targetWaypointIndex > lastWaypointIndex) {
+        isMove = false;
+        canMoveToPath = false;
+        hasLeft_ = true;
+        if (GameManager* manager = GameManager::Instance()) {
+            ++manager->countComplete;
+            manager->CheckCompleteLevel();
+        }
+        if (!LevelManager::IsNull()) {
+            auto& boats = LevelManager::Instance()->boatMovements;
+            for (auto it = boats.begin(); it != boats.end(); ++it)
+                if (it->Get() == this) {
+                    boats.erase(it);
+                    break;
+                }
+        }
+        engine::SceneObject::Destroy(Owner());
+        return;
+    }
+    if (targetWaypointIndex >= 0 && targetWaypointIndex < static_cast<int>(course.size()))
+        targetWaypoint = course[static_cast<std::size_t>(targetWaypointIndex)];
+    else
+        targetWaypoint = nullptr;  // taken as reached on the next step
+}
+
+// ---------------------------------------------------------------- contacts and feedback
+
+void BoatMovement::OnTriggerEnter(engine::Collider& other) {
+    if (other.CompareTag("Block")) {
+        if (isMove) LevelManager::Instance()->ShowEmoji(other.GetTransform().Position());
+        Velkor::Sound::SoundManager::PlaySound(SoundName::Collision);
+        isMove = false;
+        PushBack();
+        directionMove = engine::Vector3::Zero();
+        if (impact)
+            LevelManager::Instance()->SpawnEffect(
+                impact, other.ClosestPointOnBounds(GetTransform().Position()),
+                engine::Quaternion::Identity());
+    }
+    if (other.CompareTag("Point"))
+        if (auto* marker = other.GetComponent<PathMove>()) TakeCourse(*marker);
+}
+
+void BoatMovement::PushBack() {
+    const engine::Vector3 back = GetTransform().Position() - directionMove.Normalized();
+    engine::Tween::Move(Owner(), back, kPushBackSeconds);
+}
+
+void BoatMovement::SetMoveToPath() {
+    if (canMoveToPath) return;
+    canMoveToPath = true;
+    PlaySoundMove();
+    Velkor::Sound::SoundManager::PlaySound(SoundName::Coin);
+    LevelManager::Instance()->ShowCoin(GetTransform().Position());
+    if (Waypoints().empty())
+        engine::Logger::Warning(
+            "BoatMovement: " + Owner().Name() +
+                " left the harbour without a course; it counts as an exit at once",
+            Owner().Name());
+}
+
+void BoatMovement::PlaySoundMove() {
+    engine::AudioSource* out = source.Get();
+    if (!out) return;
+    if (horn) out->PlayOneShot(horn, kHornVolume);
+    if (speed) out->PlayOneShot(speed, kEngineVolume);
+}
+
+void BoatMovement::SetBuoyancy(bool on) {
+    if (engine::Buoyancy* b = buoyancy.Get()) b->SetEnabled(on);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// BoatMovement: one boat. A boat is at rest, sailing straight along the direction a swipe gave it,
+// or following its exit course of waypoints after it has left the harbour area. The board
+// (LevelManager) steps it once per frame through UpdateStatus and sets its sailing direction; the
+// boat reacts to its own contacts: a "Block" (an obstacle or another boat) stops it and pushes it
+// one unit back, a course marker ("Point") hands it its exit course. Past the last waypoint it
+// counts itself as an exit with the game manager, leaves the board's list and removes its object.
+//
+// A boat that leaves the harbour without having picked up a course has nothing to follow: it is
+// counted as an exit at once (with a warning naming it), so the level can still be completed.
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Prefab.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "gameplay/Direction.h"
+
+namespace engine {
+class Buoyancy;
+}
+class PathMove;
+
+class BoatMovement : public engine::Component {
+  public:
+    using Waypoint = engine::Ref<engine::SceneObject>;
+
+    engine::Ref<engine::Collider> collider;  // the boat's own volume, taken when it starts
+    engine::Ref<engine::Buoyancy> buoyancy;  // the bobbing effect, taken when it starts
+    engine::Vector3 directionMove;           // world direction of straight sailing
+    float movementSpeed = 5.0f;              // world units per second
+    float rotationSpeed = 2.0f;              // fraction of the remaining turn per second
+    std::shared_ptr<engine::Prefab> impact;  // spawned where a collision touches
+    Direction direction = Direction::Horizontal;
+    engine::Ref<engine::AudioSource> source;  // taken when it starts
+    std::shared_ptr<engine::AudioClip> horn;
+    std::shared_ptr<engine::AudioClip> speed;
+    bool isMove = false;
+    bool canMoveToPath = false;
+    // The exit course held by the boat itself: empty unless content sets one. A course marker's
+    // list replaces it (shared with the marker, not copied): see Waypoints().
+    std::vector<Waypoint> waypoints;
+    Waypoint targetWaypoint;
+    int targetWaypointIndex = 0;
+    float minDistance = 0.1f;  // arrival radius at a waypoint, world units
+    int lastWaypointIndex = 0;
+    float timeActiveBuoyancy = 0.5f;  // seconds at rest before the bobbing comes back
+    float countTimeBuoyancy = 0.0f;
+
+    // The course the boat holds: the list of the marker it last touched, else its own.
+    const std::vector<Waypoint>& Waypoints() const;
+    // Takes the list of a course marker as the boat's course.
+    void TakeCourse(PathMove& marker);
+
+    void UpdateStatus();
+    void PushBack();
+    void PlaySoundMove();
+    void SetMoveToPath();
+    void UpdateTargetWaypoint();
+    void CheckDistanceToWaypoint(float currentDistance);
+
+    // Whether the boat has finished its exit (it is counted and goes at the end of the frame).
+    bool HasLeft() const { return hasLeft_; }
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+  private:
+    void SailStraight(float step);
+    void FollowCourse(float step);
+    void SetBuoyancy(bool on);
+
+    engine::Ref<PathMove> course_;  // the marker whose list is the course
+    bool hasLeft_ = false;
+};

@@ -1,0 +1,30 @@
+#include "gameplay/DestroyInTime.h"
+
+#include "engine/SceneObject.h"
+#include "framework/SmartPool.h"
+
+HARBOUR_COMPONENT(DestroyInTime) {
+    r.Field("time", &DestroyInTime::time);
+}
+
+void DestroyInTime::SetTimeDestroy(float seconds) {
+    time = seconds;
+    StartTimer();
+}
+
+void DestroyInTime::OnEnable() {
+    StartTimer();
+}
+
+void DestroyInTime::StartTimer() {
+    if (IRandomPath) IRandomPath->Dispose();
+    IRandomPath = engine::Timers::Once(
+        time,
+        [this] {
+            IRandomPath.reset();
+            engine::SceneObject& copy = Owner();
+            if (!copy.ActiveSelf() || copy.IsDestroying()) return;
+            if (SmartPool* pool = SmartPool::Instance()) pool->Despawn(copy);
+        },
+        this, false, engine::TimerLifetime::UntilDestroyed);
+}

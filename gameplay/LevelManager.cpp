@@ -1,0 +1,184 @@
+#include "gameplay/LevelManager.h"
+
+#include <cmath>
+
+#include "ads/AdsManager.h"
+#include "engine/Buoyancy.h"
+#include "engine/Camera.h"
+#include "engine/Errors.h"
+#include "engine/Input.h"
+#include "engine/physics/Physics.h"
+#include "framework/Extensions.h"
+#include "framework/RandNumber.h"
+#include "framework/SmartPool.h"
+
+HARBOUR_COMPONENT(LevelManager) {
+    r.Field("swipeResist", &LevelManager::swipeResist);
+    r.Field("layerMask", &LevelManager::layerMask);
+    r.Field("emojis", &LevelManager::emojis);
+    r.Field("emojiHappy", &LevelManager::emojiHappy);
+    r.Field("fireworkComplete", &LevelManager::fireworkComplete);
+    r.Field("coin", &LevelManager::coin);
+    r.Field("offset", &LevelManager::offset);
+    r.Field("boatMovements", &LevelManager::boatMovements);
+}
+
+void LevelManager::OnCreate() {
+    SingletonMono<LevelManager>::OnCreate();
+}
+
+void LevelManager::OnStart() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->RequestInterstitial();
+}
+
+// ---------------------------------------------------------------- the frame step
+
+void LevelManager::OnUpdate() {
+    // The length is read again at each step: a boat that finishes its exit removes itself, and the
+    // boat after it moves into its place and waits for the next frame.
+    for (std::size_t i = 0; i < boatMovements.size(); ++i)
+        if (BoatMovement* boat = boatMovements[i].Get()) boat->UpdateStatus();
+
+    if (engine::Input::TouchCount() == 0) return;
+    const engine::Touch touch = engine::Input::GetTouch(0);
+    if (touch.phase == engine::TouchPhase::Began) {
+        CastBoat();
+        firstTouchPosition = PointerViewport();
+    }
+    if (touch.phase == engine::TouchPhase::Ended) {
+        finalTouchPosition = PointerViewport();
+        CalculateAngle();
+    }
+}
+
+engine::Vector2 LevelManager::PointerViewport() const {
+    const engine::Vector2 pointer = engine::Input::PointerPosition();
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        const engine::Vector3 v = camera->ScreenToViewportPoint({pointer.x, pointer.y, 0});
+        return {v.x, v.y};
+    }
+    return pointer;
+}
+
+// ---------------------------------------------------------------- selection and steering
+
+void LevelManager::CastBoat() {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return;
+    const engine::Vector2 pointer = engine::Input::PointerPosition();
+    const engine::Ray ray = camera->ScreenPointToRay({pointer.x, pointer.y, 0});
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(ray, hit, engine::Physics::kInfinity, layerMask)) return;
+    engine::Collider* collider = hit.collider.Get();
+    if (!collider) return;
+    BoatMovement* boat = collider->GetComponent<BoatMovement>();
+    if (boat && !boat->isMove && !boat->canMoveToPath) boatMovement = boat;
+}
+
+void LevelManager::CalculateAngle() {
+    const float dy = finalTouchPosition.y - firstTouchPosition.y;
+    const float dx = finalTouchPosition.x - firstTouchPosition.x;
+    if (std::fabs(dy) > swipeResist || std::fabs(dx) > swipeResist) {
+        swipeAngle = std::atan2(dy, dx) * 180.0f / 3.1415927f;
+        SetDirectionMove();
+    }
+}
+
+void LevelManager::SetDirectionMove() {
+    BoatMovement* boat = boatMovement.Get();
+    if (!boat) return;
+    if (boat->isMove || boat->canMoveToPath) return;  // see the note at the top of the header
+    const engine::Vector3 forward = GetTransform().Forward().Normalized();
+    const engine::Vector3 right = GetTransform().Right().Normalized();
+    engine::Vector3 chosen;
+    switch (boat->direction) {
+        case Direction::Horizontal:
+            chosen = swipeAngle > -90.0f && swipeAngle < 90.0f ? forward : -forward;
+            break;
+        case Direction::Vertical:
+            chosen = swipeAngle > 0.0f && swipeAngle < 180.0f ? -right : right;
+            break;
+        default:
+            throw engine::ArgumentOutOfRangeException(
+                "LevelManager: a boat's direction is Horizontal (0) or Vertical (1), not " +
+                std::to_string(static_cast<int>(boat->direction)));
+    }
+    _directionMove = chosen;
+    boat->directionMove = chosen;
+    boat->isMove = true;
+    if (engine::Buoyancy* b = boat->buoyancy.Get()) b->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------- feedback effects
+
+void LevelManager::ShowEmoji(engine::Vector3 position) {
+    if (emojis.empty()) return;
+    const int pick = RandNumber::Random(0, static_cast<int>(emojis.size()));
+    if (auto* copy = SpawnEffect(emojis[static_cast<std::size_t>(pick)], position + offset,
+                                 engine::Quaternion::Identity()))
+        TakeBackAfter(*copy, kEmojiSeconds);
+}
+
+void LevelManager::ShowEmojiComplete(engine::Transform& parent) {
+    if (auto* copy =
+            SpawnEffect(emojiHappy, parent.Position() + offset, engine::Quaternion::Identity())) {
+        copy->GetTransform().SetParent(&parent, true);
+        TakeBackAfter(*copy, kEmojiCompleteSeconds);
+    }
+}
+
+void LevelManager::ShowFireworkComplete(engine::Vector3 position) {
+    if (auto* copy =
+            SpawnEffect(fireworkComplete, position + offset, engine::Quaternion::Identity()))
+        TakeBackAfter(*copy, kFireworkSeconds);
+}
+
+void LevelManager::ShowCoin(engine::Vector3 position) {
+    if (auto* copy = SpawnEffect(coin, position + offset,
+                                 engine::Quaternion::AngleAxis(-90.0f, engine::Vector3::Right())))
+        TakeBackAfter(*copy, kCoinSeconds);
+}
+
+engine::SceneObject* LevelManager::TemplateOf(const std::shared_ptr<engine::Prefab>& effect) {
+    if (auto it = templates_.find(effect.get()); it != templates_.end())
+        if (engine::SceneObject* made = it->second.Get()) return made;
+    if (!templateHolder_) {
+        // Inactive, so templates run no hooks; under the board, so they go with its scene.
+        engine::SceneObject& holder = engine::SceneObject::Create("EffectTemplates");
+        holder.SetActive(false);
+        holder.GetTransform().SetParent(&GetTransform(), false);
+        templateHolder_ = &holder;
+    }
+    engine::SceneObject& made = effect->Instantiate(&templateHolder_->GetTransform());
+    templates_[effect.get()] = &made;
+    return &made;
+}
+
+engine::SceneObject* LevelManager::SpawnEffect(const std::shared_ptr<engine::Prefab>& effect,
+                                               engine::Vector3 position,
+                                               engine::Quaternion rotation) {
+    if (!effect) return nullptr;
+    SmartPool* pool = SmartPool::Instance();
+    engine::SceneObject* pattern = TemplateOf(effect);
+    if (!pool || !pattern) return nullptr;
+    engine::SceneObject* container = pool->Init(pattern, SmartPool::DEFAULT_POOL_SIZE);
+    engine::SceneObject& copy = pool->Spawn(*pattern, position, rotation);
+    // A copy that was attached to something when it went back returns to its pool's container.
+    if (container && copy.GetTransform().Parent() != &container->GetTransform())
+        copy.GetTransform().SetParent(&container->GetTransform(), true);
+    spawnSerial_[copy.GetInstanceID()] = ++nextSerial_;
+    return &copy;
+}
+
+void LevelManager::TakeBackAfter(engine::SceneObject& copy, float seconds) {
+    engine::Ref<engine::SceneObject> ref(copy);
+    const std::uint64_t serial = spawnSerial_[copy.GetInstanceID()];
+    Extensions::StartDelayMethod(*this, seconds, [this, ref, serial] {
+        engine::SceneObject* out = ref.Get();
+        if (!out || out->IsDestroying() || !out->ActiveSelf()) return;
+        auto it = spawnSerial_.find(out->GetInstanceID());
+        if (it == spawnSerial_.end() || it->second != serial) return;  // spawned again since
+        spawnSerial_.erase(it);
+        if (SmartPool* pool = SmartPool::Instance()) pool->Despawn(*out);
+    });
+}

@@ -1,0 +1,119 @@
+// One level from the first swipe to LevelComplete and the next level's scene, through the game
+// manager, the board, the boats and the saved record.
+//
+// The level scenes "Level1" and "Level2" are registered for the test as builds of the test
+// harbour, so the test plays the same content whatever the real levels become.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ads/AdsManager.h"
+#include "engine/Json.h"
+#include "engine/Prefab.h"
+#include "flow/GameManager.h"
+#include "framework/EventDispatcher.h"
+#include "player/UtilityGame.h"
+#include "tests/gameplay/BoardFixture.h"
+
+using namespace engine;
+using boardtest::BoardTest;
+
+namespace {
+
+class LevelFlowTest : public BoardTest {
+  protected:
+    LevelFlowTest() {
+        for (const char* name : {"Level1", "Level2"})
+            SceneManager::RegisterScene(name, [this, name] {
+                auto harbour = Assets::Load<Prefab>("Scenes/TestHarbour");
+                if (!harbour) throw std::runtime_error("no Scenes/TestHarbour");
+                harbour->Instantiate();
+                ++builds[name];
+            });
+    }
+    std::map<std::string, int> builds;
+
+    std::optional<DataCreatePlayer> StoredOnDisk() const {
+        std::ifstream in(run.Storage() / "prefs.json");
+        if (!in) return std::nullopt;
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto doc = Json::parse(text.str());
+        const auto& values = doc.at("values");
+        if (!values.contains(UtilityGame::DataCreatePlayerObscured)) return std::nullopt;
+        return DataCreatePlayer::FromJson(
+            values.at(UtilityGame::DataCreatePlayerObscured).at("s").get<std::string>());
+    }
+
+    // Swipes a boat and steps until it has finished its exit.
+    void Exit(const std::string& boat, Vector2 swipe) {
+        Ref<BoatMovement> ref(Boat(boat));
+        SwipeBoat(boat, swipe);
+        ASSERT_TRUE(ref->isMove) << boat;
+        ASSERT_TRUE(StepUntil([&] { return !ref; }, 600)) << boat << " never finished";
+    }
+};
+
+}  // namespace
+
+TEST_F(LevelFlowTest, ALevelPlaysFromTheFirstSwipeToTheNextLevelsScene) {
+    GameManager& gm = *GameManager::Instance();
+    gm.LoadPlayerCreated();
+    ASSERT_EQ(gm.dataCreatePlayer.currentLevel, 1);
+    AdsManager::Instance();
+    run.Step();
+    const int interstitialsAsked = ads->InterstitialLoadRequests();
+    gm.LoadCurrentLevel();
+    run.Step(2);
+    ASSERT_EQ(SceneManager::ActiveScene().Name(), "Level1");
+    ASSERT_FALSE(LevelManager::IsNull());
+    EXPECT_EQ(ads->InterstitialLoadRequests(), interstitialsAsked + 1);  // the board, as it starts
+
+    int completes = 0;
+    EventDispatcher::Instance()->RegisterListener(EventID::LevelComplete,
+                                                  [&](Component* sender, const std::any&) {
+                                                      EXPECT_EQ(sender, &gm);
+                                                      ++completes;
+                                                  });
+
+    // Level 1 needs three boats out: A and then C along the east course, B along the west one.
+    Exit("Boat A", kRight);
+    EXPECT_EQ(gm.countComplete, 1);
+    Exit("Boat C", kRight);
+    EXPECT_EQ(gm.countComplete, 2);
+    EXPECT_EQ(completes, 0);
+    Exit("Boat B", kUp);
+    EXPECT_EQ(gm.countComplete, 3);
+    EXPECT_EQ(completes, 1);
+    EXPECT_TRUE(Board().boatMovements.empty());
+    EXPECT_EQ(ads->InterstitialLoadRequests(), interstitialsAsked + 2);  // and the completion
+    EXPECT_FALSE(StoredOnDisk()) << "nothing asks for a save before the level is left";
+
+    // The win window's button leads here.
+    gm.NextLevel();
+    auto disk = StoredOnDisk();
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(disk->currentLevel, 2);
+    run.Step(2);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "Level2");
+    EXPECT_EQ(builds["Level2"], 1);
+    EXPECT_EQ(gm.countComplete, 0);
+    ASSERT_FALSE(LevelManager::IsNull());
+    EXPECT_EQ(Board().boatMovements.size(), 3u);
+    EXPECT_NE(SceneObject::Find("Boat A"), nullptr);
+}
+
+TEST_F(LevelFlowTest, ALevelWithoutATableRowCompletesOnceEveryBoatHasLeft) {
+    GameManager& gm = *GameManager::Instance();
+    gm.dataCreatePlayer.currentLevel = 9;  // the table has no row for it
+    Load();
+    int completes = 0;
+    EventDispatcher::Instance()->RegisterListener(
+        EventID::LevelComplete, [&](Component*, const std::any&) { ++completes; });
+    Exit("Boat A", kRight);
+    Exit("Boat B", kUp);
+    EXPECT_EQ(completes, 0);
+    Exit("Boat C", kRight);
+    EXPECT_EQ(completes, 1);
+}
