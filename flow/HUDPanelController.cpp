@@ -4,7 +4,9 @@
 
 #include "ads/AdsManager.h"
 #include "analytics/BaseTracking.h"
+#include "engine/ui/UIFrame.h"
 #include "flow/GameManager.h"
+#include "flow/ScreenIds.h"
 #include "framework/EventDispatcher.h"
 #include "framework/Extensions.h"
 #include "localization/Localization.h"
@@ -17,6 +19,7 @@ HARBOUR_COMPONENT(HUDPanelController) {
     r.Operation("Restart", &HUDPanelController::Restart);
     r.Operation("SkipLevel", &HUDPanelController::SkipLevel);
     r.Operation("ShowFireWork", &HUDPanelController::ShowFireWork);
+    r.Operation("ShowLanguageMenu", &HUDPanelController::ShowLanguageMenu);
 }
 
 using Velkor::Localization::Localization;
@@ -96,4 +99,8 @@ void HUDPanelController::SkipLevel() {
         [] {
             if (AdsManager* a = AdsManager::Instance()) a->RequestVideo("ads_skip");
         });
+}
+
+void HUDPanelController::ShowLanguageMenu() {
+    if (engine::UIFrame* frame = Frame()) frame->OpenWindow(ScreenIds::LanguageMenu);
 }

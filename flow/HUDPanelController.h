@@ -25,6 +25,8 @@ class HUDPanelController : public engine::UIPanel {
     void Restart();
     void SkipLevel();
     void ShowFireWork();
+    // Opens the language menu over the level.
+    void ShowLanguageMenu();
     // Writes the level label for the record's current level in the current language.
     void UpdateLevelLabel();
 
