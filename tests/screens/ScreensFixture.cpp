@@ -36,6 +36,7 @@ void ScreensTest::Tap(const engine::SceneObject& o) {
 }
 
 int ScreensTest::EventsWith(const std::string& name, const std::string& value) const {
+    analytics->WaitForChecks();  // events are cached until the start-up check has answered
     int n = 0;
     for (const auto& e : analytics->Events()) {
         if (e.name != name) continue;

@@ -70,7 +70,8 @@ class ScreensTest : public testing::Test {
     // started). Returns the frames that took.
     int Boot() {
         engine::SceneManager::LoadScene("Boot");
-        int frames = 0;
+        run.Step();  // the boot scene is built
+        int frames = 1;
         while (frames < 10 && !InLevel()) {
             run.Step();
             ++frames;
