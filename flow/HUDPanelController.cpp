@@ -38,8 +38,8 @@ void HUDPanelController::OnStart() {
     UpdateLevelLabel();
     if (!listening_) {
         engine::Ref<HUDPanelController> self(this);
-        cultureHandler_ = Localization::Current().AddCultureInfoChanged(
-            [self](Localization&, EmptyEventArgs&) {
+        cultureHandler_ =
+            Localization::Current().AddCultureInfoChanged([self](Localization&, EmptyEventArgs&) {
                 if (HUDPanelController* hud = self.Get()) hud->UpdateLevelLabel();
             });
         listening_ = true;
@@ -54,8 +54,8 @@ void HUDPanelController::OnDestroy() {
 void HUDPanelController::UpdateLevelLabel() {
     engine::Text* label = textLevel.Get();
     if (!label) return;
-    const int level = GameManager::Instance() ? GameManager::Instance()->dataCreatePlayer.currentLevel
-                                              : 1;
+    const int level =
+        GameManager::Instance() ? GameManager::Instance()->dataCreatePlayer.currentLevel : 1;
     std::string format = Localization::Current().Provider().Get("localize", "level");
     if (format.empty()) format = "Level {0}";
     label->SetText(UtilityGame::Format(format, level));

@@ -59,7 +59,8 @@ engine::Routine SceneLoadData::LoadResource() {
     if (AdvertisementManager* bridge = AdvertisementManager::Instance()) bridge->Init();
     if (AdsManager* ads = AdsManager::Instance()) ads->Init("scene_load_data");
     if (!gm) {
-        engine::Logger::Error("Boot: no game manager (Managers/GameManager); the level cannot load");
+        engine::Logger::Error(
+            "Boot: no game manager (Managers/GameManager); the level cannot load");
         co_return;
     }
     co_await engine::NextFrame{};

@@ -104,11 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BootTest, UpdateSliderStepsTheProgressUpToOneAndPostsEachStep) {
     auto& loader = SceneObject::Create("Loader").AddComponent<SceneLoadData>();
     std::vector<float> posted;
-    EventDispatcher::Instance()->RegisterListener(
-        EventID::UpdateSlideLoading, [&](Component* sender, const std::any& param) {
-            EXPECT_EQ(sender, &loader);
-            posted.push_back(std::any_cast<float>(param));
-        });
+    EventDispatcher::Instance()->RegisterListener(EventID::UpdateSlideLoading,
+                                                  [&](Component* sender, const std::any& param) {
+                                                      EXPECT_EQ(sender, &loader);
+                                                      posted.push_back(std::any_cast<float>(param));
+                                                  });
     EXPECT_EQ(loader.process, 0.0f);
     for (int i = 0; i < 40; ++i) loader.UpdateSlider();
     ASSERT_EQ(posted.size(), 34u);

@@ -54,10 +54,18 @@ struct Offered {
     const char* folder;
 };
 const Offered kOffered[] = {
-    {"English", "en"},    {"French", "fr"},    {"Japanese", "ja"},
-    {"Korean", "ko"},     {"ChineseSimplified", "zhcn"}, {"ChineseTraditional", "zhtw"},
-    {"Russian", "ru"},    {"Portuguese", "pt"}, {"Indonesian", "id"},
-    {"Spanish", "es"},    {"Vietnamese", "vi"}, {"Thai", "th"},
+    {"English", "en"},
+    {"French", "fr"},
+    {"Japanese", "ja"},
+    {"Korean", "ko"},
+    {"ChineseSimplified", "zhcn"},
+    {"ChineseTraditional", "zhtw"},
+    {"Russian", "ru"},
+    {"Portuguese", "pt"},
+    {"Indonesian", "id"},
+    {"Spanish", "es"},
+    {"Vietnamese", "vi"},
+    {"Thai", "th"},
 };
 
 class LabelsTest : public ScreensTest, public testing::WithParamInterface<Offered> {

@@ -190,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"NoVideo", 1, false, sdk::RewardedEnding::RewardThenClose, "Level1", 0},
         SkipCase{"Finished", 1, true, sdk::RewardedEnding::RewardThenClose, "Level2", 2},
         SkipCase{"RewardAfterClose", 4, true, sdk::RewardedEnding::CloseThenReward, "Level5", 5},
-        SkipCase{"FinishedAtTheLastLevel", 6, true, sdk::RewardedEnding::RewardThenClose,
-                 "Level6", 6},
+        SkipCase{"FinishedAtTheLastLevel", 6, true, sdk::RewardedEnding::RewardThenClose, "Level6",
+                 6},
         SkipCase{"Failed", 1, true, sdk::RewardedEnding::ShowFails, "Level1", 0},
         SkipCase{"Skipped", 3, true, sdk::RewardedEnding::ClosedEarly, "Level3", 0}),
     [](const testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });

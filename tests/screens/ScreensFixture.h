@@ -62,7 +62,8 @@ class ScreensTest : public testing::Test {
                 ++builds[name];
             });
         }
-        sink = engine::Logger::AddSink([this](const engine::LogLine& line) { log.push_back(line); });
+        sink =
+            engine::Logger::AddSink([this](const engine::LogLine& line) { log.push_back(line); });
     }
     ~ScreensTest() override { engine::Logger::RemoveSink(sink); }
 
