@@ -1,5 +1,7 @@
 #include "ads/AdsManager.h"
 
+#include <algorithm>
+
 #include "ads/AdsPlayerRecord.h"
 #include "ads/AdvertisementManager.h"
 #include "analytics/BaseTracking.h"
@@ -11,6 +13,8 @@
 
 HARBOUR_COMPONENT(AdsManager) {
     r.Field("testMode", &AdsManager::testMode);
+    r.Field("videoOutcomeLimitSeconds", &AdsManager::videoOutcomeLimitSeconds);
+    r.Field("resumeGraceSeconds", &AdsManager::resumeGraceSeconds);
 }
 
 namespace {
@@ -31,6 +35,8 @@ void AdsManager::OnCreate() {
 }
 
 void AdsManager::OnEnable() {
+    // A deactivation stopped the limit; the video must still end if no outcome comes.
+    if (IsVideoInProgress() && !_limit.IsRunning()) LimitVideo(resumeGraceSeconds);
     if (_testModeHandedOver) return;
     _testModeHandedOver = true;
     if (auto* bridge = Bridge()) bridge->SetTestMode(testMode);
@@ -38,6 +44,12 @@ void AdsManager::OnEnable() {
 
 void AdsManager::OnDisable() {
     RecoverDroppedVideo();  // a deactivation has just stopped the pending continuations
+}
+
+void AdsManager::OnApplicationPause(bool paused) {
+    // Real time spent in the pause does not count against the video; the service reports right
+    // after the resume, or not at all.
+    if (!paused && IsVideoInProgress()) LimitVideo(resumeGraceSeconds);
 }
 
 AdvertisementManager* AdsManager::Bridge() {
@@ -134,7 +146,10 @@ void AdsManager::ShowAds(AdsPlacement placement, const std::string& source, Acti
 
     RecoverDroppedVideo();
     if (_videoInProgress) {
-        engine::Logger::Warning("[Ads] ShowAds refused: a rewarded video is already under way");
+        engine::Logger::Warning(
+            "[Ads] ShowAds refused: a rewarded video is already under way; this call is answered "
+            "as failed");
+        RunCallerAction(failedVideo);
         return;
     }
     if (!HaveAds()) return;
@@ -172,9 +187,33 @@ void AdsManager::ShowAds(AdsPlacement placement, const std::string& source, Acti
             }
         };
     };
+    LimitVideo(videoOutcomeLimitSeconds);
     bridge->ShowVideo(placement, handle(&AdsManager::AdCallBackSuccessHandle),
                       handle(&AdsManager::AdFailedCallBackHandle),
                       handle(&AdsManager::AdSkipCallBackHandle));
+}
+
+void AdsManager::LimitVideo(float seconds) {
+    _limit.Stop();
+    const std::uint64_t video = _video;
+    // A limit of zero or less would end the video inside this call, before the service could
+    // answer at all: the shortest limit lasts into the next frame.
+    _limit = Extensions::StartDelayMethodRealTime(*this, std::max(seconds, 0.001f),
+                                                  [this, video] { GiveUpVideo(video); });
+}
+
+void AdsManager::GiveUpVideo(std::uint64_t video) {
+    if (video != _video || !_videoInProgress) return;
+    // An outcome has been reported and its continuation runs next frame: let it deliver.
+    for (const auto& handle : _pending)
+        if (handle.IsRunning()) return;
+    engine::Logger::Warning(
+        "[Ads] the rewarded video had no outcome from the ad service in time; it ends as failed");
+    Action response = std::move(failedAds);
+    ClearAction();
+    EndVideo();
+    ++_video;  // an outcome the service reports later delivers nothing
+    if (response) response();
 }
 
 void AdsManager::AdCallBackSuccessHandle() {
@@ -214,6 +253,7 @@ void AdsManager::Continue(Action AdsManager::*field, std::uint64_t video) {
 }
 
 void AdsManager::EndVideo() {
+    _limit.Stop();
     _videoInProgress = false;
     _successReported = false;
     _pending.clear();

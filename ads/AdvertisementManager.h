@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "ads/AdsPlacement.h"
+#include "framework/Action.h"
 #include "framework/SingletonMonoDontDestroy.h"
 
 class AdvertisementManager : public SingletonMonoDontDestroy<AdvertisementManager> {
   public:
-    using Action = std::function<void()>;
+    using Action = ::Action;
 
     // ---- settings (from the asset)
     std::string iosIronSourceAppKey;   // for an iOS build; nothing reads it

@@ -49,14 +49,32 @@ void AdvertisementService::OnCreate() {
 }
 
 void AdvertisementService::LoadAds() {
-    if (isInit) return;
+    // Started once per key: a start without a key is refused here, before the service sees it,
+    // and a start with a key other than the last one is tried again (the service may have refused
+    // that one), so a key set or corrected later still starts the ads.
+    if (isInit && freeIronSourceAppKey == _startedKey) return;
+    if (freeIronSourceAppKey.find_first_not_of(" \t\r\n") == std::string::npos) {
+        engine::Logger::Error(
+            "[Ads] LoadAds: no app key is set (freeIronSourceAppKey in "
+            "Managers/AdvertisementManager); the ad service is not started; set the key and call "
+            "LoadAds again");
+        return;
+    }
     isInit = true;
+    _startedKey = freeIronSourceAppKey;
     auto& sdk = Sdk();
-    auto& e = sdk.Events();
-    using S = AdvertisementService;
-
+    if (_unsubscribe.empty()) SubscribeAll();
     sdk.Init(freeIronSourceAppKey, {std::string(sdk::AdMediationSdk::REWARDED_VIDEO)});
     sdk.SetClientSideCallbacks(true);
+    sdk.Init(freeIronSourceAppKey, {std::string(sdk::AdMediationSdk::INTERSTITIAL)});
+    sdk.Init(freeIronSourceAppKey, {std::string(sdk::AdMediationSdk::BANNER)});
+    sdk.ValidateIntegration();
+    RequestInterstitial();
+}
+
+void AdvertisementService::SubscribeAll() {
+    auto& e = Sdk().Events();
+    using S = AdvertisementService;
     Subscribe(e.rewardedVideoAdOpened, &S::RewardedVideoAdOpenedEvent);
     Subscribe(e.rewardedVideoAdClosed, &S::RewardedVideoAdClosedEvent);
     Subscribe(e.rewardedVideoAvailabilityChanged, &S::RewardedVideoAvailabilityChangedEvent);
@@ -65,8 +83,6 @@ void AdvertisementService::LoadAds() {
     Subscribe(e.rewardedVideoAdRewarded, &S::RewardedVideoAdRewardedEvent);
     Subscribe(e.rewardedVideoAdShowFailed, &S::RewardedVideoAdShowFailedEvent);
     Subscribe(e.rewardedVideoAdClicked, &S::RewardedVideoAdClickEvent);
-
-    sdk.Init(freeIronSourceAppKey, {std::string(sdk::AdMediationSdk::INTERSTITIAL)});
     Subscribe(e.interstitialAdReady, &S::InterstitialAdReadyEvent);
     Subscribe(e.interstitialAdLoadFailed, &S::InterstitialAdLoadFailedEvent);
     Subscribe(e.interstitialAdShowSucceeded, &S::InterstitialAdShowSucceededEvent);
@@ -74,17 +90,12 @@ void AdvertisementService::LoadAds() {
     Subscribe(e.interstitialAdClicked, &S::InterstitialAdClickedEvent);
     Subscribe(e.interstitialAdOpened, &S::InterstitialAdOpenedEvent);
     Subscribe(e.interstitialAdClosed, &S::InterstitialAdClosedEvent);
-
-    sdk.Init(freeIronSourceAppKey, {std::string(sdk::AdMediationSdk::BANNER)});
     Subscribe(e.bannerAdLoaded, &S::BannerAdLoadedEvent);
     Subscribe(e.bannerAdLoadFailed, &S::BannerAdLoadFailedEvent);
     Subscribe(e.bannerAdClicked, &S::BannerAdClickedEvent);
     Subscribe(e.bannerAdScreenPresented, &S::BannerAdScreenPresentedEvent);
     Subscribe(e.bannerAdScreenDismissed, &S::BannerAdScreenDismissedEvent);
     Subscribe(e.bannerAdLeftApplication, &S::BannerAdLeftApplicationEvent);
-
-    sdk.ValidateIntegration();
-    RequestInterstitial();
 }
 
 void AdvertisementService::OnDestroy() {

@@ -12,9 +12,10 @@
 // outcome from reaching another is the ads manager's policy, the bridge's only caller. Events that
 // arrive after the bridge was destroyed are ignored with a log line.
 //
-// Start-up: the game's own code never calls LoadAds(); the asset's `loadAdsOnCreate` setting makes
-// the bridge call it when it is created, which the boot sequence does before the ads manager asks
-// for its first interstitial.
+// Start-up: LoadAds() without an app key logs an error and starts nothing, so a later call with the
+// key set can still start the service. The game's own code never calls LoadAds(); the asset's
+// `loadAdsOnCreate` setting makes the bridge call it when it is created, which the boot sequence
+// does before the ads manager asks for its first interstitial.
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,7 @@ class AdvertisementService : public AdvertisementManager {
     Action finishVideo;
     Action skipVideo;
     Action failVideo;
-    bool isInit = false;
+    bool isInit = false;  // a start with a key has reached the service
 
     const std::string& IronSourceAppKey() const { return freeIronSourceAppKey; }
     bool IsAdsRewarded() const { return _isAdsRewarded; }
@@ -75,10 +76,12 @@ class AdvertisementService : public AdvertisementManager {
 
   private:
     sdk::AdMediationSdk& Sdk();
+    void SubscribeAll();
     template <class... Args>
     void Subscribe(sdk::SdkEvent<Args...>& event, void (AdvertisementService::*handler)(Args...));
 
     bool _isAdsRewarded = false;
+    std::string _startedKey;   // the key of the last start that reached the service
     Action _showInterstitial;  // made once, reused for every show
     std::shared_ptr<sdk::AdMediationSdk> _sdk;
     std::vector<std::function<void()>> _unsubscribe;

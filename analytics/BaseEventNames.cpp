@@ -1,13 +1,11 @@
 #include "analytics/BaseEventNames.h"
 
-#include "engine/Engine.h"
+#include "analytics/NameTableReset.h"
 
-// The static names may be reassigned during a run; every run starts from the wire values.
-[[maybe_unused]] static const bool kBaseEventNamesReset = [] {
-    engine::Engine::AddRunReset([] {
-        BaseEventNames::ID = "id";
-        BaseEventNames::CATEGORY = "category";
-        BaseEventNames::NAME = "name";
-    });
-    return true;
-}();
+// The static names may be reassigned during a run; every run starts from the wire values that
+// the declarations give.
+[[maybe_unused]] static const bool kBaseEventNamesReset = NameTableReset::Register({
+    &BaseEventNames::ID,
+    &BaseEventNames::CATEGORY,
+    &BaseEventNames::NAME,
+});

@@ -1,12 +1,10 @@
 #include "analytics/BrenmoorParamNames.h"
 
-#include "engine/Engine.h"
+#include "analytics/NameTableReset.h"
 
-// The static names may be reassigned during a run; every run starts from the wire values.
-[[maybe_unused]] static const bool kBrenmoorParamNamesReset = [] {
-    engine::Engine::AddRunReset([] {
-        BrenmoorParamNames::AD_TYPE = "ad_type";
-        BrenmoorParamNames::AD_LOCATION = "ad_location";
-    });
-    return true;
-}();
+// The static names may be reassigned during a run; every run starts from the wire values that
+// the declarations give.
+[[maybe_unused]] static const bool kBrenmoorParamNamesReset = NameTableReset::Register({
+    &BrenmoorParamNames::AD_TYPE,
+    &BrenmoorParamNames::AD_LOCATION,
+});

@@ -5,10 +5,16 @@
 //   BM_CopyLevelDrawList           the peer: the same items copied from a ready list into the
 //                                  frame's (reusing its storage), the floor for filling a list
 //   BM_RasterizeLevel              Rasterizer::Draw of the level's list (ms_per_frame)
+//   BM_RasterizeLevelBesideTheFloor  the same frames with one Cairo fill of another screen-sized
+//                                  surface between them, each timed (ms_per_frame, floor_ms and
+//                                  their ratio x_floor, measured at the same moments)
 //   BM_RasterizeLevelToRgba        the same, then the picture copied out as straight RGBA, as a
 //                                  front-end that uploads RGBA bytes would
 //   BM_CairoFillScreenOnce         the peer: one Cairo paint of the whole 1080x2340 surface, the
 //                                  floor any frame pays
+//
+// Counters are CPU time of the benchmark's thread (see PerUnit); the columns are Google
+// Benchmark's own wall and CPU times.
 //
 // The level: a water background, 40 blocks, 20 boats (a hull with a bow, a deck, a cabin), 20
 // course lines of six points, and five text runs (the HUD's level label, two buttons, a coin
@@ -16,7 +22,8 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -119,18 +126,23 @@ int MakeLevel() {
     return renderers;
 }
 
+// CPU time of this thread over the timed loop, per iteration and per unit of N, in nanoseconds:
+// on a machine shared with other builds, time spent waiting for a core does not count.
+double ThreadNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 class PerUnit {
   public:
-    PerUnit() : start_(std::chrono::steady_clock::now()) {}
+    PerUnit() : start_(ThreadNanoseconds()) {}
     double Nanoseconds(const benchmark::State& state, double n) const {
-        const double ns =
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start_)
-                .count();
-        return ns / (static_cast<double>(state.iterations()) * n);
+        return (ThreadNanoseconds() - start_) / (static_cast<double>(state.iterations()) * n);
     }
 
   private:
-    std::chrono::steady_clock::time_point start_;
+    double start_;
 };
 
 void BM_BuildLevelDrawList(benchmark::State& state) {
@@ -178,6 +190,16 @@ engine::DrawList LevelList() {
     return list;
 }
 
+// One Cairo paint of a whole screen-sized surface.
+void FillOnce(cairo_surface_t* surface) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, 0.10, 0.38, 0.62, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+}
+
 void BM_RasterizeLevel(benchmark::State& state) {
     engine::Logger::SetEcho(false);
     const engine::DrawList list = LevelList();
@@ -191,6 +213,41 @@ void BM_RasterizeLevel(benchmark::State& state) {
     state.counters["ms_per_frame"] = clock.Nanoseconds(state, 1) / 1e6;
 }
 BENCHMARK(BM_RasterizeLevel)->Unit(benchmark::kMillisecond);
+
+// Each iteration draws the level, then (untimed by the benchmark, timed here) fills another
+// screen once with Cairo: the two share the same moments of the machine, so their ratio (x_floor)
+// holds while other work slows both. Each also finds its surface out of the cache, as a frame
+// does after the game's own work.
+void BM_RasterizeLevelBesideTheFloor(benchmark::State& state) {
+    engine::Logger::SetEcho(false);
+    const engine::DrawList list = LevelList();
+    render::Rasterizer r;
+    r.Draw(list);  // warm: the picture, the fonts and the text layouts exist
+    cairo_surface_t* floor = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
+    FillOnce(floor);
+    double frameNs = 0, floorNs = 0;
+    for (auto _ : state) {
+        double t0 = ThreadNanoseconds();
+        benchmark::DoNotOptimize(r.Draw(list).Surface());
+        double t1 = ThreadNanoseconds();
+        state.PauseTiming();
+        double t2 = ThreadNanoseconds();
+        FillOnce(floor);
+        floorNs += ThreadNanoseconds() - t2;
+        state.ResumeTiming();
+        frameNs += t1 - t0;
+    }
+    cairo_surface_destroy(floor);
+    if (r.Stats().unknownGlyphs != 0 || r.Stats().skippedItems != 0)
+        state.SkipWithError("the level did not draw whole");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["items"] = static_cast<double>(list.items.size());
+    state.counters["ms_per_frame"] = frameNs / n / 1e6;
+    state.counters["floor_ms"] = floorNs / n / 1e6;
+    state.counters["x_floor"] = frameNs / floorNs;
+}
+BENCHMARK(BM_RasterizeLevelBesideTheFloor)->Unit(benchmark::kMillisecond);
 
 void BM_RasterizeLevelToRgba(benchmark::State& state) {
     engine::Logger::SetEcho(false);
@@ -211,14 +268,7 @@ void BM_CairoFillScreenOnce(benchmark::State& state) {
     cairo_surface_t* surface = cairo_image_surface_create(
         CAIRO_FORMAT_ARGB32, static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
     PerUnit clock;
-    for (auto _ : state) {
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgba(cr, 0.10, 0.38, 0.62, 1);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-    }
+    for (auto _ : state) FillOnce(surface);
     state.counters["ms_per_frame"] = clock.Nanoseconds(state, 1) / 1e6;
     cairo_surface_destroy(surface);
 }

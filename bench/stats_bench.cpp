@@ -48,8 +48,10 @@ void BM_UpdateModifiers(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(changes);
     state.SetComplexityN(n);
+    // An inverted rate is elapsed seconds over the value; giving the modifier count in billions
+    // makes it nanoseconds per modifier, in the console and in the JSON output alike.
     state.counters["ns_per_modifier"] =
-        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()) * 1e-9,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

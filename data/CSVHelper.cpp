@@ -1,5 +1,7 @@
 #include "data/CSVHelper.h"
 
+#include <optional>
+
 #include "data/CsvText.h"
 #include "engine/Errors.h"
 #include "engine/Logger.h"
@@ -13,27 +15,42 @@ const std::string* TagCell(const LineMap& line, const std::string& tag) {
     if (!value || value->empty() || CsvText::TrimWhite(*value).empty()) return nullptr;
     return value;
 }
+
+// The one grouping pass of both forms: `tagOf(line, index)` gives a tagged line's tag. The
+// current tag starts as `none`; while it is `none` it takes the tag of a tagged line, otherwise a
+// differing tag starts a new group. The last group is kept when the current tag is not `none`.
+template <class Tag, class TagOf>
+std::vector<std::vector<LineMap>> Group(const std::vector<LineMap>& csvData, const Tag& none,
+                                        TagOf tagOf) {
+    std::vector<std::vector<LineMap>> groups;
+    std::vector<LineMap> current;
+    Tag currentTag = none;
+    for (std::size_t i = 0; i < csvData.size(); ++i) {
+        if (const std::optional<Tag> tag = tagOf(csvData[i], i)) {
+            if (currentTag == none) {
+                currentTag = *tag;
+            } else if (*tag != currentTag) {
+                groups.push_back(std::move(current));
+                current.clear();
+                currentTag = *tag;
+            }
+        }
+        current.push_back(csvData[i]);
+    }
+    if (currentTag != none) groups.push_back(std::move(current));
+    return groups;
+}
+
 }  // namespace
 
 std::vector<std::vector<LineMap>> CSVHelper::GetListGroupCSV(const std::vector<LineMap>& csvData,
                                                              const std::string& tagSeparator) {
-    std::vector<std::vector<LineMap>> groups;
-    std::vector<LineMap> current;
-    std::string currentTag;
-    for (const LineMap& line : csvData) {
-        if (const std::string* cell = TagCell(line, tagSeparator)) {
-            const std::string_view tag = CsvText::TrimWhite(*cell);
-            if (currentTag.empty()) {
-                currentTag = tag;
-            } else if (tag != currentTag) {
-                groups.push_back(std::move(current));
-                current.clear();
-                currentTag = tag;
-            }
-        }
-        current.push_back(line);
-    }
-    if (!currentTag.empty()) groups.push_back(std::move(current));
+    auto groups = Group(csvData, std::string_view(),
+                        [&](const LineMap& line, std::size_t) -> std::optional<std::string_view> {
+                            const std::string* cell = TagCell(line, tagSeparator);
+                            if (!cell) return std::nullopt;
+                            return CsvText::TrimWhite(*cell);
+                        });
     if (!groups.empty()) return groups;
     engine::Logger::Warning("Load Group csv count = 0");
     return {csvData};
@@ -42,25 +59,13 @@ std::vector<std::vector<LineMap>> CSVHelper::GetListGroupCSV(const std::vector<L
 std::vector<std::vector<LineMap>> CSVHelper::getListGroupCSV(const std::vector<LineMap>& csvData,
                                                              const std::string& tagSeparator) {
     constexpr std::int32_t kNone = -1;
-    std::vector<std::vector<LineMap>> groups;
-    std::vector<LineMap> current;
-    std::int32_t currentTag = kNone;
-    for (std::size_t i = 0; i < csvData.size(); ++i) {
-        const LineMap& line = csvData[i];
-        if (const std::string* cell = TagCell(line, tagSeparator)) {
-            const std::int32_t tag = CsvText::ParseInt32(
-                *cell, "tag column '" + tagSeparator + "' of line " + std::to_string(i));
-            if (currentTag == kNone) {
-                currentTag = tag;
-            } else if (tag != currentTag) {
-                groups.push_back(std::move(current));
-                current.clear();
-                currentTag = tag;
-            }
-        }
-        current.push_back(line);
-    }
-    if (currentTag != kNone) groups.push_back(std::move(current));
+    auto groups = Group(
+        csvData, kNone, [&](const LineMap& line, std::size_t i) -> std::optional<std::int32_t> {
+            const std::string* cell = TagCell(line, tagSeparator);
+            if (!cell) return std::nullopt;
+            return CsvText::ParseInt32(
+                *cell, "tag column '" + tagSeparator + "' of line map " + std::to_string(i + 1));
+        });
     if (groups.empty()) throw engine::InvalidOperationException("result must not null");
     return groups;
 }

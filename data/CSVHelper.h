@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/CSVReader.h"
+#include "data/CsvLineReader.h"
 
 namespace Velkor::CsvTools {
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/Errors.h"
+#include "framework/AsciiText.h"
 
 namespace Velkor::CsvTools {
 
@@ -12,10 +13,8 @@ std::string Normalise(std::string_view cell) {
     std::string out;
     out.reserve(cell.size());
     for (char c : cell) {
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-            out.push_back(c);
-        else if (c >= 'A' && c <= 'Z')
-            out.push_back(static_cast<char>(c - 'A' + 'a'));
+        const char lower = AsciiText::Lower(c);
+        if ((lower >= 'a' && lower <= 'z') || (c >= '0' && c <= '9')) out.push_back(lower);
     }
     return out;
 }
@@ -46,7 +45,7 @@ void Create(const CsvRows& rows, std::size_t rowIndex,
         auto it = table.find(f.name);
         if (it == table.end() || it->second >= cols.size()) continue;
         const std::size_t col = it->second;
-        const CellLocation where{rowIndex, col, rows[0][col]};
+        const CellLocation where{rows.LineOf(rowIndex), col, rows[0][col]};
         CSVSerializer::SetValue(instance, f, std::string_view(cols[col]), &where);
     }
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
 
 namespace Velkor::CsvTools {
 
@@ -57,8 +57,7 @@ std::vector<T> CSVSerializer::Deserialize(const CsvRows& rows) {
     if (rows.empty())
         throw engine::ArgumentOutOfRangeException(
             "Specified argument was out of the range of valid values: the sheet has no rows, not "
-            "even "
-            "a header (Parameter 'length')");
+            "even a header (Parameter 'length')");
     std::vector<T> result(rows.size() - 1);
     CreateArray(type, rows, result.data(), sizeof(T));
     return result;

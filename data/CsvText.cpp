@@ -6,9 +6,11 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "engine/Errors.h"
+#include "framework/AsciiText.h"
 
 namespace Velkor::CsvTools::CsvText {
 
@@ -18,13 +20,60 @@ bool IsAscii(std::string_view s) {
     return true;
 }
 
-std::string ToLower(std::string_view s) {
-    if (IsAscii(s)) {
-        std::string out(s);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return out;
+namespace {
+// The length of the well-formed sequence at s[i], or 0.
+std::size_t SequenceLength(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    std::size_t length = 0;
+    std::uint32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        length = 2, cp = c & 0x1Fu;
+    } else if ((c & 0xF0) == 0xE0) {
+        length = 3, cp = c & 0x0Fu;
+    } else if ((c & 0xF8) == 0xF0) {
+        length = 4, cp = c & 0x07u;
+    } else {
+        return 0;
     }
+    if (s.size() - i < length) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = cp << 6 | (b & 0x3Fu);
+    }
+    static constexpr std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return length;
+}
+}  // namespace
+
+std::size_t ValidUtf8Prefix(std::string_view s, std::size_t from) {
+    std::size_t i = from;
+    while (i < s.size()) {
+        // Runs of ASCII, the common case, eight bytes at a time.
+        while (s.size() - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i == s.size()) break;
+        const std::size_t n = SequenceLength(s, i);
+        if (n == 0) return i;
+        i += n;
+    }
+    return s.size();
+}
+
+std::size_t NextUtf8Start(std::string_view s, std::size_t at) {
+    std::size_t i = at + 1;
+    while (i < s.size() && SequenceLength(s, i) == 0) ++i;
+    return std::min(i, s.size());
+}
+
+std::string ToLower(std::string_view s) {
+    if (IsAscii(s)) return AsciiText::ToLower(s);
     if (s.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return {};
     icu::UnicodeString u =
         icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
@@ -82,11 +131,28 @@ std::string_view TrimWhite(std::string_view s) {
     return s.substr(first, s.find_last_not_of(kWhite) - first + 1);
 }
 
+std::string QuoteCell(std::string_view cell, char mark, std::size_t max) {
+    std::string out(1, mark);
+    out += cell.substr(0, max);
+    if (cell.size() > max) out += "...";
+    out += mark;
+    return out;
+}
+
+std::string JoinCells(const std::vector<std::string>& cells) {
+    std::string out;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i) out += ',';
+        out += cells[i];
+    }
+    return out;
+}
+
 std::int32_t ParseInt32(std::string_view s, std::string_view what) {
     bool negative = false;
     std::uint64_t magnitude = 0;
     const Parsed parsed = ParseInteger(s, negative, magnitude);
-    const std::string shown = "'" + std::string(s.substr(0, 80)) + (s.size() > 80 ? "...'" : "'");
+    const std::string shown = QuoteCell(s, '\'');
     if (parsed == Parsed::Format)
         throw engine::FormatException("Input string was not in a correct format: " + shown +
                                       " is not an integer (" + std::string(what) + ")");

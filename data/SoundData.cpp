@@ -1,8 +1,9 @@
 #include "data/SoundData.h"
 
+#include <cstdio>
 #include <string>
 
-#include "data/CsvReader.h"
+#include "data/ConfigurationSheet.h"
 #include "engine/Assets.h"
 #include "engine/Fields.h"
 #include "engine/Logger.h"
@@ -22,6 +23,14 @@ HARBOUR_RECORD(SoundData) {
     r.Field("soundElements", &SoundData::soundElements);
 }
 
+namespace {
+std::string Shown(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+}  // namespace
+
 // A catalogue row as the sheet holds it: the clip is an asset path, resolved after reading.
 struct SoundDataSheetRow : SoundElement {
     std::string clipPath;
@@ -39,22 +48,28 @@ HARBOUR_RECORD(SoundDataSheetRow) {
 }
 
 // A sheet the reader refuses raises; the asset loader logs that with the asset path and answers
-// none. A clip path without a clip leaves that cue without one, with a warning naming both.
+// none. A clip path without a clip leaves that cue without one, with a warning naming both. A
+// volume outside 0 to 1 is kept as authored (the channel clamps what it plays) and warned about
+// with the sheet's path and line.
 HARBOUR_ASSET_DECODER(SoundData, {".csv"}) {
-    using Velkor::CsvTools::CsvReader;
-    std::vector<SoundDataSheetRow> rows =
-        CsvReader::Deserialize<SoundDataSheetRow>(file.ReadText(), ',');
+    using Velkor::CsvTools::ConfigurationSheet;
+    auto sheet = ConfigurationSheet::Read<SoundDataSheetRow>(file, "SoundData");
+    std::vector<SoundDataSheetRow>& rows = sheet.records;
     auto data = std::make_shared<SoundData>();
     data->soundElements.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SoundDataSheetRow& row = rows[i];
         SoundElement element = static_cast<SoundElement&>(row);
+        if (!(element.volume >= 0.0f && element.volume <= 1.0f))
+            ConfigurationSheet::Warn(
+                "SoundData", file, sheet.lines[i],
+                "volume is " + Shown(element.volume) + "; a volume runs from 0 to 1");
         if (!row.clipPath.empty()) {
             if (engine::Assets::Exists(typeid(engine::AudioClip), row.clipPath))
                 element.clip = engine::Assets::Load<engine::AudioClip>(row.clipPath);
             if (!element.clip)
                 engine::Logger::Warning("SoundData: no audio clip at '" + row.clipPath +
-                                        "' for record " + std::to_string(i + 1) + " of '" +
+                                        "' at line " + std::to_string(sheet.lines[i]) + " of '" +
                                         file.path + "'");
         }
         data->soundElements.push_back(std::move(element));

@@ -69,7 +69,8 @@ class Component : public Object {
     }
     static void operator delete(void* memory, std::size_t size,
                                 std::align_val_t alignment) noexcept {
-        ::operator delete(memory, size, alignment);
+        // The unsized form: clang does not declare the sized one unless asked to.
+        ::operator delete(memory, alignment);
     }
 
     // ---- hooks

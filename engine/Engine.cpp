@@ -218,7 +218,9 @@ void Engine::Step() {
         std::vector<std::pair<Component*, std::uint64_t>> pending;
         for (auto* c : queue)
             if (c) pending.emplace_back(c, c->GetInstanceID());
-        for (auto& [c, id] : pending) {
+        // Plain names, not a structured binding: the hook lambdas below capture them.
+        for (auto& [component, id] : pending) {
+            Component* c = component;
             if (!Object::Lookup(c->HandleSlot(), id)) continue;
             if (c->started_ || c->destroying_) continue;
             if (!c->created_ || !c->enabled_ || !c->Owner().ActiveInHierarchy()) {
@@ -305,7 +307,8 @@ void Engine::SendApplicationPause(bool paused) {
     for (auto& o : w.objects)
         if (!o->IsDestroying() && o->ActiveInHierarchy())
             for (auto& c : o->Components()) all.emplace_back(c.get(), c->GetInstanceID());
-    for (auto& [c, id] : all) {
+    for (auto& [component, id] : all) {
+        Component* c = component;
         if (!Object::Lookup(c->HandleSlot(), id) || !c->Enabled()) continue;
         Guarded(c, [&] { c->OnApplicationPause(paused); });
     }
@@ -320,7 +323,8 @@ void Engine::Stop() {
     for (auto& o : w->objects)
         if (!o->dead_ && o->ActiveInHierarchy())
             for (auto& c : o->Components()) all.emplace_back(c.get(), c->GetInstanceID());
-    for (auto& [c, id] : all) {
+    for (auto& [component, id] : all) {
+        Component* c = component;
         if (!Object::Lookup(c->HandleSlot(), id)) continue;
         Guarded(c, [&] { c->OnApplicationQuit(); });
     }

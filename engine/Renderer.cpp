@@ -29,14 +29,25 @@ DrawItem& DrawSink::Next() {
         ++used_;
         return items_.emplace_back();
     }
+    // Every field back to its default, keeping the storage of the points and the text.
+    static const DrawItem kDefault;
     DrawItem& item = items_[used_++];
-    std::vector<Vector2> points = std::move(item.points);
-    std::string text = std::move(item.text);
-    points.clear();
-    text.clear();
-    item = DrawItem{};
-    item.points = std::move(points);
-    item.text = std::move(text);
+    item.shape = kDefault.shape;
+    item.space = kDefault.space;
+    item.layer = kDefault.layer;
+    item.order = kDefault.order;
+    item.fill = kDefault.fill;
+    item.stroke = kDefault.stroke;
+    item.lineWidth = kDefault.lineWidth;
+    item.center = kDefault.center;
+    item.size = kDefault.size;
+    item.rotation = kDefault.rotation;
+    item.radius = kDefault.radius;
+    item.points.clear();
+    item.text.clear();
+    item.fontSize = kDefault.fontSize;
+    item.align = kDefault.align;
+    item.bold = kDefault.bold;
     return item;
 }
 
@@ -48,12 +59,23 @@ GroundPlacement GroundPlacement::Of(const Transform& transform) {
     GroundPlacement g;
     Vector3 p = transform.Position();
     g.position = {p.x, p.z};
-    // A yaw turns forward (z) toward right (x): clockwise seen from above.
-    g.rotation = -transform.EulerAngles().y;
+    // The yaw is the heading of the object's forward axis on the ground: atan2(f.x, f.z), the
+    // same angle as the Euler yaw. A yaw turns forward (z) toward right (x), clockwise seen from
+    // above, so the counter-clockwise rotation is its negative.
+    Vector3 f = transform.Rotation() * Vector3::Forward();
+    float h = std::hypot(f.x, f.z);
+    if (h > 1e-6f) {
+        g.cos = f.z / h;
+        g.sin = -f.x / h;
+        g.rotation = std::atan2(g.sin, g.cos) * kRad2Deg;
+    } else {
+        // Forward points straight up or down: the yaw is the Euler one.
+        g.rotation = -transform.EulerAngles().y;
+        g.cos = std::cos(g.rotation * kDeg2Rad);
+        g.sin = std::sin(g.rotation * kDeg2Rad);
+    }
     Vector3 s = transform.LossyScale();
     g.scale = {s.x, s.z};
-    g.cos = std::cos(g.rotation * kDeg2Rad);
-    g.sin = std::sin(g.rotation * kDeg2Rad);
     return g;
 }
 

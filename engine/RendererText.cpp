@@ -11,7 +11,7 @@ static_assert(static_cast<int>(TextAnchor::LowerRight) == static_cast<int>(TextA
 
 void TextRenderer::Emit(const DrawContext& context, DrawSink& sink) const {
     const Text* label = GetComponent<Text>();
-    if (!label || !label->Enabled() || label->GetText().empty()) return;
+    if (!label || !label->IsActiveAndEnabled() || label->GetText().empty()) return;
     DrawItem& item = sink.Next();
     item.shape = DrawShape::Text;
     item.space = DrawSpace::Screen;

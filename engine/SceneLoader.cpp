@@ -277,7 +277,8 @@ void ApplyFields(Component& c, const Json& fields, const Document& doc, const st
 
 Component* FindComponentNamed(SceneObject& o, std::string_view typeName) {
     for (auto& c : o.Components()) {
-        const RecordType* t = Fields::Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const RecordType* t = Fields::Find(std::type_index(typeid(component)));
         if (t && (t->name == typeName || t->fullName == typeName)) return c.get();
     }
     return nullptr;

@@ -255,9 +255,10 @@ SceneObject& CloneShape(const SceneObject& src, Transform* parent, CloneMap& map
     map.objects[&src] = &copy;
     for (auto& c : src.Components()) {
         if (c->IsDestroying()) continue;
-        const RecordType* t = Fields::Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const RecordType* t = Fields::Find(std::type_index(typeid(component)));
         if (!t || !t->addTo) {
-            Logger::Warning("Instantiate: component " + DemangledName(typeid(*c)) + " of '" +
+            Logger::Warning("Instantiate: component " + DemangledName(typeid(component)) + " of '" +
                             src.Name() + "' is not registered and is not copied");
             continue;
         }

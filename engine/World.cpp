@@ -335,7 +335,8 @@ RoutineHandle World::Start(Routine routine, Component* owner, bool keepOnDeactiv
     return RoutineHandle(e.id);
 }
 
-void World::Resume(std::size_t index) {
+// Inlined into the routine phase: it runs once per resumed routine.
+[[gnu::always_inline]] inline void World::Resume(std::size_t index) {
     Routine::Handle handle = routines[index].handle;
     routines[index].running = true;
     [[maybe_unused]] const std::uint64_t id = routines[index].id;

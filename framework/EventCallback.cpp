@@ -21,7 +21,8 @@ EventCallback::EventCallback(engine::Component& owner, Function fn)
 void EventCallback::operator()(engine::Component* sender, const std::any& param) const {
     if (!function_)
         throw engine::InvalidOperationException("EventDispatcher: the listener is absent");
-    if (ownerId_ != 0 && !owner_)
+    // Also when the destruction was only asked for in this frame: the owner counts as gone.
+    if (OwnerDestroyed())
         throw engine::InvalidOperationException(
             "EventDispatcher: the listener's object has been destroyed");
     function_(sender, param);

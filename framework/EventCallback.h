@@ -8,8 +8,21 @@
 // every callback made from the same kind of function object holding the same captured values
 // (the same lambda variable, passed twice, is one callback). Function objects whose state cannot
 // be compared by value (a std::function, a lambda capturing a string) equal only their own copies.
-// A callback may be bound to an owning component; once that component is destroyed the callback
-// counts as gone (it is never called on a destroyed owner) and RemoveRedundancies drops it.
+// A callback may be bound to an owning component; once that component is destroyed, or its
+// destruction has been asked for, the callback counts as gone: it is never called again, a post
+// drops it, and so does RemoveRedundancies.
+//
+// A component that listens registers with itself as the owner, by a member function or by the
+// owner form of a lambda:
+//
+//     EventDispatcherExtension::RegisterListener(*this, EventID::LevelComplete,
+//         EventCallback(this, &HUDPanelController::OnLevelComplete));
+//     EventDispatcherExtension::RegisterListener(*this, EventID::LevelComplete,
+//         EventCallback(*this, [this](engine::Component*, const std::any&) { ShowFireWork(); }));
+//
+// A lambda that captures `this` registered without its owner outlives the component: the
+// dispatcher keeps it for the rest of the scene and calls it on freed memory after the component
+// is destroyed. The owner form makes the dispatcher see that the component is gone.
 #include <any>
 #include <cstdint>
 #include <cstring>

@@ -7,41 +7,69 @@
 HARBOUR_COMPONENT(EventDispatcher) {}
 
 void EventDispatcher::RegisterListener(EventID eventID, EventCallback callback) {
-    _listenersDict[eventID].push_back(std::move(callback));
+    _listenersDict[eventID].push_back({_nextSerial++, std::move(callback)});
 }
 
+// The post walks the registrations that stood in the list when it began, each found again by
+// its number before it is called: a callback may add, remove or move registrations of the same
+// event, and the post still calls each of the others once and never one added meanwhile.
 void EventDispatcher::PostEvent(EventID eventID, engine::Component* sender, const std::any& param) {
     auto it = _listenersDict.find(eventID);
     if (it == _listenersDict.end()) return;
-    int n = static_cast<int>(it->second.size());
-    for (int i = 0; i < n; ++i) {
-        // Look the list up again each time: a callback may have changed the map.
+    std::vector<std::uint64_t> serials;
+    serials.reserve(it->second.size());
+    for (const Entry& e : it->second) serials.push_back(e.serial);
+
+    std::size_t hint = 0;  // where the next registration is, unless the list changed
+    for (const std::uint64_t serial : serials) {
         it = _listenersDict.find(eventID);
-        if (it == _listenersDict.end() || i >= static_cast<int>(it->second.size())) return;
-        EventCallback callback = it->second[static_cast<std::size_t>(i)];
+        if (it == _listenersDict.end()) return;
+        auto& list = it->second;
+        const std::size_t at = Find(list, serial, hint);
+        if (at == list.size()) continue;  // removed by an earlier callback
+        hint = at + 1;
+        const EventCallback callback = list[at].callback;
+        // A listener whose owner is gone, or going at the end of this frame, is not called.
+        if (callback.OwnerDestroyed()) {
+            Drop(eventID, serial, hint);
+            continue;
+        }
         try {
             callback(sender, param);
         } catch (...) {
             engine::Logger::Exception(engine::DescribeCurrentException());
-            it = _listenersDict.find(eventID);
-            if (it == _listenersDict.end()) return;
-            auto& list = it->second;
-            if (i < static_cast<int>(list.size())) list.erase(list.begin() + i);
-            if (list.empty()) {
-                _listenersDict.erase(it);
-                return;
-            }
-            --i;
-            --n;
+            Drop(eventID, serial, hint);
         }
     }
+}
+
+std::size_t EventDispatcher::Find(const std::vector<Entry>& list, std::uint64_t serial,
+                                  std::size_t hint) {
+    if (hint < list.size() && list[hint].serial == serial) return hint;
+    for (std::size_t p = 0; p < list.size(); ++p)
+        if (list[p].serial == serial) return p;
+    return list.size();
+}
+
+// Removes the registration `serial` wherever the list now holds it (the callback may have moved
+// it, or removed it already), dropping the event's entry when its list is left empty.
+void EventDispatcher::Drop(EventID eventID, std::uint64_t serial, std::size_t& hint) {
+    auto it = _listenersDict.find(eventID);
+    if (it == _listenersDict.end()) return;
+    auto& list = it->second;
+    const std::size_t at = Find(list, serial, hint == 0 ? 0 : hint - 1);
+    if (at == list.size()) return;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    if (at < hint) --hint;
+    if (list.empty()) _listenersDict.erase(it);
 }
 
 void EventDispatcher::RemoveListener(EventID eventID, const EventCallback& callback) {
     auto it = _listenersDict.find(eventID);
     if (it == _listenersDict.end()) return;
     auto& list = it->second;
-    auto pos = std::find(list.begin(), list.end(), callback);
+    auto pos = std::find_if(list.begin(), list.end(),
+                            [&](const Entry& e) { return e.callback == callback; });
     if (pos == list.end()) return;
     list.erase(pos);
     if (list.empty()) _listenersDict.erase(it);
@@ -51,7 +79,7 @@ void EventDispatcher::RemoveRedundancies() {
     for (auto it = _listenersDict.begin(); it != _listenersDict.end();) {
         auto& list = it->second;
         for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
-            const auto& cb = list[static_cast<std::size_t>(i)];
+            const auto& cb = list[static_cast<std::size_t>(i)].callback;
             if (cb.IsAbsent() || cb.OwnerDestroyed()) list.erase(list.begin() + i);
         }
         if (list.empty())

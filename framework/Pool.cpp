@@ -1,6 +1,7 @@
 #include "framework/Pool.h"
 
 #include "engine/Assets.h"
+#include "engine/Logger.h"
 #include "framework/PoolIdentify.h"
 
 HARBOUR_COMPONENT(PoolIdentify) {}
@@ -24,7 +25,11 @@ engine::SceneObject& Pool::Spawn(engine::Vector3 position, engine::Quaternion ro
         copy = &engine::SceneObject::Instantiate(*source, position, rotation);
         copy->SetName(source->Name() + (nextId < 10 ? "_0" : "_") + std::to_string(nextId));
         ++nextId;
-        copy->AddComponent<PoolIdentify>().pool = weak_from_this();
+        // A template that is itself a pooled copy passes its PoolIdentify on to the copy; that one
+        // is pointed at this pool rather than joined by a second.
+        auto* identify = copy->GetComponent<PoolIdentify>();
+        if (!identify) identify = &copy->AddComponent<PoolIdentify>();
+        identify->pool = weak_from_this();
         if (auto* container = prefabContrainer.Get())
             copy->GetTransform().SetParent(&container->GetTransform());
     }
@@ -35,8 +40,19 @@ engine::SceneObject& Pool::Spawn(engine::Vector3 position, engine::Quaternion ro
 }
 
 void Pool::Despawn(engine::SceneObject& copy) {
+    if (IsFree(copy)) {
+        engine::Logger::Warning("Pool: '" + copy.Name() +
+                                "' is already back in its pool; the second despawn is ignored");
+        return;
+    }
     copy.SetActive(false);
     inactive.emplace_back(copy);
+}
+
+bool Pool::IsFree(const engine::SceneObject& copy) const {
+    for (const auto& free : inactive)
+        if (free.Get() == &copy) return true;
+    return false;
 }
 
 void Pool::ReturnPool() {

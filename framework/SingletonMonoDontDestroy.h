@@ -1,7 +1,8 @@
 #pragma once
 // SingletonMonoDontDestroy<T>: a persistent service reached through T::Instance(). A missing
 // instance is adopted from the scene (when exactly one exists) or made from the asset
-// "Managers/<T>" and kept across scene loads. Once any component of T has been destroyed, the
+// "Managers/<T>" and kept across scene loads (an asset without a T is destroyed again, with an
+// error naming it, and yields nothing). Once any component of T has been destroyed, the
 // service is over for the rest of the run and Instance() yields nothing.
 //
 // T derives from SingletonMonoDontDestroy<T>. A T that overrides OnDestroy calls this base's
@@ -12,6 +13,7 @@
 #include "engine/Assets.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Logger.h"
 #include "engine/Prefab.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeName.h"
@@ -34,6 +36,13 @@ class SingletonMonoDontDestroy : public engine::Component {
         if (!prefab) return nullptr;
         engine::SceneObject& made = prefab->Instantiate();
         _instance = made.GetComponent<T>();
+        if (!_instance) {
+            // Kept, it would be one more persistent object on every call.
+            engine::SceneObject::Destroy(made);
+            engine::Logger::Error("Singleton: the asset 'Managers/" + name + "' holds no " + name +
+                                  " component; the service is not available");
+            return nullptr;
+        }
         made.SetName("(singleton) " + name);
         engine::SceneObject::DontDestroyOnLoad(made);
         return _instance.Get();

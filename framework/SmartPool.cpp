@@ -51,7 +51,12 @@ void SmartPool::ReturnPool(engine::SceneObject& prefab) {
 }
 
 void SmartPool::ReturnPoolAll() {
-    for (auto* id : engine::SceneObject::FindObjectsOfType<PoolIdentify>()) Despawn(id->Owner());
+    // Copies already free stay as they are (despawning them again would only warn).
+    for (auto* id : engine::SceneObject::FindObjectsOfType<PoolIdentify>()) {
+        auto pool = id->pool.lock();
+        if (pool && pool->IsFree(id->Owner())) continue;
+        Despawn(id->Owner());
+    }
 }
 
 void SmartPool::OnLevelFinishedLoading(engine::Scene&, engine::LoadSceneMode) {

@@ -1,11 +1,15 @@
 #include "localization/CultureInfo.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/dcfmtsym.h>
 #include <unicode/uchar.h>
 #include <unicode/uloc.h>
 #include <unicode/unistr.h>
 
+#include "engine/Device.h"
+#include "engine/Engine.h"
 #include "engine/Errors.h"
+#include "localization/Locale.h"
 
 namespace Velkor::Localization {
 
@@ -20,6 +24,15 @@ std::string ToUtf8(const icu::UnicodeString& text) {
 icu::UnicodeString FromUtf8(std::string_view text) {
     return icu::UnicodeString::fromUTF8(
         icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string DecimalSeparatorOf(const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols(locale, status);
+    if (U_FAILURE(status)) return ".";
+    const std::string separator =
+        ToUtf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+    return separator.empty() ? "." : separator;
 }
 
 [[noreturn]] void Unsupported(std::string_view name, const char* why) {
@@ -48,12 +61,24 @@ CultureInfo::CultureInfo(std::string_view name) {
     status = U_ZERO_ERROR;
     name_ = locale_.toLanguageTag<std::string>(status);
     if (U_FAILURE(status) || name_.empty()) name_ = std::string(name);
+    decimalSeparator_ = DecimalSeparatorOf(locale_);
 }
 
 CultureInfo::CultureInfo(FromIcu, const icu::Locale& locale) : locale_(locale) {
     UErrorCode status = U_ZERO_ERROR;
     name_ = locale_.toLanguageTag<std::string>(status);
     if (U_FAILURE(status)) name_.clear();
+    decimalSeparator_ = DecimalSeparatorOf(locale_);
+}
+
+std::shared_ptr<const CultureInfo> CultureInfo::DeviceCulture() {
+    // Outside a run (a tool formatting a number) there is no device: the default culture.
+    if (!engine::Engine::Running()) return Locale::GetCultureInfo();
+    const engine::SystemLanguage language = engine::Device::Language();
+    // Asked without a default, so an unknown language falls back to "en" without a warning on
+    // every number shown.
+    if (!Locale::IsSupportLanguage(language)) return Locale::GetCultureInfo();
+    return Locale::GetCultureInfoByLanguage(language);
 }
 
 std::string CultureInfo::ToUpper(std::string_view text) const {

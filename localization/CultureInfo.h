@@ -30,6 +30,15 @@ class CultureInfo {
     // Upper-cases the first letter of every word and leaves the other letters as they are.
     std::string ToTitle(std::string_view text) const;
 
+    // The text that separates the whole part of a number from its decimals in this culture:
+    // "." for "en", "," for "fr" and "de". For display only; data is read culture-invariantly.
+    const std::string& DecimalSeparator() const { return decimalSeparator_; }
+
+    // The culture of the device the game runs on, from the language the device reports ("en"
+    // for a language outside the table, and outside a run). For formatting numbers that players
+    // read.
+    static std::shared_ptr<const CultureInfo> DeviceCulture();
+
     // Same culture (compared by the canonical locale id, so "zh-CN" and "zh-cn" are equal).
     bool operator==(const CultureInfo& other) const { return locale_ == other.locale_; }
 
@@ -42,6 +51,7 @@ class CultureInfo {
 
     icu::Locale locale_;
     std::string name_;
+    std::string decimalSeparator_;
 };
 
 using CultureInfoPtr = std::shared_ptr<const CultureInfo>;

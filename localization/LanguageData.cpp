@@ -4,9 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <unicode/utf8.h>
-
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
+#include "data/CsvText.h"
 #include "engine/Assets.h"
 #include "engine/Errors.h"
 #include "engine/Logger.h"
@@ -15,34 +14,9 @@ namespace Velkor::Localization {
 
 namespace {
 
-bool IsUtf8(std::string_view text) {
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
-
 // A cell as an error message shows it: clipped, so one bad row does not flood the log.
 std::string Quote(std::string_view cell) {
-    constexpr std::size_t kMax = 40;
-    std::string out = "'";
-    out += cell.size() > kMax ? std::string(cell.substr(0, kMax)) + "..." : std::string(cell);
-    out += "'";
-    return out;
-}
-
-std::string Join(const std::vector<std::string>& cells) {
-    std::string out;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i) out += ',';
-        out += cells[i];
-    }
-    return out;
+    return Velkor::CsvTools::CsvText::QuoteCell(cell, '\'', 40);
 }
 
 }  // namespace
@@ -58,8 +32,15 @@ std::shared_ptr<LanguageData> LanguageData::FromCsv(std::string_view text, std::
 
     const auto rows = Velkor::CsvTools::CsvReader::ParseCsv(text, ',');
     if (rows.empty()) fail("the table is empty; expected the header row key,text");
+    // A quote that never closes would swallow every later row into one text.
+    if (rows.unterminatedQuoteLine != 0)
+        fail("line " + std::to_string(rows.unterminatedQuoteLine) +
+             ": a quote opens here and never closes; close it with \", or write a quote inside a "
+             "quoted text as \"\"");
     if (rows[0].size() != 2 || rows[0][0] != "key" || rows[0][1] != "text")
-        fail("row 1: expected the header row key,text, found " + Quote(Join(rows[0])));
+        fail("line " + std::to_string(rows.LineOf(0)) +
+             ": expected the header row key,text, found " +
+             Quote(Velkor::CsvTools::CsvText::JoinCells(rows[0])));
 
     auto table = std::make_shared<LanguageData>();
     auto& keys = table->data.keys;
@@ -67,7 +48,8 @@ std::shared_ptr<LanguageData> LanguageData::FromCsv(std::string_view text, std::
     std::unordered_map<std::string, std::size_t> firstRow;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const auto& row = rows[r];
-        const std::string rowName = "row " + std::to_string(r + 1);
+        const std::size_t line = rows.LineOf(r);
+        const std::string rowName = "line " + std::to_string(line);
         if (row.size() > 2)
             fail(rowName + " (key " + Quote(row[0]) + "): expected 2 cells key,text, found " +
                  std::to_string(row.size()) + "; quote a text that holds a comma");
@@ -75,13 +57,13 @@ std::shared_ptr<LanguageData> LanguageData::FromCsv(std::string_view text, std::
         // The parser drops an empty last cell, so "key," arrives as one cell: an empty text.
         std::string value = row.size() == 2 ? row[1] : std::string();
         if (key.empty()) fail(rowName + ": the key is empty");
-        if (!IsUtf8(key)) fail(rowName + ": the key is not valid UTF-8");
-        if (!IsUtf8(value))
+        if (!Velkor::CsvTools::CsvText::IsUtf8(key)) fail(rowName + ": the key is not valid UTF-8");
+        if (!Velkor::CsvTools::CsvText::IsUtf8(value))
             fail(rowName + " (key " + Quote(key) + "): the text is not valid UTF-8");
-        auto [it, fresh] = firstRow.emplace(key, r + 1);
+        auto [it, fresh] = firstRow.emplace(key, line);
         if (!fresh)
             engine::Logger::Warning(where + ": " + rowName + ": the key " + Quote(key) +
-                                    " repeats row " + std::to_string(it->second) +
+                                    " repeats line " + std::to_string(it->second) +
                                     "; the later text is used");
         keys.push_back(key);
         values.push_back(std::move(value));

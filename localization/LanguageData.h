@@ -23,8 +23,8 @@ struct LanguageData {
     Velkor::CsvTools::StringStringDictionary data;
 
     // Decodes a table from its CSV text. `path` names the asset in every error. Raises
-    // engine::FormatException for an empty text, a wrong header, a row that is not key,text, an
-    // empty key or a cell that is not UTF-8.
+    // engine::FormatException for an empty text, a wrong header, a quote that never closes, a row
+    // that is not key,text, an empty key or a cell that is not UTF-8, naming the line.
     static std::shared_ptr<LanguageData> FromCsv(std::string_view text, std::string_view path);
 };
 

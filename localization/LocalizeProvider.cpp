@@ -48,7 +48,7 @@ std::string LocalizeProvider::FolderOf(const CultureInfo& culture) {
     std::string folder;
     for (char c : culture.Name()) {
         if (c == '-') continue;
-        folder += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        folder += AsciiText::Lower(c);
     }
     return folder;
 }

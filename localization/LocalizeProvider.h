@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "framework/AsciiText.h"
 #include "localization/CultureInfo.h"
 #include "localization/LanguageData.h"
 
@@ -35,16 +36,10 @@ class LocalizeProvider {
   private:
     std::shared_ptr<LanguageData> Load(const std::string& category);
 
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
-
     Localization& localization;
     // Category (exact, case-sensitive) to its table; an entry may hold nothing (asset missing).
-    std::unordered_map<std::string, std::shared_ptr<LanguageData>, Hash, std::equal_to<>> data;
+    std::unordered_map<std::string, std::shared_ptr<LanguageData>, StringHash, std::equal_to<>>
+        data;
     // The entry of the category asked for last: lookups come in runs of one category ("localize"),
     // and comparing its name is cheaper than hashing it. Map nodes stay put until ClearData.
     const std::pair<const std::string, std::shared_ptr<LanguageData>>* last = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/Platform.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
+#include "localization/CultureInfo.h"
 
 bool UtilityGame::IsGamePause = false;
 
@@ -132,9 +133,22 @@ DateTime UtilityGame::ConvertStringTime(std::string_view time) {
     return DateTimeUtil::Make(values[0], values[1], values[2], values[3], values[4], values[5]);
 }
 
+namespace {
+// A number for players to read: the invariant text with the device culture's decimal separator
+// ("12,3K" on a French device). The data readers stay culture-invariant.
+std::string ForDisplay(std::string text) {
+    const std::string& separator =
+        Velkor::Localization::CultureInfo::DeviceCulture()->DecimalSeparator();
+    if (separator == ".") return text;
+    const std::size_t dot = text.find('.');
+    if (dot != std::string::npos) text.replace(dot, 1, separator);
+    return text;
+}
+}  // namespace
+
 std::string UtilityGame::ConvertKMT(float num) {
-    if (!(num >= 10000.0f)) return FormatArg(num).ToText("");  // below, or not a number
-    if (std::isinf(num)) return FormatArg(num).ToText("");
+    if (!(num >= 10000.0f)) return ForDisplay(FormatArg(num).ToText(""));  // below, or NaN
+    if (std::isinf(num)) return ForDisplay(FormatArg(num).ToText(""));
     float step, divisor;
     const char* suffix;
     if (num < 1000000.0f) {
@@ -154,7 +168,7 @@ std::string UtilityGame::ConvertKMT(float num) {
                                              : static_cast<std::int64_t>(quotient);
     float cut = static_cast<float>(whole) * step;
     float shown = cut / divisor;
-    return FormatArg(shown).ToText("0.#") + suffix;
+    return ForDisplay(FormatArg(shown).ToText("0.#")) + suffix;
 }
 
 // ---------------------------------------------------------------- Format

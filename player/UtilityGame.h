@@ -52,7 +52,8 @@ class UtilityGame {
     // 32-bit arithmetic: near the top of the range the id wraps rather than overflowing.
     static int GetEnemyID(int id) { return static_cast<int>(static_cast<unsigned>(id) + 1000u); }
     // A short text for a count: below 10000 the plain number, then "12.3K", "1.2M", "2.5B",
-    // "3.5T", always cut down to one decimal, never rounded up. Arithmetic in 32-bit floats.
+    // "3.5T", always cut down to one decimal, never rounded up. Arithmetic in 32-bit floats. The
+    // decimal separator is the device culture's ("12,3K" on a French device).
     static std::string ConvertKMT(float num);
 
     // Returns `format` with each numbered placeholder replaced by its argument's text:

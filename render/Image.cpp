@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,10 @@ namespace {
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
+
+// The byte shuffles below read alpha as the word's top byte at offset 3, and write a word whose
+// lowest byte is red.
+static_assert(std::endian::native == std::endian::little, "pixel copies assume little-endian");
 
 // A premultiplied native-endian ARGB32 word as straight RGBA.
 Rgba8 Unpremultiply(std::uint32_t argb) {
@@ -138,20 +143,68 @@ Rgba8 Image::AtScreen(engine::Vector2 screen) const {
     return At(x, y);
 }
 
+namespace {
+
+// ARGB words to R, G, B, A bytes, as if every pixel were opaque: only the byte order changes.
+inline std::uint32_t Swizzle(std::uint32_t word) {
+    return (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+}
+
+// One row, eight pixels at a time: the shuffle has no branch and source and target do not
+// overlap, so it runs on vectors; only a group with a pixel that is not opaque goes back over its
+// pixels to take the premultiplication off.
+void CopyRow(const unsigned char* __restrict row, unsigned char* __restrict out, int width) {
+    auto mend = [&](int from, int to) {
+        for (int x = from; x < to; ++x) {
+            if (row[x * 4 + 3] == 255) continue;
+            std::uint32_t word;
+            std::memcpy(&word, row + x * 4, 4);
+            Rgba8 p = Unpremultiply(word);
+            unsigned char* o = out + x * 4;
+            o[0] = p.r, o[1] = p.g, o[2] = p.b, o[3] = p.a;
+        }
+    };
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        std::uint32_t words[8];
+        std::memcpy(words, row + x * 4, sizeof words);
+        std::uint32_t all = ~0u;
+        for (auto& w : words) {
+            all &= w;
+            w = Swizzle(w);
+        }
+        std::memcpy(out + x * 4, words, sizeof words);
+        if ((all >> 24) != 255) mend(x, x + 8);
+    }
+    const int tail = x;
+    for (; x < width; ++x) {
+        std::uint32_t w;
+        std::memcpy(&w, row + x * 4, 4);
+        w = Swizzle(w);
+        std::memcpy(out + x * 4, &w, 4);
+    }
+    mend(tail, width);
+}
+
+}  // namespace
+
 void Image::CopyRgba(std::uint8_t* out) const {
     if (!surface_) return;
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
-    for (int y = 0; y < height_; ++y) {
-        const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < width_; ++x, out += 4) {
-            std::uint32_t word;
-            std::memcpy(&word, row + x * 4, 4);
-            Rgba8 p = Unpremultiply(word);
-            out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = p.a;
-        }
-    }
+    for (int y = 0; y < height_; ++y, out += static_cast<std::size_t>(width_) * 4)
+        CopyRow(data + static_cast<std::size_t>(y) * stride, out, width_);
+}
+
+const std::uint8_t* Image::Data() const {
+    if (!surface_) return nullptr;
+    cairo_surface_flush(surface_);
+    return cairo_image_surface_get_data(surface_);
+}
+
+int Image::Stride() const {
+    return surface_ ? cairo_image_surface_get_stride(surface_) : 0;
 }
 
 std::vector<std::uint8_t> Image::ToRgba() const {

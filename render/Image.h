@@ -53,6 +53,12 @@ class Image {
     // Reads a PNG; raises std::runtime_error naming the file and the cause.
     static Image ReadPng(const std::filesystem::path& file);
 
+    // The pixels as drawn, without a copy: rows of Stride() bytes, each pixel a native-endian
+    // 32-bit word of premultiplied alpha, red, green, blue (on little-endian machines the bytes
+    // B, G, R, A; a window texture of ARGB8888 takes it as it is).
+    const std::uint8_t* Data() const;
+    int Stride() const;
+
     // For the rasteriser: the surface it draws into.
     cairo_surface_t* Surface() const { return surface_; }
 

@@ -99,11 +99,15 @@ bool PathEllipse(cairo_t* cr, const DrawItem& item, double grow = 0) {
     return true;
 }
 
-// The band an outline of width 2 * d covers around a convex polygon, as two contours for the
-// even-odd rule: the polygon grown by d with round corners, and shrunk by d with sharp ones.
-// Answers false (and adds nothing) for a polygon that is not convex, has a repeated point, or
-// loses an edge when shrunk; the caller then strokes it.
-bool PathPolygonRing(cairo_t* cr, const std::vector<Vector2>& p, double d) {
+// Which contours of an outline's band to add: both (the band itself, for the even-odd rule), or
+// only the outer or the inner one.
+enum class Band { Both, Outer, Inner };
+
+// The band an outline of width 2 * d covers around a convex polygon: the polygon grown by d with
+// round corners, and shrunk by d with sharp ones (nothing when it shrinks away). Answers false
+// (and adds nothing) for a polygon that is not convex or has a repeated point; the caller then
+// strokes it.
+bool PathPolygonRing(cairo_t* cr, const std::vector<Vector2>& p, double d, Band band) {
     const std::size_t n = p.size();
     double area = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -147,8 +151,8 @@ bool PathPolygonRing(cairo_t* cr, const std::vector<Vector2>& p, double d) {
         inner = (ix[j] - ix[i]) * ex + (iy[j] - iy[i]) * ey > 0;  // the edge kept its direction
     }
     // Grown: each edge moved out by d, joined by arcs about the corners.
-    cairo_new_sub_path(cr);
-    for (std::size_t i = 0; i < n; ++i) {
+    if (band != Band::Inner) cairo_new_sub_path(cr);
+    for (std::size_t i = 0; i < n && band != Band::Inner; ++i) {
         std::size_t j = (i + 1) % n;
         double a0 = std::atan2(ny[i], nx[i]), a1 = std::atan2(ny[j], nx[j]);
         cairo_line_to(cr, p[i].x + d * nx[i], p[i].y + d * ny[i]);
@@ -157,8 +161,8 @@ bool PathPolygonRing(cairo_t* cr, const std::vector<Vector2>& p, double d) {
         else
             cairo_arc_negative(cr, p[j].x, p[j].y, d, a0, a1 > a0 ? a1 - 2 * M_PI : a1);
     }
-    cairo_close_path(cr);
-    if (inner) {
+    if (band != Band::Inner) cairo_close_path(cr);
+    if (inner && band != Band::Outer) {
         cairo_move_to(cr, ix[0], iy[0]);
         for (std::size_t i = 1; i < n; ++i) cairo_line_to(cr, ix[i], iy[i]);
         cairo_close_path(cr);
@@ -166,28 +170,29 @@ bool PathPolygonRing(cairo_t* cr, const std::vector<Vector2>& p, double d) {
     return true;
 }
 
-// The band an outline covers, as contours for the even-odd rule, for the shapes whose offsets are
-// exact or close enough: rounded rectangles, convex polygons, and ellipses whose outline is thin
-// beside them. Filling that band costs far less than stroking the same edge. Answers false when
-// the shape must be stroked instead.
-bool PathOutlineBand(cairo_t* cr, const DrawItem& item) {
+// The band an outline covers, for the shapes whose offsets are exact or close enough: rounded
+// rectangles, convex polygons, and ellipses whose outline is thin beside them. Filling that band
+// costs far less than stroking the same edge. Answers false (and adds nothing) when the shape
+// must be stroked instead.
+bool PathOutlineBand(cairo_t* cr, const DrawItem& item, Band band) {
     const double d = item.lineWidth / 2.0;
+    const bool outer = band != Band::Inner, inner = band != Band::Outer;
     switch (item.shape) {
         case DrawShape::RoundRect:
-            PathRoundRect(cr, item, d);
-            PathRoundRect(cr, item, -d);
+            if (outer) PathRoundRect(cr, item, d);
+            if (inner) PathRoundRect(cr, item, -d);
             return true;
         case DrawShape::Ellipse: {
             // A grown ellipse is not the true offset curve; it stays within a small fraction of
             // a pixel of it while the band is thin beside a not too flat ellipse.
             double lo = std::min(item.size.x, item.size.y), hi = std::max(item.size.x, item.size.y);
             if (item.lineWidth > lo / 4 || hi > 4 * lo) return false;
-            PathEllipse(cr, item, d);
-            PathEllipse(cr, item, -d);
+            if (outer) PathEllipse(cr, item, d);
+            if (inner) PathEllipse(cr, item, -d);
             return true;
         }
         case DrawShape::Polygon:
-            return PathPolygonRing(cr, item.points, d);
+            return PathPolygonRing(cr, item.points, d, band);
         default:
             return false;
     }
@@ -295,16 +300,26 @@ void Rasterizer::DrawShape(cairo_t* cr, const DrawItem& item) {
                 break;
         }
     };
+    // The outline lies over the fill, half inside the edge and half outside, as a stroke with
+    // round joins would. With both opaque that is the grown shape in the outline's colour under
+    // the shrunk one in the fill's: two plain fills.
+    if (outline && item.fill.a >= 1 && item.stroke.a >= 1 &&
+        PathOutlineBand(cr, item, Band::Outer)) {
+        SetSource(cr, item.stroke);
+        cairo_fill(cr);
+        PathOutlineBand(cr, item, Band::Inner);
+        SetSource(cr, item.fill);
+        cairo_fill(cr);
+        return;
+    }
     if (item.fill.a > 0) {
         path();
         SetSource(cr, item.fill);
         cairo_fill(cr);
     }
     if (!outline) return;
-    // The outline is drawn over the fill, half inside the edge and half outside, as a stroke
-    // with round joins would be.
     SetSource(cr, item.stroke);
-    if (PathOutlineBand(cr, item)) {
+    if (PathOutlineBand(cr, item, Band::Both)) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -318,7 +333,7 @@ void Rasterizer::DrawShape(cairo_t* cr, const DrawItem& item) {
 void Rasterizer::DrawText(cairo_t* cr, const DrawItem& item, const engine::DrawView& view) {
     ScreenText s = ToScreen(item, view);
     if (!Finite(s.center) || !Finite(s.box) || !Finite(s.rotation) || !Finite(s.fontSize) ||
-        s.fontSize <= 0) {
+        s.fontSize <= 0 || s.fontSize > Typesetter::kMaxFontSize) {
         ++stats_.skippedItems;
         return;
     }

@@ -41,6 +41,15 @@ void CountGlyphs(PangoLayout* layout, int& glyphs, int& unknown) {
     pango_layout_iter_free(it);
 }
 
+// U+FFFD REPLACEMENT CHARACTER marks in UTF-8 text.
+int CountReplacements(std::string_view text) {
+    int n = 0;
+    for (auto at = text.find("\xEF\xBF\xBD"); at != std::string_view::npos;
+         at = text.find("\xEF\xBF\xBD", at + 3))
+        ++n;
+    return n;
+}
+
 }  // namespace
 
 std::size_t Typesetter::KeyHash::operator()(const Key& k) const {
@@ -92,7 +101,7 @@ const LaidText& Typesetter::Lay(std::string_view text, float fontSize, bool bold
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family_static(font, kFamily);
     pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    float size = std::isfinite(fontSize) && fontSize > 0 ? fontSize : 1.0f;
+    float size = std::isfinite(fontSize) ? std::clamp(fontSize, 1.0f, kMaxFontSize) : 1.0f;
     pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
@@ -103,7 +112,17 @@ const LaidText& Typesetter::Lay(std::string_view text, float fontSize, bool bold
     static const PangoAlignment kAlign[3] = {PANGO_ALIGN_LEFT, PANGO_ALIGN_CENTER,
                                              PANGO_ALIGN_RIGHT};
     pango_layout_set_alignment(layout, kAlign[HorizontalOf(align)]);
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    // Bytes that are no UTF-8 show as replacement marks and count as unknown glyphs: no font can
+    // show what they meant.
+    int invalid = 0;
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    } else {
+        gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+        invalid = CountReplacements(valid) - CountReplacements(probe_.text);
+        pango_layout_set_text(layout, valid, -1);
+        g_free(valid);
+    }
 
     LaidText laid;
     laid.layout = layout;
@@ -115,11 +134,12 @@ const LaidText& Typesetter::Lay(std::string_view text, float fontSize, bool bold
     laid.logicalWidth = FromPango(logical.width), laid.logicalHeight = FromPango(logical.height);
     laid.baseline = FromPango(pango_layout_get_baseline(layout));
     CountGlyphs(layout, laid.glyphs, laid.unknownGlyphs);
+    laid.unknownGlyphs += invalid;
     return cache_.emplace(probe_, laid).first->second;
 }
 
 engine::TextMetrics Typesetter::Measure(std::string_view text, float fontSize, bool bold) {
-    if (!(std::isfinite(fontSize) && fontSize > 0)) return {};
+    if (!(std::isfinite(fontSize) && fontSize > 0 && fontSize <= kMaxFontSize)) return {};
     const LaidText& laid = Lay(text, fontSize, bold, {0, 0}, engine::TextAlign::UpperLeft);
     engine::TextMetrics m;
     m.width = laid.logicalWidth;

@@ -68,6 +68,9 @@ class Typesetter {
   public:
     // The family asked for first; fontconfig falls back per character to any installed font.
     static constexpr const char* kFamily = "Noto Sans";
+    // Font sizes are pixels from above 0 up to this; the rasteriser skips larger text, and
+    // measuring answers zeros for it as for a size of 0.
+    static constexpr float kMaxFontSize = 8192;
 
     Typesetter();
     ~Typesetter();

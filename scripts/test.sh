@@ -20,7 +20,7 @@ cmake -S "$root" -B "$root/$dir" -G Ninja "${flags[@]}" >/dev/null
 filter=()
 if [ "$mode" = "--tsan" ]; then
   # Only the suites that run threads are worth the ThreadSanitizer build.
-  labels=${HARBOUR_TSAN_LABELS:-analytics}
+  labels=${HARBOUR_TSAN_LABELS:-analytics|framework|localization}
   targets=()
   for l in ${labels//|/ }; do targets+=("${l}_tests"); done
   cmake --build "$root/$dir" -j "$jobs" --target "${targets[@]}"

@@ -12,23 +12,28 @@ namespace sdk {
 using namespace engine;
 
 namespace {
-std::string UtcStamp(std::chrono::system_clock::time_point t) {
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
-    const std::time_t secs = std::chrono::system_clock::to_time_t(t);
+// "2025-03-14T09:26:53.120Z" of microseconds since 1970 (UTC), or the same calendar fields of a
+// local reading for the file name.
+std::tm Calendar(std::int64_t micros) {
+    std::int64_t seconds = micros / 1000000;
+    if (micros % 1000000 < 0) --seconds;
+    const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    gmtime_r(&secs, &tm);
+    gmtime_r(&t, &tm);
+    return tm;
+}
+
+std::string UtcStamp(const WallClock& now) {
+    const std::tm tm = Calendar(now.utcMicroseconds);
+    const int ms = static_cast<int>(((now.utcMicroseconds % 1000000) + 1000000) % 1000000 / 1000);
     char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                  static_cast<int>(ms));
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
     return buf;
 }
 
-std::string LocalFileStamp(std::chrono::system_clock::time_point t) {
-    const std::time_t secs = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
+std::string LocalFileStamp(const WallClock& now) {
+    const std::tm tm = Calendar(now.LocalMicroseconds());
     char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d_%02d-%02d-%02d", tm.tm_year + 1900,
                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
@@ -38,8 +43,10 @@ std::string LocalFileStamp(std::chrono::system_clock::time_point t) {
 
 AnalyticsStandIn::AnalyticsStandIn(AnalyticsStandInSettings settings)
     : settings_(std::move(settings)) {
-    if (settings_.folder.empty() && Engine::Running())
-        settings_.folder = Engine::GetPlatform().GetStorage().Folder();
+    if (Engine::Running()) {
+        clock_ = Engine::SharedPlatform();
+        if (settings_.folder.empty()) settings_.folder = clock_->GetStorage().Folder();
+    }
     if (settings_.folder.empty()) settings_.writeFile = false;
 }
 
@@ -209,7 +216,7 @@ Json AnalyticsStandIn::ToJson(const AnalyticsRecord& r) {
 }
 
 void AnalyticsStandIn::OpenFile() {
-    const auto now = std::chrono::system_clock::now();
+    const WallClock now = clock_ ? clock_->WallTime() : SystemWallClock();
     std::error_code ec;
     std::filesystem::create_directories(settings_.folder, ec);
     const std::string stem = "analytics-" + LocalFileStamp(now);
@@ -234,7 +241,7 @@ void AnalyticsStandIn::WriteLine(const AnalyticsRecord& record) {
     }
     Json line;
     line["seq"] = seq_;
-    line["time"] = UtcStamp(std::chrono::system_clock::now());
+    line["time"] = UtcStamp(clock_ ? clock_->WallTime() : SystemWallClock());
     const Json body = ToJson(record);
     for (auto& [k, v] : body.items()) line[k] = v;
     file_ << line.dump() << '\n';

@@ -1,9 +1,10 @@
 #pragma once
 // AnalyticsStandIn: a working local analytics service. The dependency check runs on a worker
 // thread, as the real service's does, and reports a configurable status after a short real-time
-// delay (or when a test releases it). Everything the service is sent while collection is enabled
-// is kept in memory and written as one JSON line to a file in the game's data folder, one file per
-// run, named by the date and time the run first wrote to it:
+// delay (or when a test releases it). Lines are stamped with the platform's wall clock, so a
+// headless run writes the same file every time. Everything the service is sent while collection is
+// enabled is kept in memory and written as one JSON line to a file in the game's data folder, one
+// file per run, named by the date and time the run first wrote to it:
 //
 //   <storage>/analytics-2025-03-14_09-26-53.jsonl
 //   {"seq":1,"time":"2025-03-14T09:26:53.120Z","kind":"event","name":"stage_end",
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "engine/Platform.h"
 #include "sdk/AnalyticsSdk.h"
 
 namespace sdk {
@@ -80,6 +82,9 @@ class AnalyticsStandIn : public AnalyticsSdk {
     void OpenFile();                                // mutex_ held
 
     AnalyticsStandInSettings settings_;
+    // The clock its lines are stamped with: the run's platform (from any thread), else the
+    // machine's.
+    std::shared_ptr<engine::Platform> clock_;
 
     mutable std::mutex mutex_;  // everything below
     std::condition_variable changed_;

@@ -7,6 +7,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AdsPlayerRecord.h"
 #include "engine/Device.h"
+#include "engine/HeadlessPlatform.h"
 #include "engine/Json.h"
 #include "engine/Logger.h"
 #include "engine/SceneObject.h"
@@ -229,13 +230,15 @@ TEST_F(AdsManagerTest, RequestsWhileAVideoIsUnderWayAreRefused) {
     run.Step();
     m.ShowAds(AdsPlacement::ADS_REVIVE, "revive", second.Finished(), second.Failed(),
               second.Skipped());
+    EXPECT_EQ(second.All(), std::make_tuple(0, 1, 0));
     EXPECT_FALSE(m.ShowInterstitialAds());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ShowAds refused"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "interstitial not shown"), 1);
     ASSERT_TRUE(StepUntil([&] { return !m.IsVideoInProgress(); }));
     run.Step(30);
     EXPECT_EQ(first.All(), std::make_tuple(1, 0, 0));
-    EXPECT_EQ(second.All(), std::make_tuple(0, 0, 0));
+    // The refused call (a second tap) is answered as failed at once; the first keeps its video.
+    EXPECT_EQ(second.All(), std::make_tuple(0, 1, 0));
     EXPECT_EQ(Record().numberAds, 1);
     EXPECT_EQ(Record().interstitialAds, 0);
     EXPECT_EQ(ads->RewardedShowRequests().size(), 1u);
@@ -309,6 +312,105 @@ TEST_F(AdsManagerTest, AVideoThatCanNoLongerDeliverEndsAndTheNextIsTaken) {
         EXPECT_EQ(Record().numberAds, before + 1) << c.label;
         EXPECT_EQ(log.Count(engine::LogLevel::Warning, "refused"), 0) << c.label;
     }
+}
+
+// An ad service that shows a video and never reports back.
+class SilentVideoService : public sdk::AdMediationStandIn {
+  public:
+    using AdMediationStandIn::AdMediationStandIn;
+    void ShowRewardedVideo() override { ++shows; }
+    void ShowRewardedVideo(std::string_view) override { ++shows; }
+    int shows = 0;
+};
+
+// A video whose service never reports back ends as failed: after the real-time limit, or shortly
+// after the game resumes from a pause. Later videos and interstitials are taken again, and an
+// outcome reported right after a resume is still delivered.
+struct EndingCase {
+    bool silent;
+    std::function<void(AdsManager&, engine::HeadlessPlatform&, engine::HeadlessRun&)> after;
+    std::tuple<int, int, int> outcome;
+    bool gaveUp;
+};
+
+class AdsManagerEndingTest : public AdsManagerTest {
+  protected:
+    void Check(const EndingCase& c) {
+        std::shared_ptr<SilentVideoService> silent;
+        if (c.silent) {
+            silent = std::make_shared<SilentVideoService>(ads->Settings());
+            ads = silent;
+            sdk::AdMediationSdk::Install(ads);
+        }
+        StartAnalytics();
+        engine::LogCapture log;
+        auto& m = Manager();
+        WaitForVideo();
+        Outcomes first, next;
+        m.ShowAds(AdsPlacement::ADS_MAIN, "skip", first.Finished(), first.Failed(),
+                  first.Skipped());
+        ASSERT_TRUE(m.IsVideoInProgress());
+        c.after(m, *engine::Engine::Headless(), run);
+        EXPECT_FALSE(m.IsVideoInProgress());
+        EXPECT_EQ(first.All(), c.outcome);
+        EXPECT_FALSE(m.finishAds || m.failedAds || m.skipAds);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no outcome from the ad service"),
+                  c.gaveUp ? 1 : 0);
+
+        // Interstitials and the next video are taken again.
+        WaitForInterstitial();
+        EXPECT_TRUE(m.ShowInterstitialAds());
+        WaitForVideo();
+        m.ShowAds(AdsPlacement::ADS_MAIN, "skip", next.Finished(), next.Failed(), next.Skipped());
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "refused"), 0);
+        EXPECT_TRUE(m.IsVideoInProgress());
+        if (silent) {
+            EXPECT_EQ(silent->shows, 2);
+        }
+        run.Step(5);
+        EXPECT_EQ(first.All(), c.outcome);  // nothing more reaches the first caller
+    }
+};
+
+TEST_F(AdsManagerEndingTest, ASilentServiceEndsTheVideoWhenTheLimitRunsOut) {
+    Check({true,
+           [](AdsManager& m, engine::HeadlessPlatform& platform, engine::HeadlessRun& run) {
+               platform.AdvanceRealTime(m.videoOutcomeLimitSeconds - 1.0);
+               run.Step(2);
+               EXPECT_TRUE(m.IsVideoInProgress());  // not before the limit
+               platform.AdvanceRealTime(2.0);
+               run.Step(2);
+           },
+           {0, 0, 0},
+           true});
+}
+
+TEST_F(AdsManagerEndingTest, ASilentServiceEndsTheVideoShortlyAfterTheGameResumes) {
+    Check({true,
+           [](AdsManager& m, engine::HeadlessPlatform& platform, engine::HeadlessRun& run) {
+               engine::Engine::SendApplicationPause(true);
+               platform.AdvanceRealTime(600.0);  // the player left the game for ten minutes
+               engine::Engine::SendApplicationPause(false);
+               run.Step(2);
+               EXPECT_TRUE(m.IsVideoInProgress());  // the service may still report
+               platform.AdvanceRealTime(m.resumeGraceSeconds + 0.5);
+               run.Step(2);
+           },
+           {0, 0, 0},
+           true});
+}
+
+TEST_F(AdsManagerEndingTest, ARewardReportedRightAfterALongPauseStillCounts) {
+    Check({false,
+           [this](AdsManager&, engine::HeadlessPlatform& platform, engine::HeadlessRun& run) {
+               engine::Engine::SendApplicationPause(true);
+               platform.AdvanceRealTime(600.0);
+               engine::Engine::SendApplicationPause(false);
+               ASSERT_TRUE(StepUntilRaised("rewarded video rewarded"));
+               run.Step(2);
+           },
+           {1, 0, 0},
+           false});
 }
 
 // A response may start the next video at once. The first video's other continuation, which runs

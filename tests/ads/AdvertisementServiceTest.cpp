@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "AdsFixture.h"
@@ -61,6 +64,49 @@ TEST_F(AdvertisementServiceTest, TheAssetStartsTheServiceOnceWithTheConfiguredKe
     for (auto& line : log.Lines()) {
         EXPECT_EQ(line.message.find(ContentAppKey()), std::string::npos) << line.message;
     }
+}
+
+// A bridge whose asset has no app key: the start is refused with an error before the service sees
+// it, and a later start with the key set goes through, once, subscribed once.
+TEST(AdvertisementServiceStart, WithoutAKeyNothingStartsAndALaterStartWithTheKeyDoes) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("harbour-ads-key-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Managers");
+    std::ofstream(root / "Managers/AdvertisementManager.json")
+        << R"({ "objects": [ { "id": 1, "name": "AdvertisementManager", "components": [ {
+             "type": "AdvertisementService",
+             "fields": { "freeIronSourceAppKey": " ", "loadAdsOnCreate": true } } ] } ] })";
+    {
+        engine::RunSettings settings;
+        settings.contentRoot = root;
+        engine::HeadlessRun run(settings);
+        auto ads = std::make_shared<sdk::AdMediationStandIn>();
+        AdMediationSdk::Install(ads);
+        engine::Logger::SetEcho(false);
+        engine::LogCapture log;
+        auto* bridge = dynamic_cast<AdvertisementService*>(AdvertisementManager::Instance());
+        ASSERT_NE(bridge, nullptr);
+        EXPECT_FALSE(bridge->isInit);
+        EXPECT_TRUE(ads->StartedUnits().empty());
+        EXPECT_EQ(ads->IntegrationChecks(), 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "[Ads] LoadAds: no app key is set"), 1);
+
+        bridge->freeIronSourceAppKey = "the-key";
+        bridge->LoadAds();
+        EXPECT_TRUE(bridge->isInit);
+        EXPECT_EQ(ads->AppKey(), "the-key");
+        EXPECT_EQ(ads->StartedUnits(),
+                  (std::vector<std::string>{"rewardedvideo", "interstitial", "banner"}));
+        EXPECT_EQ(ads->IntegrationChecks(), 1);
+        bridge->LoadAds();  // started with this key: nothing more
+        EXPECT_EQ(ads->IntegrationChecks(), 1);
+        EXPECT_EQ(ads->Events().rewardedVideoAdClosed.Count(), 1u);
+        for (auto& line : log.Lines())
+            EXPECT_EQ(line.message.find("the-key"), std::string::npos) << line.message;
+        engine::Logger::SetEcho(true);
+    }
+    fs::remove_all(root);
 }
 
 TEST_F(AdvertisementServiceTest, PlacementNamesFollowTheTableAndEliteHasNone) {

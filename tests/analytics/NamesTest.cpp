@@ -234,6 +234,60 @@ TEST(AnalyticsNames, ReassignedStaticNamesAreRestoredForTheNextRun) {
     EXPECT_EQ(BrenmoorEventName::UPDATE_RESOURCE, "update_resouce");
 }
 
+// Every reassignable name, with its wire value: all of them come back for the next run.
+TEST(AnalyticsNames, EveryReassignableNameIsRestoredForTheNextRun) {
+    struct Field {
+        std::string* field;
+        const char* wire;
+    };
+    const Field fields[] = {
+        {&BaseEventNames::ID, "id"},
+        {&BaseEventNames::CATEGORY, "category"},
+        {&BaseEventNames::NAME, "name"},
+        {&BaseParamNames::ID, "id"},
+        {&BaseParamNames::CATEGORY, "category"},
+        {&BaseParamNames::NAME, "name"},
+        {&BaseParamNames::SOURCE_ID, "source_id"},
+        {&BaseParamNames::RESULT, "result"},
+        {&BasePropertyNames::LEVEL, "level"},
+        {&BasePropertyNames::SESSION_PLAY, "session_play"},
+        {&BasePropertyNames::VIRTURAL_MONEY_ACHIEVE, "money_achieve_gem"},
+        {&BasePropertyNames::VIRTURAL_MONEY_SPEND, "money_spend_gem"},
+        {&BasePropertyNames::CUSTOM_MONEY_ACHIEVE, "money_achieve_"},
+        {&BasePropertyNames::CUSTOM_MONEY_SPEND, "money_spend_"},
+        {&BasePropertyNames::VIP, "vip"},
+        {&BasePropertyNames::IAP_COUNT, "iap_count"},
+        {&BasePropertyNames::REVENUE, "revenue"},
+        {&BasePropertyNames::STAGE_MAX, "stage_max"},
+        {&BasePropertyNames::STAGE_MAX_NORMAL, "stage_max_normal"},
+        {&BasePropertyNames::STAGE_LAST, "stage_last"},
+        {&BasePropertyNames::APPSFLYER_ID, "appsflyer_id"},
+        {&BasePropertyNames::HERO_ID, "hero_id"},
+        {&BasePropertyNames::ONLINE_TIME, "online_time"},
+        {&BasePropertyNames::CREATED_TIMESTAMP, "created_timestamp"},
+        {&BasePropertyNames::NUMBER_ADS, "number_ads"},
+        {&BasePropertyNames::INTERSTITIAL_ADS, "interstitial_ads"},
+        {&BrenmoorEventName::TAB_TO_PLAY, "tab_to_play"},
+        {&BrenmoorEventName::BUTTON_CLICK, "button_click"},
+        {&BrenmoorEventName::STAGE_START, "stage_start"},
+        {&BrenmoorEventName::STAGE_END, "stage_end"},
+        {&BrenmoorEventName::UPDATE_RESOURCE, "update_resouce"},
+        {&BrenmoorEventName::online_time, "online_time"},
+        {&BrenmoorEventName::ADS_IMPRESSION, "ads_impression"},
+        {&BrenmoorEventName::SKILL_PICK, "skill_pick"},
+        {&BrenmoorEventName::ADS_COMPLETE_10, "ads_complete_10"},
+        {&BrenmoorEventName::ADS_COMPLETE_20, "ads_complete_20"},
+        {&BrenmoorParamNames::AD_TYPE, "ad_type"},
+        {&BrenmoorParamNames::AD_LOCATION, "ad_location"},
+    };
+    {
+        engine::HeadlessRun run;
+        for (const Field& f : fields) *f.field = "changed";
+    }
+    engine::HeadlessRun run;
+    for (const Field& f : fields) EXPECT_EQ(*f.field, f.wire);
+}
+
 TEST(AnalyticsNames, SourceLogFacebookValues) {
     EXPECT_EQ(static_cast<int>(SourceLogFacebook::AppsflyerPostback), 0);
     EXPECT_EQ(static_cast<int>(SourceLogFacebook::FacebookClientSDK), 1);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "data/LevelData.h"
 #include "data/SoundData.h"
@@ -115,9 +117,8 @@ TEST_F(ScratchContent, SheetsTheReaderRefusesAreNoneAndTheLogNamesPathAndFault) 
          "sound_name,audio_type,clip,volume,loop,persist,fade_in_seconds\nCoin\n",
          "Key is not exist: fadeOutSeconds"},
         {"Configuration/SoundData",
-         "sound_name,audio_type,clip,volume,loop,persist,fade_in_seconds,fade_out_seconds\nGong,"
-         "Sound,,1,false,"
-         "false,0,0\n",
+         "sound_name,audio_type,clip,volume,loop,persist,fade_in_seconds,fade_out_seconds\n"
+         "Gong,Sound,,1,false,false,0,0\n",
          "\"Gong\""},
     };
     for (const Case& c : cases) {
@@ -136,6 +137,72 @@ TEST_F(ScratchContent, SheetsTheReaderRefusesAreNoneAndTheLogNamesPathAndFault) 
                 line.message.find(c.fault) != std::string::npos)
                 named = true;
         EXPECT_TRUE(named) << "no error line with '" << c.path << "' and '" << c.fault << "'";
+        engine::Logger::SetEcho(true);
+    }
+}
+
+// Rows that load but cannot be meant are kept as authored and warned about with the sheet's
+// path and line; a sheet without such rows loads without a warning.
+TEST_F(ScratchContent, RowsThatLoadButCannotBeMeantAreWarnedAboutWithPathAndLine) {
+    const std::string kSoundHeader =
+        "sound_name,audio_type,clip,volume,loop,persist,fade_in_seconds,fade_out_seconds\n";
+    struct Case {
+        const char* name;
+        const char* asset;
+        std::string text;
+        std::vector<std::string> warnings;  // each must appear in one warning line
+        std::size_t elements;
+    };
+    const Case cases[] = {
+        {"sound levels", "LevelData", "level,number_require\n1,3\n2,4\n", {}, 2},
+        {"empty first cell",
+         "LevelData",
+         "level,number_require\n1,3\n\n,5\n2,4\n",
+         {"LevelData: Configuration/LevelData.csv:4: the first cell is empty, so the row is not "
+          "read (it holds ',5')"},
+         2},
+        {"no boat required",
+         "LevelData",
+         "level,number_require\n1,3\n2,0\n3,-2\n4\n",
+         {"LevelData: Configuration/LevelData.csv:3: numberRequire is 0 for level 2",
+          "Configuration/LevelData.csv:4: numberRequire is -2 for level 3",
+          "Configuration/LevelData.csv:5: numberRequire is 0 for level 4"},
+         4},
+        {"sound volumes",
+         "SoundData",
+         kSoundHeader + "Coin,Sound,,1,false,false,0,0\nWin,Sound,,0,false,false,0,0\n",
+         {},
+         2},
+        {"volume out of range",
+         "SoundData",
+         kSoundHeader + "Coin,Sound,,1.5,false,false,0,0\n\nWin,Sound,,-0.25,false,false,0,0\n"
+                        ",Sound,,1,false,false,0,0\n",
+         {"SoundData: Configuration/SoundData.csv:2: volume is 1.5; a volume runs from 0 to 1",
+          "SoundData: Configuration/SoundData.csv:4: volume is -0.25",
+          "SoundData: Configuration/SoundData.csv:5: the first cell is empty"},
+         2},
+    };
+    for (const Case& c : cases) {
+        Write("Configuration/" + std::string(c.asset) + ".csv", c.text);
+        engine::HeadlessRun run(Settings());
+        engine::Logger::SetEcho(false);
+        engine::LogCapture log;
+        const std::string path = "Configuration/" + std::string(c.asset);
+        std::size_t elements = 0;
+        if (std::string(c.asset) == "LevelData") {
+            auto data = engine::Assets::Load<LevelData>(path);
+            ASSERT_NE(data, nullptr) << c.name;
+            elements = data->levelElements.size();
+        } else {
+            auto data = engine::Assets::Load<SoundData>(path);
+            ASSERT_NE(data, nullptr) << c.name;
+            elements = data->soundElements.size();
+        }
+        EXPECT_EQ(elements, c.elements) << c.name;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), static_cast<int>(c.warnings.size()))
+            << c.name;
+        for (const std::string& w : c.warnings)
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, w)) << c.name << ": " << w;
         engine::Logger::SetEcho(true);
     }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
 
 using Velkor::CsvTools::CsvReader;
 using Velkor::CsvTools::CsvRows;
@@ -80,6 +80,66 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{
             "NulBytesAreOrdinary", std::string("a\0b,c", 5), {{std::string("a\0b", 3), "c"}}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+// Each row records the line it begins on, and an unterminated quote the line it opens on.
+TEST(ParseCsv, RowsRecordTheirFirstLineAndWhereAQuoteNeverCloses) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::size_t> lines;
+        std::size_t unterminatedQuoteLine;
+    };
+    const Case cases[] = {
+        {"one row per line", "a\nb\nc", {1, 2, 3}, 0},
+        {"blank lines are counted", "a\n\n\nb\n", {1, 4}, 0},
+        {"CR LF is one line break", "a\r\n\r\nb\r\n", {1, 3}, 0},
+        {"a lone CR is one line break", "a\r\rb", {1, 3}, 0},
+        {"LF CR is two line breaks", "a\n\rb", {1, 3}, 0},
+        {"line breaks inside quotes", "\"x\ny\r\nz\rw\"\nq", {1, 5}, 0},
+        {"an escaped line feed is no line break", "\"x\\ny\"\nq", {1, 2}, 0},
+        {"a row may start with a quote", "a\n\"b\",c\n", {1, 2}, 0},
+        {"unterminated quote", "k,v\na,\"open\nb,c\nd,e\n", {1, 2}, 2},
+        {"the first unterminated quote counts", "k\n\n\"x", {1, 3}, 3},
+    };
+    for (const Case& c : cases) {
+        const CsvRows rows = CsvReader::ParseCsv(c.text, ',');
+        EXPECT_EQ(rows.lines, c.lines) << c.name;
+        EXPECT_EQ(rows.unterminatedQuoteLine, c.unterminatedQuoteLine) << c.name;
+    }
+    // Rows built by hand count as consecutive lines.
+    const CsvRows byHand{{"a"}, {"b"}};
+    EXPECT_EQ(byHand.LineOf(1), 2u);
+}
+
+// Rows of every length, between every form of line break and with line breaks inside quotes,
+// so that breaks fall at every position of the counter's eight-byte steps.
+TEST(ParseCsv, RowLinesHoldForBreaksAtEveryPosition) {
+    const char* const breaks[] = {"\n", "\r\n", "\r", "\n\n", "\r\n\r\n", "\r\r", "\n\r"};
+    const int breakLines[] = {1, 1, 1, 2, 2, 2, 2};
+    std::uint32_t state = 12345;
+    auto next = [&](std::uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    std::string text;
+    std::vector<std::size_t> expected;
+    std::size_t line = 1;
+    for (int r = 0; r < 400; ++r) {
+        expected.push_back(line);
+        text += "r" + std::string(next(13), 'x');
+        if (next(3) == 0) {  // a quoted cell with line breaks of its own
+            const int b = static_cast<int>(next(7));
+            text += ",\"a" + std::string(next(9), 'y') + breaks[b] + "b\"";
+            line += static_cast<std::size_t>(breakLines[b]);
+        }
+        const int b = static_cast<int>(next(7));
+        text += breaks[b];
+        line += static_cast<std::size_t>(breakLines[b]);
+    }
+    const CsvRows rows = CsvReader::ParseCsv(text, ',');
+    ASSERT_EQ(rows.size(), expected.size());
+    EXPECT_EQ(rows.lines, expected);
+}
 
 // Every prefix of a sheet that uses every rule must parse without reading past the text (the
 // sanitizer build checks the reads) and must never yield an empty row.

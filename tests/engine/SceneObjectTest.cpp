@@ -54,7 +54,7 @@ TEST_F(EngineFixture, RefReadsAbsentOnceTheTargetIsDestroyedAtTheEndOfTheFrame) 
     EXPECT_FALSE(ref);
     EXPECT_FALSE(objRef);
     EXPECT_FALSE(asBase);
-    EXPECT_THROW(ref->value, InvalidOperationException);
+    EXPECT_THROW((void)ref->value, InvalidOperationException);
     // A new object in the freed slot is not mistaken for the old one.
     auto& again = Make("b");
     EXPECT_FALSE(ref);

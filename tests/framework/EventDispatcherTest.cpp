@@ -178,3 +178,91 @@ TEST(EventDispatcher, TheShortFormsGoToTheScenesDispatcherAndPassTheSender) {
     EXPECT_EQ(value, 0.25f);
     EXPECT_EQ(EventDispatcher::Instance()->ListenerCount(), 1);
 }
+
+// A listener whose component's destruction was asked for in this frame is gone already: a post
+// does not call it (neither its member binding nor an owner-bound lambda) and drops it quietly.
+TEST(EventDispatcher, AListenerWhoseOwnerIsBeingDestroyedIsNotCalled) {
+    HeadlessRun run;
+    std::vector<std::string> calls;
+    auto* d = EventDispatcher::Instance();
+    auto& going = SceneObject::Create("going").AddComponent<Listener>();
+    auto& staying = SceneObject::Create("staying").AddComponent<Listener>();
+    going.journal = &calls;
+    staying.journal = &calls;
+    d->RegisterListener(EventID::LevelComplete, EventCallback(&going, &Listener::Heard));
+    d->RegisterListener(EventID::LevelComplete,
+                        EventCallback(going, [&](Component*, const std::any&) {
+                            calls.push_back("going's lambda");
+                        }));
+    d->RegisterListener(EventID::LevelComplete, EventCallback(&staying, &Listener::Heard));
+    LogCapture log;
+    SceneObject::Destroy(going.Owner());  // takes effect at the end of the frame
+    d->PostEvent(EventID::LevelComplete, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"staying"}));
+    EXPECT_EQ(log.Count(LogLevel::Exception), 0);
+    run.Step();
+    d->PostEvent(EventID::LevelComplete, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"staying", "staying"}));
+    EXPECT_EQ(d->ListenerCount(), 1);
+}
+
+// A failing callback that changed the list first: the registration that failed is the one
+// removed, and every other registration that stood in the list when the post began is called
+// once.
+TEST(EventDispatcher, AFailingCallbackThatChangedTheListRemovesOnlyItself) {
+    struct Case {
+        const char* name;
+        // What "bad" does to the list before it throws; `self` is its own callback.
+        std::function<void(EventDispatcher&, const EventCallback& first, const EventCallback& self,
+                           std::vector<std::string>&)>
+            change;
+        std::vector<std::string> firstPost;
+        std::vector<std::string> secondPost;
+    };
+    const std::vector<Case> cases{
+        {"removes the callback before it",
+         [](EventDispatcher& d, const EventCallback& first, const EventCallback&,
+            std::vector<std::string>&) { d.RemoveListener(EventID::LevelComplete, first); },
+         {"first", "bad", "last"},
+         {"last"}},
+        {"removes itself",
+         [](EventDispatcher& d, const EventCallback&, const EventCallback& self,
+            std::vector<std::string>&) { d.RemoveListener(EventID::LevelComplete, self); },
+         {"first", "bad", "last"},
+         {"first", "last"}},
+        {"registers a new callback",
+         [](EventDispatcher& d, const EventCallback&, const EventCallback&,
+            std::vector<std::string>& calls) {
+             d.RegisterListener(
+                 EventID::LevelComplete,
+                 EventCallback([&calls](Component*, const std::any&) { calls.push_back("new"); }));
+         },
+         {"first", "bad", "last"},
+         {"first", "last", "new"}},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun run;
+        std::vector<std::string> calls;
+        auto* d = EventDispatcher::Instance();
+        EventCallback first([&calls](Component*, const std::any&) { calls.push_back("first"); });
+        auto self = std::make_shared<EventCallback>();
+        *self = EventCallback(std::function<void(Component*, const std::any&)>(
+            [&, self](Component*, const std::any&) {
+                calls.push_back("bad");
+                c.change(*d, first, *self, calls);
+                throw std::runtime_error("listener broke");
+            }));
+        EventCallback last([&calls](Component*, const std::any&) { calls.push_back("last"); });
+        d->RegisterListener(EventID::LevelComplete, first);
+        d->RegisterListener(EventID::LevelComplete, *self);
+        d->RegisterListener(EventID::LevelComplete, last);
+        LogCapture log;
+        d->PostEvent(EventID::LevelComplete, nullptr);
+        EXPECT_EQ(calls, c.firstPost) << c.name;
+        EXPECT_EQ(log.Count(LogLevel::Exception, "listener broke"), 1) << c.name;
+        calls.clear();
+        d->PostEvent(EventID::LevelComplete, nullptr);
+        EXPECT_EQ(calls, c.secondPost) << c.name;
+        *self = EventCallback();  // breaks the cycle of the callback holding itself
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/Logger.h"
 #include "engine/SceneManager.h"
 #include "framework/PoolIdentify.h"
 #include "framework/SmartPool.h"
@@ -102,4 +103,49 @@ TEST(Pool, ASceneLoadForgetsPoolsWhoseContainerWentWithTheOldScene) {
     SceneManager::LoadScene("Next");
     run.Step();
     EXPECT_TRUE(pool.pools.empty());
+}
+
+// A copy despawned twice is free once: the second despawn is ignored with a warning, and two
+// spawns never hand the same copy to two callers.
+TEST(Pool, ASecondDespawnOfAFreeCopyIsIgnoredWithAWarning) {
+    HeadlessRun run;
+    LogCapture log;
+    auto& coin = SceneObject::Create("Coin");
+    auto* pool = SmartPool::Instance();
+    SceneObject& a = pool->Spawn(coin, {}, Quaternion::Identity());
+    pool->Despawn(a);
+    pool->Despawn(a);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "'Coin_00' is already back in its pool"), 1);
+    SceneObject& first = pool->Spawn(coin, {}, Quaternion::Identity());
+    SceneObject& second = pool->Spawn(coin, {}, Quaternion::Identity());
+    EXPECT_NE(&first, &second);
+    EXPECT_TRUE(first.ActiveSelf());
+    EXPECT_TRUE(second.ActiveSelf());
+    // Returning everything takes back the copies that are out and leaves the free ones be.
+    pool->Despawn(second);
+    log.Clear();
+    pool->ReturnPoolAll();
+    EXPECT_FALSE(first.ActiveSelf());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    SceneObject& again1 = pool->Spawn(coin, {}, Quaternion::Identity());
+    SceneObject& again2 = pool->Spawn(coin, {}, Quaternion::Identity());
+    SceneObject& fresh = pool->Spawn(coin, {}, Quaternion::Identity());
+    EXPECT_NE(&again1, &again2);
+    EXPECT_EQ(fresh.Name(), "Coin_02");  // only two copies were free
+}
+
+// A pooled copy used as a template: its copies carry one PoolIdentify, of the pool that made
+// them, and go back to that pool.
+TEST(Pool, CopiesOfAPooledCopyBelongToThePoolThatMadeThem) {
+    HeadlessRun run;
+    auto& coin = SceneObject::Create("Coin");
+    auto* pool = SmartPool::Instance();
+    SceneObject& template_ = pool->Spawn(coin, {}, Quaternion::Identity());
+    SceneObject& copy = pool->Spawn(template_, {}, Quaternion::Identity());
+    EXPECT_EQ(copy.GetComponents<PoolIdentify>().size(), 1u);
+    pool->Despawn(copy);
+    EXPECT_FALSE(copy.ActiveSelf());
+    EXPECT_EQ(&pool->Spawn(template_, {}, Quaternion::Identity()), &copy);
+    EXPECT_EQ(template_.GetComponents<PoolIdentify>().size(), 1u);
+    EXPECT_TRUE(template_.ActiveSelf());  // the template's own copy is still out
 }

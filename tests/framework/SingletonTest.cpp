@@ -82,6 +82,28 @@ TEST(SingletonMonoDontDestroy, WithoutAnAssetYieldsNothingAndTriesAgainLater) {
     std::filesystem::remove_all(root);
 }
 
+// An asset that lacks the service's component: each call destroys what it made, logs an error
+// naming the asset and yields nothing, so no persistent object piles up.
+TEST(SingletonMonoDontDestroy, AnAssetWithoutTheServiceLeavesNoObjectBehind) {
+    auto root = std::filesystem::temp_directory_path() /
+                ("harbour-singleton-empty-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Managers");
+    std::ofstream(root / "Managers/OtherService.json")
+        << R"({"objects":[{"name":"x","components":[]}]})";
+    RunSettings s;
+    s.contentRoot = root;
+    HeadlessRun run(s);
+    LogCapture log;
+    const std::size_t before = SceneObject::AllObjects().size();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fwtest::OtherService::Instance(), nullptr);
+    run.Step();
+    EXPECT_EQ(SceneObject::AllObjects().size(), before);
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "the asset 'Managers/OtherService' holds no OtherService component"),
+              3);
+    std::filesystem::remove_all(root);
+}
+
 TEST(SingletonMonoDontDestroy, IsOverForTheRunOnceAComponentOfItsTypeIsDestroyed) {
     HeadlessRun run(WithFixtures());
     PersistentService* service = PersistentService::Instance();

@@ -64,7 +64,8 @@ TEST(LanguageDataTest, ARepeatedKeyTakesItsLaterTextWithAWarningNamingTheAsset) 
     ASSERT_EQ(log.Count(LogLevel::Warning), 1);
     const std::string line = log.Lines().front().message;
     EXPECT_NE(line.find(kPath), std::string::npos) << line;
-    EXPECT_NE(line.find("row 4"), std::string::npos) << line;
+    EXPECT_NE(line.find("line 4"), std::string::npos) << line;
+    EXPECT_NE(line.find("repeats line 2"), std::string::npos) << line;
     EXPECT_NE(line.find("'play'"), std::string::npos) << line;
 }
 
@@ -77,17 +78,22 @@ TEST(LanguageDataTest, BadTablesRaiseSayingWhatFailedAndWhere) {
         {"", "the table is empty"},
         {"\n\r\n", "the table is empty"},
         {"\xEF\xBB\xBF", "the table is empty"},
-        {"play,Play\n", "row 1: expected the header row key,text, found 'play,Play'"},
-        {"key\n", "row 1: expected the header row key,text"},
-        {"Key,Text\nplay,Play\n", "row 1: expected the header row key,text"},
-        {"key,text,note\n", "row 1: expected the header row key,text"},
+        {"play,Play\n", "line 1: expected the header row key,text, found 'play,Play'"},
+        {"key\n", "line 1: expected the header row key,text"},
+        {"\nKey,Text\nplay,Play\n", "line 2: expected the header row key,text"},
+        {"key,text,note\n", "line 1: expected the header row key,text"},
         {"key,text\nplay,Play\nwatch,Watch a video, then skip\n",
-         "row 3 (key 'watch'): expected 2 cells key,text, found 3"},
-        {"key,text\n,Orphan text\n", "row 2: the key is empty"},
-        {"key,text\nplay,Pl\xC3\n", "row 2 (key 'play'): the text is not valid UTF-8"},
+         "line 3 (key 'watch'): expected 2 cells key,text, found 3"},
+        {"key,text\n\n\nplay,\"Two\nlines\"\nwatch,Watch a video, then skip\n",
+         "line 6 (key 'watch'): expected 2 cells key,text, found 3"},
+        {"key,text\n,Orphan text\n", "line 2: the key is empty"},
+        {"key,text\nplay,Pl\xC3\n", "line 2 (key 'play'): the text is not valid UTF-8"},
         {"key,text\npl\xFF"
          "ay,Play\n",
-         "row 2: the key is not valid UTF-8"},
+         "line 2: the key is not valid UTF-8"},
+        {"key,text\nplay,\"Play\nstore,Store\n", "line 2: a quote opens here and never closes"},
+        {"key,text\nplay,Play\r\n\r\nstore,\"Store\r\nhome,Home\r\n",
+         "line 4: a quote opens here and never closes"},
         {"key,text\nplay,\xED\xA0\x80\n", "the text is not valid UTF-8"},  // a lone surrogate
     };
     for (const Case& c : cases) {
@@ -103,10 +109,23 @@ TEST(LanguageDataTest, BadTablesRaiseSayingWhatFailedAndWhere) {
     }
 }
 
-TEST(LanguageDataTest, AnUnterminatedQuoteRunsToTheEndAndDoesNotRaise) {
-    // The parser lets an open quote take the rest of the text; the last row keeps it all.
-    auto table = LanguageData::FromCsv("key,text\nplay,\"Play\nstore,Store\n", kPath);
-    EXPECT_EQ(TextOf(*table, "play"), "Play\nstore,Store\n");
+TEST(LanguageDataTest, AnUnterminatedQuoteRaisesInsteadOfSwallowingTheLaterRows) {
+    // Without the error the open quote would take the rest of the text as one text, and every
+    // later key would be missing from the table.
+    try {
+        LanguageData::FromCsv("key,text\nplay,\"Play\nstore,Store\nhome,Home\n", kPath);
+        ADD_FAILURE() << "decoded";
+    } catch (const engine::FormatException& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  std::string(kPath) +
+                      ": line 2: a quote opens here and never closes; close it with \", or write "
+                      "a quote inside a quoted text as \"\"");
+    }
+    // Quotes that close, doubled quotes and quoted line breaks are no such slip.
+    auto table =
+        LanguageData::FromCsv("key,text\nplay,\"Say \"\"hi\"\"\nnow\"\nstore,Store\n", kPath);
+    EXPECT_EQ(TextOf(*table, "play"), "Say \"hi\"\nnow");
+    EXPECT_EQ(TextOf(*table, "store"), "Store");
 }
 
 TEST(LanguageDataTest, ABadTableOnDiskIsLoggedWithItsPathAndTheCatalogueCarriesOn) {
@@ -122,7 +141,7 @@ TEST(LanguageDataTest, ABadTableOnDiskIsLoggedWithItsPathAndTheCatalogueCarriesO
     const std::string line = log.Lines().front().message;
     EXPECT_NE(line.find("cannot load 'Localization/en/localize'"), std::string::npos) << line;
     EXPECT_NE(line.find("FormatException"), std::string::npos) << line;
-    EXPECT_NE(line.find("row 2 (key 'play')"), std::string::npos) << line;
+    EXPECT_NE(line.find("line 2 (key 'play')"), std::string::npos) << line;
 
     log.Clear();
     EXPECT_EQ(Localization::Current().Get("localize", "play"), "");

@@ -111,6 +111,29 @@ TEST(UtilityGame, GetEnemyID) {
               std::numeric_limits<int>::min() + 999);
 }
 
+// Counts are shown with the device culture's decimal separator; whole numbers are the same
+// everywhere.
+TEST(UtilityGame, ConvertKMTUsesTheDeviceCulturesDecimalSeparator) {
+    using engine::SystemLanguage;
+    struct Case {
+        SystemLanguage language;
+        float num;
+        const char* text;
+    };
+    const Case cases[] = {
+        {SystemLanguage::French, 12345, "12,3K"},    {SystemLanguage::French, 2.5e9f, "2,5B"},
+        {SystemLanguage::French, 12.25f, "12,25"},   {SystemLanguage::French, 10000, "10K"},
+        {SystemLanguage::German, 1250000, "1,2M"},   {SystemLanguage::English, 12345, "12.3K"},
+        {SystemLanguage::Japanese, 3.5e12f, "3.5T"}, {SystemLanguage::Unknown, 12345, "12.3K"},
+    };
+    for (const Case& c : cases) {
+        engine::HeadlessRun run;
+        engine::Device::Info().language = c.language;
+        EXPECT_EQ(UtilityGame::ConvertKMT(c.num), c.text)
+            << engine::SystemLanguageName(c.language) << " " << c.num;
+    }
+}
+
 TEST(UtilityGame, ConvertKMT) {
     struct Case {
         float num;

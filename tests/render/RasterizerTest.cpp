@@ -256,6 +256,7 @@ TEST(RasterizerTest, ItemsThatCannotBeDrawnAreSkippedCountedAndTheRestDrawn) {
     farPoint.points[2] = {inf, 0};
     DrawItem noText = Label("Level 3", {100, 100}, {100, 40}, 0);
     DrawItem nanText = Label("Level 3", {nan, 100}, {100, 40}, 20);
+    DrawItem hugeText = Label("Level 3", {100, 100}, {100, 40}, 1e6f);
     const Case cases[] = {
         {"a polygon of two points", twoPoints},
         {"a line strip of one point", onePoint},
@@ -266,6 +267,7 @@ TEST(RasterizerTest, ItemsThatCannotBeDrawnAreSkippedCountedAndTheRestDrawn) {
         {"a point at infinity", farPoint},
         {"text of size zero", noText},
         {"text at no number", nanText},
+        {"text a million pixels high", hugeText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,12 +333,14 @@ TEST(RasterizerTest, APngKeepsThePixelsAndAFailedWriteLeavesNothing) {
     std::string pattern = (std::filesystem::temp_directory_path() / "harbour-render-XXXXXX");
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     std::filesystem::path dir = pattern;
-    DrawList list = List({64, 48});
+    // 61 pixels wide: rows are copied eight pixels at a time, and the last five on their own.
+    DrawList list = List({61, 48});
     list.Add(Square(DrawSpace::Screen, {16, 12}, 8, kRed));
     Color half = kYellow;
     half.a = 0.5f;
     list.clear = {0, 0, 0, 0};
     list.Add(Square(DrawSpace::Screen, {48, 36}, 8, half));
+    list.Add(Square(DrawSpace::Screen, {59, 20}, 4, half));  // across the last five
     Rasterizer r;
     const Image& image = r.Draw(list);
     auto file = dir / "frame.png";
@@ -346,12 +350,22 @@ TEST(RasterizerTest, APngKeepsThePixelsAndAFailedWriteLeavesNothing) {
     in.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     Image back = Image::ReadPng(file);
-    ASSERT_EQ(back.Width(), 64);
+    ASSERT_EQ(back.Width(), 61);
     ASSERT_EQ(back.Height(), 48);
     EXPECT_EQ(back.ToRgba(), image.ToRgba());
     EXPECT_EQ(back.AtScreen({16, 12}), Rgba8::From(kRed));
     EXPECT_TRUE(back.AtScreen({48, 36}).Near(half));
     EXPECT_EQ(back.AtScreen({2, 46}).a, 0);
+    // The RGBA bytes are the pixels, row 0 first, translucent ones unpremultiplied.
+    std::vector<std::uint8_t> rgba = image.ToRgba();
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 61; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * 61 + x) * 4];
+            ASSERT_EQ((Rgba8{p[0], p[1], p[2], p[3]}), image.At(x, y)) << x << ", " << y;
+        }
+    // Without a copy: premultiplied words, the bytes B, G, R, A here.
+    const std::uint8_t* raw = image.Data() + 35 * image.Stride() + 16 * 4;
+    EXPECT_EQ((Rgba8{raw[2], raw[1], raw[0], raw[3]}), Rgba8::From(kRed));
 
     // Into a folder that is not there: the error names the file; nothing is left behind.
     auto missing = dir / "no-such-folder" / "frame.png";
@@ -387,6 +401,11 @@ Image StrokedByCairo(const DrawList& list, const DrawItem& item) {
     cairo_matrix_init(&m, 1, 0, 0, -1, 0, list.screenSize.y);
     cairo_set_matrix(cr, &m);
     auto path = [&] {
+        if (item.shape == DrawShape::Polyline) {
+            cairo_move_to(cr, item.points[0].x, item.points[0].y);
+            for (auto& p : item.points) cairo_line_to(cr, p.x, p.y);
+            return;
+        }
         if (item.shape == DrawShape::Polygon) {
             cairo_move_to(cr, item.points[0].x, item.points[0].y);
             for (auto& p : item.points) cairo_line_to(cr, p.x, p.y);
@@ -411,16 +430,32 @@ Image StrokedByCairo(const DrawList& list, const DrawItem& item) {
         }
         cairo_restore(cr);
     };
-    path();
-    cairo_set_source_rgba(cr, item.fill.r, item.fill.g, item.fill.b, item.fill.a);
-    cairo_fill(cr);
+    if (item.shape != DrawShape::Polyline) {
+        path();
+        cairo_set_source_rgba(cr, item.fill.r, item.fill.g, item.fill.b, item.fill.a);
+        cairo_fill(cr);
+    }
     path();
     cairo_set_source_rgba(cr, item.stroke.r, item.stroke.g, item.stroke.b, item.stroke.a);
     cairo_set_line_width(cr, item.lineWidth);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
     cairo_destroy(cr);
     return out;
+}
+
+// Pixels of two pictures that differ by more than a shade, and the mean difference per channel.
+std::pair<int, double> Difference(const Image& x, const Image& y) {
+    std::vector<std::uint8_t> a = x.ToRgba(), b = y.ToRgba();
+    int off = 0;
+    long sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        int d = std::abs(int(a[i]) - int(b[i]));
+        sum += d;
+        if (d > 64) ++off;
+    }
+    return {off, double(sum) / a.size()};
 }
 
 }  // namespace
@@ -459,29 +494,61 @@ TEST(RasterizerTest, OutlinesMatchARoundJoinedStrokeOfTheSameEdge) {
         {"a thin spike", polygon({{100, 140}, {300, 150}, {100, 160}}), 16},
     };
     for (const auto& c : cases) {
-        for (float fillAlpha : {1.0f, 0.5f, 0.0f}) {
-            SCOPED_TRACE(std::string(c.name) + ", fill alpha " + std::to_string(fillAlpha));
+        for (auto [fillAlpha, strokeAlpha] :
+             {std::pair{1.0f, 1.0f}, {1.0f, 0.8f}, {0.5f, 1.0f}, {0.5f, 0.8f}, {0.0f, 1.0f}}) {
+            SCOPED_TRACE(std::string(c.name) + ", fill alpha " + std::to_string(fillAlpha) +
+                         ", outline alpha " + std::to_string(strokeAlpha));
             DrawList list = List();
             DrawItem item = c.item;
             item.fill.a = fillAlpha;
-            item.stroke = {0.1f, 0.9f, 0.2f, 0.8f};
+            item.stroke = {0.1f, 0.9f, 0.2f, strokeAlpha};
             item.lineWidth = c.width;
             list.Add(item);
             Rasterizer r;
             const Image& ours = r.Draw(list);
-            Image reference = StrokedByCairo(list, item);
-            std::vector<std::uint8_t> a = ours.ToRgba(), b = reference.ToRgba();
-            int off = 0;
-            long sum = 0;
-            for (std::size_t i = 0; i < a.size(); ++i) {
-                int d = std::abs(int(a[i]) - int(b[i]));
-                sum += d;
-                if (d > 64) ++off;
-            }
+            auto [off, mean] = Difference(ours, StrokedByCairo(list, item));
             // Anti-aliased edges may differ by a shade; no pixel is another colour.
             EXPECT_EQ(off, 0);
-            EXPECT_LT(double(sum) / a.size(), 0.5);
-            if (fillAlpha == 1.0f) Keep(ours, std::string("outline ") + c.name);
+            EXPECT_LT(mean, 0.5);
+            if (fillAlpha == 1.0f && strokeAlpha == 1.0f)
+                Keep(ours, std::string("outline ") + c.name);
+        }
+    }
+}
+
+// Course lines turn and end round, however they bend, cross or double back.
+TEST(RasterizerTest, LineStripsMatchARoundCappedRoundJoinedStroke) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2> points;
+        float width;
+    };
+    const Case cases[] = {
+        {"one segment", {{50, 50}, {350, 250}}, 10},
+        {"a course", {{40, 40}, {40, 120}, {120, 180}, {120, 260}, {300, 280}, {360, 280}}, 8},
+        {"turns both ways", {{30, 150}, {100, 60}, {170, 150}, {240, 60}, {310, 150}}, 14},
+        {"nearly straight", {{30, 150}, {150, 151}, {270, 150}, {370, 152}}, 12},
+        {"a sharp turn on short segments", {{100, 100}, {300, 110}, {110, 120}}, 30},
+        {"back on itself", {{100, 150}, {300, 150}, {150, 150}}, 10},
+        {"crossing itself", {{50, 50}, {350, 250}, {350, 50}, {50, 250}}, 10},
+        {"passing close by itself", {{50, 100}, {350, 100}, {350, 108}, {50, 116}}, 12},
+        {"thick and short", {{190, 150}, {210, 150}}, 60},
+    };
+    for (const auto& c : cases) {
+        for (float alpha : {1.0f, 0.6f}) {
+            SCOPED_TRACE(std::string(c.name) + ", alpha " + std::to_string(alpha));
+            DrawList list = List();
+            DrawItem item = Shape(DrawShape::Polyline, DrawSpace::Screen, {}, {}, {0, 0, 0, 0});
+            item.points = c.points;
+            item.stroke = {0.95f, 0.9f, 0.3f, alpha};
+            item.lineWidth = c.width;
+            list.Add(item);
+            Rasterizer r;
+            const Image& ours = r.Draw(list);
+            auto [off, mean] = Difference(ours, StrokedByCairo(list, item));
+            EXPECT_EQ(off, 0);
+            EXPECT_LT(mean, 0.5);
+            if (alpha < 1) Keep(ours, std::string("strip ") + c.name);
         }
     }
 }

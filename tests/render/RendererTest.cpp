@@ -60,6 +60,22 @@ void ExpectNear(Vector2 got, Vector2 want) {
     EXPECT_NEAR(got.y, want.y, 1e-4f) << got << " want " << want;
 }
 
+// A renderer of the game's own that puts an item on another layer than its own (a shadow
+// under its shape).
+class ShadowedDot : public engine::Renderer {
+  public:
+    void Emit(const engine::DrawContext&, engine::DrawSink& sink) const override {
+        DrawItem& dot = sink.Next();
+        dot.shape = DrawShape::Ellipse;
+        dot.layer = layer;
+        dot.fill = kRed;
+        DrawItem& shadow = sink.Next();
+        shadow.shape = DrawShape::Ellipse;
+        shadow.layer = layer - 5;
+        shadow.fill = kBlack;
+    }
+};
+
 }  // namespace
 
 TEST_F(RendererTest, ShapesFollowTheirObjectsPositionYawAndScale) {
@@ -171,6 +187,16 @@ TEST_F(RendererTest, ItemsComeSortedByLayerAndOrderWithTiesInCreationOrder) {
     Build();
     ASSERT_EQ(list.items.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(list.items[i].fill, before[i].fill);
+}
+
+TEST_F(RendererTest, ItemsOnOtherLayersThanTheirRenderersAreSortedToo) {
+    Make<EllipseRenderer>("Between", kGreen).layer = 3;
+    SceneObject::Create("Dot").AddComponent<ShadowedDot>().layer = 6;
+    Build();
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_EQ(list.items[0].fill, kBlack);  // layer 1
+    EXPECT_EQ(list.items[1].fill, kGreen);  // layer 3
+    EXPECT_EQ(list.items[2].fill, kRed);    // layer 6
 }
 
 TEST_F(RendererTest, ARunStartsWithNoRenderersOfTheLastOne) {

@@ -103,6 +103,8 @@ TEST(TextTest, AScriptNoFontCoversIsReportedAsUnknownGlyphs) {
         {kUncoveredScript, 3},
         {std::string("Level ") + kUncoveredScript + " 3", 3},
         {"Level 3", 0},
+        {"Level \xFF\xFE 3", 2},  // each byte that is no UTF-8: no font can show what it meant
+        {"Level \xEF\xBF\xBD \xC3", 1},  // a real replacement mark is shown, a cut one is not
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -3,9 +3,12 @@
 // the analytics service's worker is finished when the run ends.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "engine/Engine.h"
+#include "engine/HeadlessPlatform.h"
 #include "sdk/AdMediationStandIn.h"
 #include "sdk/AnalyticsStandIn.h"
 
@@ -52,4 +55,22 @@ TEST(SdkInstall, TheAnalyticsWorkerIsFinishedWhenTheRunEnds) {
     }
     EXPECT_EQ(analytics->ChecksCompleted(), 1);  // joined at the end of the run
     EXPECT_FALSE(continued);                     // a check not yet reported is dropped
+}
+
+TEST(SdkInstall, TheAnalyticsFileIsNamedAndStampedByThePlatformsWallClock) {
+    HeadlessRun run;
+    run.Platform().SetWallClock({1735689600LL * 1000000 + 250000, 2 * 3600});  // .25 s past
+    auto analytics = std::make_shared<sdk::AnalyticsStandIn>();
+    sdk::AnalyticsSdk::Install(analytics);
+    analytics->SetAnalyticsCollectionEnabled(true);
+    run.Step(60);  // a second later
+    analytics->LogEvent("stage_end", {{"win", "3"}});
+    const auto path = analytics->FilePath();
+    EXPECT_EQ(path.filename().string(), "analytics-2025-01-01_02-00-00.jsonl");  // local time
+    std::ifstream in(path);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_NE(first.find(R"("time":"2025-01-01T00:00:00.250Z")"), std::string::npos) << first;
+    EXPECT_NE(second.find(R"("time":"2025-01-01T00:00:01.250Z")"), std::string::npos) << second;
 }

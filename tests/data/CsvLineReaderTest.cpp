@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "data/CSVReader.h"
+#include "data/CsvLineReader.h"
 #include "engine/Engine.h"
 
 using Velkor::CsvTools::ColumnMap;
@@ -76,6 +76,58 @@ TEST(CSVReaderRead, SplitKeepsEmptyPiecesAndStepsOverEmptyMatches) {
     EXPECT_EQ(CSVReader::Split("a\xFF,b", ","), (V{"a\xFF", "b"}));
 }
 
+// Text that is not valid UTF-8 is matched in its valid stretches; no match crosses an invalid
+// sequence, and the invalid bytes stay in the pieces as they were.
+TEST(CSVReaderRead, SplitMatchesAroundInvalidUtf8) {
+    using V = std::vector<std::string_view>;
+    struct Case {
+        const char* name;
+        std::string_view input;
+        std::string_view pattern;
+        V pieces;
+    };
+    const Case cases[] = {
+        {"invalid byte before a separator", "a\xFF,b", ",", {"a\xFF", "b"}},
+        {"invalid bytes between separators", ",\xFF\xFE,", ",", {"", "\xFF\xFE", ""}},
+        {"truncated sequence at the end", "a,b\xE2\x82", ",", {"a", "b\xE2\x82"}},
+        {"surrogate encoded as UTF-8", "x\xED\xA0\x80,y", ",", {"x\xED\xA0\x80", "y"}},
+        {"overlong form", "\xC0\xAF,z", ",", {"\xC0\xAF", "z"}},
+        {"lines around an invalid byte",
+         "a\r\n\xFF\nb\n",
+         "\r\n|\n\r|\n|\r",
+         {"a", "\xFF", "b", ""}},
+        {"a match cannot span the invalid byte",
+         "ab\xFF"
+         "ab",
+         "b\\xFFa|ba",
+         {"ab\xFF"
+          "ab"}},
+        {"empty pattern steps over invalid bytes",
+         "a\xFF"
+         "b",
+         "",
+         {"", "a", "\xFF", "b", ""}},
+        {"anchors hold only at the text's own ends", "x\xFFx", "^x|x$", {"", "\xFF", ""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CSVReader::Split(c.input, c.pattern), c.pieces) << c.name;
+}
+
+// A sheet large enough that a reader matching in more than linear time would show it in the
+// benchmarks; here only the result is checked: every line, in order, with a multi-byte cell.
+TEST(CSVReaderRead, ReadsEveryLineOfALargeSheet) {
+    std::string sheet = "id,name\n";
+    constexpr int kLines = 20000;
+    for (int i = 0; i < kLines; ++i)
+        sheet +=
+            std::to_string(i) + ",\xC3\xA9t\xC3\xA9 " + std::to_string(i) + (i % 2 ? "\r\n" : "\n");
+    const auto lines = CSVReader::Read(sheet);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines));
+    for (int i : {0, 1, kLines / 2, kLines - 1}) {
+        EXPECT_EQ(*lines[i].Get("id"), std::to_string(i));
+        EXPECT_EQ(*lines[i].Get("name"), "\xC3\xA9t\xC3\xA9 " + std::to_string(i));
+    }
+}
+
 TEST(CSVReaderReadPro, GivesEachColumnItsCellsAndABlankLineAddsAnEmptyFirstCell) {
     const ColumnMap columns =
         CSVReader::ReadPro(engine::TextAsset{"id,name,id\n1,a\n\n2,b,3\n", "t"});
@@ -101,6 +153,7 @@ TEST(CSVReaderReadPro, LoadsTextAssetsAndNamesThePathInFailures) {
     } catch (const engine::KeyNotFoundException& e) {
         EXPECT_NE(std::string(e.what()).find("Sheets/EmptyHeader"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("column 1"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("reached by line 2 "), std::string::npos) << e.what();
     }
     try {
         CSVReader::ReadPro(std::string_view("Sheets/Missing"));

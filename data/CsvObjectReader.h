@@ -28,11 +28,26 @@ namespace Velkor::CsvTools {
 
 // A parsed row: its cells in order. Rows can differ in length; a missing cell reads as absent.
 using CsvRow = std::vector<std::string>;
-using CsvRows = std::vector<CsvRow>;
 
-// Where a cell sits, for failure messages: rows and columns count from 0, the header is row 0.
+// Parsed rows, with the line of the text on which each row begins, so that failures can name
+// the line an editor shows (blank lines give no row, and a quoted cell can span lines).
+struct CsvRows : std::vector<CsvRow> {
+    using std::vector<CsvRow>::vector;
+
+    // lines[r]: the 1-based line where row r begins. Rows built by hand have none; LineOf then
+    // counts them as consecutive lines.
+    std::vector<std::size_t> lines;
+    // The 1-based line where a quote opens that never closes (its cell then runs to the end of
+    // the text); 0 when every quote closes.
+    std::size_t unterminatedQuoteLine = 0;
+
+    std::size_t LineOf(std::size_t row) const { return row < lines.size() ? lines[row] : row + 1; }
+};
+
+// Where a cell sits, for failure messages: the 1-based line of its row in the text, and its
+// column counted from 0.
 struct CellLocation {
-    std::size_t row = 0;
+    std::size_t line = 0;
     std::size_t column = 0;
     std::string_view header;  // the header cell of the column, when there is one
     std::string Describe() const;
@@ -63,10 +78,11 @@ class CsvReader {
     // Splits text into rows of cells. Quotes group text (separators and line breaks included);
     // inside quotes "" and \" give a quote and \n gives a line feed. A CR, an LF or a CR LF ends a
     // row; blank lines give no row, and an empty last cell of a line is dropped. Nothing is
-    // trimmed, and an unterminated quote runs to the end of the text.
+    // trimmed, and an unterminated quote runs to the end of the text (the rows record where it
+    // opened). Each row records the line it begins on.
     static CsvRows ParseCsv(std::string_view text, char separator = ',');
 
-    // Sets one field of `instance` from a cell, by the field's kind (see CsvReader.cpp). An
+    // Sets one field of `instance` from a cell, by the field's kind (see CsvValues.cpp). An
     // absent or empty cell leaves the field unchanged. `arraySeparators` are the characters that
     // split a cell for an array of plain values; `location`, when given, is named in failures.
     static void SetValue(void* instance, const engine::FieldInfo& fieldInfo,
@@ -82,6 +98,10 @@ class CsvReader {
     // The registered record type of T; raises "Type is null: " + T's full name without one.
     template <class T>
     static const engine::RecordType& RecordOf();
+
+    // Whether a row holds a record of its own: its first cell is not empty. Other rows carry
+    // the elements of an array of records that a row above began.
+    static bool IsRecordRow(const CsvRow& row) { return !row.empty() && !row[0].empty(); }
 
     // The column of a type with no field in the header.
     static constexpr int kNoKeyColumn = INT_MAX;
@@ -108,7 +128,7 @@ std::vector<T> CsvReader::Deserialize(const CsvRows& rows) {
     const engine::RecordType& type = RecordOf<T>();
     std::size_t count = 0;
     for (std::size_t r = 1; r < rows.size(); ++r)
-        if (!rows[r].empty() && !rows[r][0].empty()) ++count;
+        if (IsRecordRow(rows[r])) ++count;
     // Value-initialised elements are the type's new instances; the reader fills them in place.
     std::vector<T> result(count);
     CreateArray(type, rows, result.data(), sizeof(T), count);

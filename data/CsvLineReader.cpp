@@ -1,8 +1,14 @@
 // CSVReader over PCRE2. Patterns are compiled once per distinct pattern text per call site (the
-// two constants once per process) and matched in UTF mode; text that is not valid UTF-8 still
-// matches byte-wise around the invalid sequences instead of failing.
+// two constants once per process) and matched in UTF mode.
+//
+// Matching is linear in the text: each text is checked for valid UTF-8 once, and then every match
+// runs with PCRE2_NO_UTF_CHECK. (Without that flag PCRE2 checks the rest of the subject again on
+// every call, which made a sheet's line split quadratic in its size.) Text that is not valid UTF-8
+// still matches byte-wise around the invalid sequences instead of failing: no match crosses an
+// invalid sequence, so the valid stretches between them are matched one by one, each as a subject
+// of its own that is neither the start nor the end of a line unless it is the text's.
 #define PCRE2_CODE_UNIT_WIDTH 8
-#include "data/CSVReader.h"
+#include "data/CsvLineReader.h"
 
 #include <pcre2.h>
 
@@ -21,7 +27,7 @@ class Pattern {
         int error = 0;
         PCRE2_SIZE offset = 0;
         code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                              PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &error, &offset, nullptr);
+                              PCRE2_UTF, &error, &offset, nullptr);
         if (!code_) {
             PCRE2_UCHAR message[256];
             pcre2_get_error_message(error, message, sizeof message);
@@ -37,13 +43,32 @@ class Pattern {
     std::vector<std::string_view> Split(std::string_view input) const {
         std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> match(
             pcre2_match_data_create_from_pattern(code_, nullptr), pcre2_match_data_free);
-        const auto* subject = reinterpret_cast<PCRE2_SPTR>(input.data());
         std::vector<std::string_view> pieces;
         std::size_t previous = 0;
+        std::size_t from = 0;
+        while (from <= input.size()) {
+            const std::size_t validEnd = CsvText::ValidUtf8Prefix(input, from);
+            SplitValid(input, from, validEnd, match.get(), pieces, previous);
+            if (validEnd == input.size()) break;
+            from = CsvText::NextUtf8Start(input, validEnd);
+        }
+        pieces.push_back(input.substr(std::min(previous, input.size())));
+        return pieces;
+    }
+
+  private:
+    // Adds the pieces that end at matches inside input[begin, end), valid UTF-8 throughout.
+    void SplitValid(std::string_view input, std::size_t begin, std::size_t end,
+                    pcre2_match_data* match, std::vector<std::string_view>& pieces,
+                    std::size_t& previous) const {
+        const auto* subject = reinterpret_cast<PCRE2_SPTR>(input.data() + begin);
+        const std::size_t length = end - begin;
+        std::uint32_t options = PCRE2_NO_UTF_CHECK;
+        if (begin > 0) options |= PCRE2_NOTBOL;
+        if (end < input.size()) options |= PCRE2_NOTEOL;
         std::size_t start = 0;
-        while (start <= input.size()) {
-            const int rc =
-                pcre2_match(code_, subject, input.size(), start, 0, match.get(), nullptr);
+        while (start <= length) {
+            const int rc = pcre2_match(code_, subject, length, start, options, match, nullptr);
             if (rc == PCRE2_ERROR_NOMATCH) break;
             if (rc < 0) {
                 PCRE2_UCHAR message[256];
@@ -51,26 +76,23 @@ class Pattern {
                 throw engine::ArgumentException(
                     "Matching '" + text_ + "' failed: " + reinterpret_cast<const char*>(message));
             }
-            const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(match.get());
-            const std::size_t from = ov[0];
-            const std::size_t to = ov[1];
-            pieces.push_back(input.substr(previous, from - previous));
-            previous = to;
-            if (to > from) {
-                start = to;
+            const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(match);
+            const std::size_t matchFrom = ov[0];
+            const std::size_t matchTo = ov[1];
+            pieces.push_back(input.substr(previous, begin + matchFrom - previous));
+            previous = begin + matchTo;
+            if (matchTo > matchFrom) {
+                start = matchTo;
             } else {
                 // An empty match: look again one character further on.
-                start = to + 1;
-                while (start < input.size() &&
-                       (static_cast<unsigned char>(input[start]) & 0xC0) == 0x80)
+                start = matchTo + 1;
+                while (start < length &&
+                       (static_cast<unsigned char>(input[begin + start]) & 0xC0) == 0x80)
                     ++start;
             }
         }
-        pieces.push_back(input.substr(std::min(previous, input.size())));
-        return pieces;
     }
 
-  private:
     std::string text_;
     pcre2_code* code_ = nullptr;
 };
@@ -175,7 +197,7 @@ ColumnMap CSVReader::ReadPro(const engine::TextAsset& data) {
                 throw engine::KeyNotFoundException(
                     "The given key '' was not present in the dictionary: column " +
                     std::to_string(j) + " has no header name, reached by line " +
-                    std::to_string(i) +
+                    std::to_string(i + 1) +
                     (data.path.empty() ? std::string() : " of '" + data.path + "'"));
             result.at(header[j]).push_back(Clean(values[j]));
         }

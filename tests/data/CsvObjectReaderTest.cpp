@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/CsvReader.h"
+#include "data/CsvObjectReader.h"
 #include "engine/Engine.h"
 #include "engine/Logger.h"
 
@@ -412,7 +412,33 @@ TEST(CsvReaderSetValue, FailuresNameTheFieldTheCellAndWhereItSits) {
     });
     EXPECT_NE(message.find("\"many\""), std::string::npos) << message;
     EXPECT_NE(message.find("\"lives\""), std::string::npos) << message;
-    EXPECT_NE(message.find("row 2, column 1"), std::string::npos) << message;
+    EXPECT_NE(message.find("line 3, column 1"), std::string::npos) << message;
+}
+
+// Failures name the line an editor shows: blank lines and line breaks inside quoted cells count,
+// whatever the line-break form.
+TEST(CsvReaderSetValue, FailuresNameTheLineOfTheTextNotTheRowNumber) {
+    struct Case {
+        const char* name;
+        std::string sheet;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"blank lines before the row", "title,lives,speed,waves\n\nA,1,1,1\n\n\nB,many,1,1\n",
+         "line 6, column 1"},
+        {"quoted cell spanning lines",
+         "title,lives,speed,waves\n\"A\nsecond\r\nthird\",1,1,1\nB,many\n", "line 5, column 1"},
+        {"CR LF line breaks", "title,lives,speed,waves\r\nA,1,1,1\r\n\r\nB,many\r\n",
+         "line 4, column 1"},
+        {"lone CR line breaks", "title,lives,speed,waves\rA,1,1,1\r\rB,many\r", "line 4, column 1"},
+        {"bad cell on the row's own line", "title,lives,speed,waves\n\"B\",many\n",
+         "line 2, column 1"},
+    };
+    for (const Case& c : cases) {
+        const std::string message =
+            MessageOf([&] { CsvReader::Deserialize<Config>(c.sheet, ','); });
+        EXPECT_NE(message.find(c.line), std::string::npos) << c.name << ": " << message;
+    }
 }
 
 // ---------------------------------------------------------------- vertical form
