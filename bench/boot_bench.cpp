@@ -124,7 +124,8 @@ BENCHMARK(BM_BootPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--boot-once") return BootOnceAndReport(std::stoi(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "--boot-once")
+        return BootOnceAndReport(std::stoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
