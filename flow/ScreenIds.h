@@ -1,0 +1,11 @@
+#pragma once
+// ScreenIds: the identifiers of the game's screens, the paths of their prefabs, as the scene's
+// UIFrame opens them.
+
+class ScreenIds {
+  public:
+    static constexpr const char* HUDPanel = "Prefabs/Screens/HUDPanel";
+    static constexpr const char* WinWindow = "Prefabs/Screens/WinWindow";
+    static constexpr const char* LoseWindow = "Prefabs/Screens/LoseWindow";
+    static constexpr const char* LanguageMenu = "Prefabs/Screens/LanguageMenu";
+};

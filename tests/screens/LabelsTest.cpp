@@ -1,0 +1,214 @@
+// Every screen in every offered language: each label's text comes from the tables (never a key or
+// the "#localize_" placeholder), and drawn with the game's fonts it has no unknown glyph and no ink
+// outside its box, at phone portrait and desktop landscape. The language menu relabels every
+// screen at once and stores the choice for the next start.
+//
+// Set HARBOUR_SCREENSHOTS to a folder to keep the pictures (<screen>-<language>-<aspect>.png).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/Preferences.h"
+#include "engine/ui/UIFrame.h"
+#include "flow/HUDPanelController.h"
+#include "flow/LanguageMenu.h"
+#include "flow/ScreenIds.h"
+#include "localization/Localization.h"
+#include "localization/LocalizeHelper.h"
+#include "render/Rasterizer.h"
+#include "render/Typesetter.h"
+#include "tests/screens/ScreensFixture.h"
+
+using namespace engine;
+using screenstest::ScreensTest;
+using Velkor::Localization::Localization;
+using Velkor::Localization::LocalizeHelper;
+
+namespace {
+
+constexpr Color kWater = {0.05f, 0.35f, 0.55f, 1};
+
+struct Aspect {
+    const char* name;
+    Vector2 screen;
+};
+const Aspect kAspects[] = {{"phone-portrait", {1080, 2340}}, {"desktop-landscape", {1920, 1080}}};
+
+// The keys of the "localize" tables, from the English table on disk.
+std::set<std::string> TableKeys() {
+    std::ifstream in(std::string(HARBOUR_CONTENT_DIR) + "/Localization/en/localize.csv");
+    std::set<std::string> keys;
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line))
+        if (auto comma = line.find(','); comma != std::string::npos)
+            keys.insert(line.substr(0, comma));
+    return keys;
+}
+
+struct Offered {
+    const char* setting;  // as stored under "LanguageSetting"
+    const char* folder;
+};
+const Offered kOffered[] = {
+    {"English", "en"},
+    {"French", "fr"},
+    {"Japanese", "ja"},
+    {"Korean", "ko"},
+    {"ChineseSimplified", "zhcn"},
+    {"ChineseTraditional", "zhtw"},
+    {"Russian", "ru"},
+    {"Portuguese", "pt"},
+    {"Indonesian", "id"},
+    {"Spanish", "es"},
+    {"Vietnamese", "vi"},
+    {"Thai", "th"},
+};
+
+class LabelsTest : public ScreensTest, public testing::WithParamInterface<Offered> {
+  protected:
+    LabelsTest() { run.Platform().SetTextMeasure(render::MeasureText); }
+
+    // Every label a LocalizeHelper fills shows its key's text in the current language.
+    void ExpectTranslated(const std::string& screen) {
+        int labels = 0;
+        for (LocalizeHelper* helper : SceneObject::FindObjectsOfType<LocalizeHelper>()) {
+            ++labels;
+            const std::string shown = helper->GetComponent<Text>()->GetText();
+            EXPECT_EQ(shown, Localization::Current().Get("localize", helper->Key))
+                << screen << ": " << helper->Owner().Name();
+            EXPECT_EQ(shown.rfind("#localize_", 0), std::string::npos) << screen << ": " << shown;
+        }
+        EXPECT_GT(labels, 0) << screen;
+    }
+
+    // Draws the screens at both aspects and checks every label's glyphs and ink box.
+    void Shoot(const std::string& screen) {
+        ExpectTranslated(screen);
+        static const std::set<std::string> keys = TableKeys();
+        for (const Aspect& a : kAspects) {
+            SCOPED_TRACE(screen + " " + a.name);
+            DrawList list;
+            list.screenSize = a.screen;
+            list.clear = kWater;
+            AddScreenItems(list);
+            render::Rasterizer raster;
+            const render::Image& image = raster.Draw(list);
+            if (const char* dir = std::getenv("HARBOUR_SCREENSHOTS"))
+                image.WritePng(std::filesystem::path(dir) /
+                               (screen + "-" + GetParam().folder + "-" + a.name + ".png"));
+            int texts = 0;
+            for (const DrawItem& item : list.items) {
+                if (item.shape != DrawShape::Text) continue;
+                ++texts;
+                EXPECT_EQ(keys.count(item.text), 0u) << "a key shown: " << item.text;
+                EXPECT_EQ(item.text.find('#'), std::string::npos) << item.text;
+                const render::TextBoxes boxes = render::MeasureTextItem(item);
+                EXPECT_EQ(boxes.unknownGlyphs, 0) << item.text;
+                EXPECT_FALSE(boxes.ink.Empty()) << item.text;
+                EXPECT_TRUE(boxes.InkInside()) << item.text;
+            }
+            EXPECT_GT(texts, 0);
+            EXPECT_EQ(raster.Stats().overflowingTexts, 0);
+        }
+    }
+
+    void OpenAndShoot(const char* screenId, const std::string& name) {
+        ASSERT_NE(Frame().OpenWindow(screenId), nullptr) << screenId;
+        run.Step(30);  // past the opening fade
+        Shoot(name);
+        Frame().CloseCurrentWindow();
+        run.Step(120);  // past the closing fade: the next picture shows one window
+    }
+};
+
+}  // namespace
+
+TEST_P(LabelsTest, EveryScreenShowsTheTablesTextsInsideTheirBoxes) {
+    Preferences::SetString("LanguageSetting", GetParam().setting);
+    SceneManager::LoadScene("Boot");
+    run.Step(2);  // the boot scene's labels have started
+    ASSERT_EQ(ActiveScene(), "Boot");
+    Shoot("boot");
+    ASSERT_TRUE(Engine::StepUntil([] { return InLevel(); }, 10));
+    run.Step();
+    const std::string format = Localization::Current().Get("localize", "level");
+    ASSERT_NE(format.find("{0}"), std::string::npos);
+    auto* hud = SceneObject::FindObjectOfType<HUDPanelController>();
+    ASSERT_NE(hud, nullptr);
+    std::string expected = format;
+    expected.replace(format.find("{0}"), 3, "1");
+    EXPECT_EQ(hud->textLevel->GetText(), expected);
+    Shoot("hud");
+    OpenAndShoot(ScreenIds::WinWindow, "win");
+    OpenAndShoot(ScreenIds::LoseWindow, "lose");
+    OpenAndShoot(ScreenIds::LanguageMenu, "language-menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Offered, LabelsTest, testing::ValuesIn(kOffered),
+                         [](const testing::TestParamInfo<Offered>& info) {
+                             return std::string(info.param.folder);
+                         });
+
+namespace {
+class LanguageMenuTest : public ScreensTest {};
+}  // namespace
+
+TEST_F(LanguageMenuTest, ChoosingALanguageRelabelsEveryScreenAtOnceAndStoresTheChoice) {
+    Boot();
+    UIScreen* hudScreen = Frame().GetScreen(ScreenIds::HUDPanel);
+    ASSERT_NE(hudScreen, nullptr);
+    SceneObject& hud = hudScreen->Owner();
+    auto label = [&](const char* path) { return Child(hud, path).GetComponent<Text>()->GetText(); };
+    ASSERT_EQ(label("RestartButton/Label"), "Restart");
+
+    Tap(Child(hud, "TopBar/LanguageButton"));
+    UIWindow* menu = Frame().CurrentWindow();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->ScreenId(), ScreenIds::LanguageMenu);
+    run.Step(20);
+    SceneObject& card = Child(menu->Owner(), "Card");
+    // Each language is listed by its own name.
+    EXPECT_EQ(Child(card, "LanguageJapanese/Label").GetComponent<Text>()->GetText(), "日本語");
+    EXPECT_EQ(Child(card, "LanguageFrench/Label").GetComponent<Text>()->GetText(), "Français");
+
+    SceneObject& french = Child(card, "LanguageFrench");
+    const Vector2 at = CenterOf(french);
+    run.Platform().PointerDown(at);
+    run.Step();
+    run.Platform().PointerUp(at);
+    run.Step();  // the press: the labels change in this frame
+    EXPECT_EQ(Localization::Current().localCultureInfo()->Name(), "fr");
+    EXPECT_EQ(label("RestartButton/Label"), "Recommencer");
+    EXPECT_EQ(label("SkipButton/Label"), "Passer");
+    EXPECT_EQ(label("SkipButton/VideoHint"), "Regardez une vidéo pour passer");
+    EXPECT_EQ(label("TopBar/LevelLabel"), "Niveau 1");
+    EXPECT_EQ(label("TopBar/LanguageButton/Label"), "Langue");
+    EXPECT_TRUE(menu->IsClosing()) << "the menu closes once a language is chosen";
+
+    // The choice is on disk for the next start, which starts in French.
+    EXPECT_EQ(Preferences::GetString("LanguageSetting"), "French");
+    std::ifstream in(run.Storage() / "prefs.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"LanguageSetting\""), std::string::npos);
+    EXPECT_NE(text.str().find("French"), std::string::npos);
+
+    // A window opened later shows the new language too.
+    UIWindow* win = Frame().OpenWindow(ScreenIds::WinWindow);
+    ASSERT_NE(win, nullptr);
+    run.Step();
+    EXPECT_EQ(Child(win->Owner(), "Card/Title").GetComponent<Text>()->GetText(),
+              "Niveau terminé\u00a0!");
+}
+
+TEST_F(LanguageMenuTest, AnUnofferedOrUnknownChoiceChangesNothing) {
+    Boot();
+    EXPECT_FALSE(LanguageMenu::Choose(SystemLanguage::Unknown));
+    EXPECT_EQ(Localization::Current().localCultureInfo()->Name(), "en");
+    EXPECT_FALSE(Preferences::HasKey("LanguageSetting"));
+    EXPECT_TRUE(Logged(LogLevel::Error, "LanguageMenu: no tables"));
+}

@@ -1,0 +1,211 @@
+// The level's screens through the real engine from the boot scene: the HUD's label and buttons,
+// the win flow from the last exit to the next level, the lose window, and the skip paid for with a
+// rewarded video in each of its outcomes.
+#include <gtest/gtest.h>
+
+#include "ads/AdsManager.h"
+#include "engine/Camera.h"
+#include "engine/HeadlessTouches.h"
+#include "flow/HUDPanelController.h"
+#include "flow/ScreenIds.h"
+#include "flow/WinWindowController.h"
+#include "framework/EventDispatcher.h"
+#include "gameplay/BoatMovement.h"
+#include "tests/screens/ScreensFixture.h"
+
+using namespace engine;
+using screenstest::ScreensTest;
+
+namespace {
+
+class ScreenFlowTest : public ScreensTest {
+  protected:
+    SceneObject& Hud() {
+        UIScreen* hud = Frame().GetScreen(ScreenIds::HUDPanel);
+        if (!hud) throw std::runtime_error("no HUD in " + ActiveScene());
+        return hud->Owner();
+    }
+    std::string LevelLabel() {
+        return Child(Hud(), "TopBar/LevelLabel").GetComponent<Text>()->GetText();
+    }
+    // Swipes a boat of the test harbour to the right and steps until it has finished its exit.
+    void ExitToTheRight(const std::string& name) {
+        SceneObject* boat = SceneObject::Find(name);
+        ASSERT_NE(boat, nullptr) << name;
+        Ref<BoatMovement> ref(*boat->GetComponent<BoatMovement>());
+        const Vector3 from = Camera::Main()->WorldToViewportPoint(boat->GetTransform().Position());
+        HeadlessTouches::SwipeViewport(HeadlessTouches::NextFrame(), {from.x, from.y},
+                                       {from.x + 0.2f, from.y}, 3);
+        run.Step(4);
+        ASSERT_TRUE(ref->isMove) << name << " did not sail";
+        ASSERT_TRUE(Engine::StepUntil([&] { return !ref; }, 600)) << name << " never left";
+    }
+    bool FireWorksOn() {
+        auto* hud = Hud().GetComponent<HUDPanelController>();
+        int on = 0;
+        for (auto& f : hud->fireWorks) on += f && f->ActiveSelf() ? 1 : 0;
+        EXPECT_TRUE(on == 0 || on == static_cast<int>(hud->fireWorks.size())) << on;
+        return on > 0;
+    }
+    void WaitForVideo() {
+        ASSERT_TRUE(Engine::StepUntil([] { return AdsManager::Instance()->HaveAds(); }, 300))
+            << "no rewarded video became ready";
+    }
+};
+
+constexpr int kSecond = 60;  // frames of the headless platform
+
+}  // namespace
+
+TEST_F(ScreenFlowTest, TheHudShowsTheStoredLevel) {
+    for (int level : {2, 6}) {
+        SCOPED_TRACE(level);
+        StoreRecord(level, 1);
+        Boot();
+        EXPECT_EQ(LevelLabel(), "Level " + std::to_string(level));
+        EXPECT_FALSE(FireWorksOn());
+        EXPECT_EQ(Frame().CurrentWindow(), nullptr);
+    }
+}
+
+TEST_F(ScreenFlowTest, TheLastExitFiresTheHudAndOpensTheWinWindowWhoseButtonLeadsToTheNextLevel) {
+    Boot();
+    ASSERT_EQ(ActiveScene(), "Level1");
+    Manager().countComplete = 2;  // level 1 needs three: this is the last
+    const int interstitialShows = ads->InterstitialShowRequests();
+    ExitToTheRight("Boat A");
+    ASSERT_EQ(Manager().countComplete, 3);
+    EXPECT_TRUE(FireWorksOn());
+    EXPECT_EQ(Frame().CurrentWindow(), nullptr) << "the win window waits a second";
+
+    run.Step(kSecond - 5);
+    EXPECT_EQ(Frame().CurrentWindow(), nullptr);
+    run.Step(10);
+    UIWindow* win = Frame().CurrentWindow();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->ScreenId(), ScreenIds::WinWindow);
+    EXPECT_NE(win->GetComponent<WinWindowController>(), nullptr);
+    EXPECT_TRUE(FireWorksOn()) << "fireworks last three seconds";
+    run.Step(2 * kSecond);
+    EXPECT_FALSE(FireWorksOn());
+    EXPECT_GT(ads->InterstitialShowRequests(), interstitialShows);
+
+    Tap(Child(win->Owner(), "Card/Button"));
+    EXPECT_TRUE(win->IsClosing());
+    EXPECT_FALSE(StoredOnDisk().has_value() && StoredOnDisk()->currentLevel == 2);
+    run.Step(kSecond - 10);
+    EXPECT_EQ(ActiveScene(), "Level1") << "the next level waits a second";
+    ASSERT_TRUE(Engine::StepUntil([&] { return ActiveScene() == "Level2"; }, 30))
+        << "the win window closed before the next level came";
+    run.Step();
+    EXPECT_EQ(builds["Level2"], 1);
+    auto disk = StoredOnDisk();
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(disk->currentLevel, 2);
+    EXPECT_EQ(LevelLabel(), "Level 2");
+    EXPECT_EQ(Frame().CurrentWindow(), nullptr);
+}
+
+TEST_F(ScreenFlowTest, TheHudRestartWaitsASecondAndDoesNotSave) {
+    StoreRecord(3, 1);
+    Boot();
+    ASSERT_EQ(builds["Level3"], 1);
+    const auto before = StoredOnDisk();
+    Tap(Child(Hud(), "RestartButton"));
+    EXPECT_EQ(EventsWith("button_click", "restart"), 1);
+    run.Step(kSecond - 10);
+    EXPECT_EQ(builds["Level3"], 1);
+    run.Step(15);
+    EXPECT_EQ(builds["Level3"], 2);
+    EXPECT_EQ(ActiveScene(), "Level3");
+    EXPECT_EQ(Manager().countComplete, 0);
+    const auto after = StoredOnDisk();
+    EXPECT_EQ(after.has_value(), before.has_value());
+    if (after && before) {
+        EXPECT_EQ(after->ToJson(), before->ToJson());
+    }
+}
+
+TEST_F(ScreenFlowTest, LevelFailOpensTheLoseWindowWhoseButtonRestartsAtOnce) {
+    StoreRecord(2, 1);
+    Boot();
+    EventDispatcher::Instance()->PostEvent(EventID::LevelFail, &Manager());
+    UIWindow* lose = Frame().CurrentWindow();
+    ASSERT_NE(lose, nullptr) << "the lose window opens at once";
+    EXPECT_EQ(lose->ScreenId(), ScreenIds::LoseWindow);
+    run.Step();
+    Tap(Child(lose->Owner(), "Card/Button"));
+    run.Step();  // the load asked for in the tap's frame completes
+    EXPECT_EQ(builds["Level2"], 2);
+    EXPECT_EQ(Manager().dataCreatePlayer.currentLevel, 2);
+}
+
+namespace {
+struct SkipCase {
+    const char* name;
+    int level;
+    bool fill;                   // a rewarded video becomes ready
+    sdk::RewardedEnding ending;  // how the shown video ends
+    const char* scene;           // the scene after the video
+    int savedLevel;              // on disk afterwards; 0: nothing saved
+};
+class SkipTest : public ScreenFlowTest, public testing::WithParamInterface<SkipCase> {};
+}  // namespace
+
+TEST_P(SkipTest, OnlyAFinishedVideoSkipsTheLevel) {
+    const SkipCase& c = GetParam();
+    ads->Settings().rewardedFill = c.fill;
+    ads->ScriptRewarded(c.ending);
+    StoreRecord(c.level, 1);
+    Boot();
+    const std::string start = ActiveScene();
+    if (c.fill) {
+        WaitForVideo();
+    } else {
+        run.Step(kSecond);
+        ASSERT_FALSE(AdsManager::Instance()->HaveAds());
+    }
+    const int builtBefore = builds[start];
+    Tap(Child(Hud(), "SkipButton"));
+    EXPECT_EQ(EventsWith("button_click", "skip"), 1);
+    EXPECT_EQ(ads->RewardedShowRequests().size(), c.fill ? 1u : 0u);
+    run.Step(3 * kSecond);
+    EXPECT_EQ(ActiveScene(), c.scene);
+    const bool skipped = builds[c.scene] > (std::string(c.scene) == start ? builtBefore : 0);
+    EXPECT_EQ(skipped, c.savedLevel != 0);
+    auto disk = StoredOnDisk();
+    if (c.savedLevel) {
+        ASSERT_TRUE(disk);
+        EXPECT_EQ(disk->currentLevel, c.savedLevel);
+    } else {
+        EXPECT_FALSE(disk && disk->currentLevel != c.level);
+        EXPECT_EQ(Manager().dataCreatePlayer.currentLevel, c.level);
+    }
+    EXPECT_FALSE(AdsManager::Instance()->IsVideoInProgress());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, SkipTest,
+    testing::Values(
+        SkipCase{"NoVideo", 1, false, sdk::RewardedEnding::RewardThenClose, "Level1", 0},
+        SkipCase{"Finished", 1, true, sdk::RewardedEnding::RewardThenClose, "Level2", 2},
+        SkipCase{"RewardAfterClose", 4, true, sdk::RewardedEnding::CloseThenReward, "Level5", 5},
+        SkipCase{"FinishedAtTheLastLevel", 6, true, sdk::RewardedEnding::RewardThenClose, "Level6",
+                 6},
+        SkipCase{"Failed", 1, true, sdk::RewardedEnding::ShowFails, "Level1", 0},
+        SkipCase{"Skipped", 3, true, sdk::RewardedEnding::ClosedEarly, "Level3", 0}),
+    [](const testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenFlowTest, ASecondSkipTapWhileTheVideoPlaysLeavesTheVideoItsOutcome) {
+    Boot();
+    WaitForVideo();
+    Tap(Child(Hud(), "SkipButton"));
+    ASSERT_TRUE(AdsManager::Instance()->IsVideoInProgress());
+    Tap(Child(Hud(), "SkipButton"));
+    EXPECT_EQ(EventsWith("button_click", "skip"), 2) << "both taps are reported";
+    EXPECT_EQ(ads->RewardedShowRequests().size(), 1u);
+    EXPECT_FALSE(Logged(LogLevel::Warning, "ShowAds refused")) << "nothing more was asked";
+    run.Step(3 * kSecond);
+    EXPECT_EQ(ActiveScene(), "Level2");
+    EXPECT_EQ(builds["Level2"], 1) << "the level advanced once";
+}

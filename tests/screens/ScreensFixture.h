@@ -1,0 +1,140 @@
+#pragma once
+// A run of the game as a player starts it: the boot scene from content, the persistent services
+// from their assets, quick ad and analytics stand-ins, and level scenes "Level1".."Level6" that are
+// builds of the test harbour with the screens' block (Prefabs/Screens/UIRoot) in them, the way a
+// level scene includes it.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/HeadlessPlatform.h"
+#include "engine/HeadlessTouches.h"
+#include "engine/Json.h"
+#include "engine/Logger.h"
+#include "engine/Prefab.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/ScreenLayout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFrame.h"
+#include "flow/GameManager.h"
+#include "framework/RandNumber.h"
+#include "player/UtilityGame.h"
+#include "sdk/AdMediationStandIn.h"
+#include "sdk/AnalyticsStandIn.h"
+
+namespace screenstest {
+
+class ScreensTest : public testing::Test {
+  protected:
+    ScreensTest() {
+        sdk::AdMediationStandInSettings s;
+        s.loadSeconds = 0.1;
+        s.videoSeconds = 1.0;
+        s.closedEarlySeconds = 0.5;
+        s.interstitialSeconds = 0.5;
+        ads = std::make_shared<sdk::AdMediationStandIn>(s);
+        sdk::AdMediationSdk::Install(ads);
+        sdk::AnalyticsStandInSettings a;
+        a.checkSeconds = 0;
+        a.writeFile = false;
+        analytics = std::make_shared<sdk::AnalyticsStandIn>(a);
+        sdk::AnalyticsSdk::Install(analytics);
+        RandNumber::rand().seed(1234);
+        run.Platform().SetKeepAudio(false);
+        for (int level = 1; level <= UtilityGame::MaxLevel; ++level) {
+            const std::string name = GameManager::LevelSceneName(level);
+            engine::SceneManager::RegisterScene(name, [this, name] {
+                for (const char* path : {"Scenes/TestHarbour", "Prefabs/Screens/UIRoot"}) {
+                    auto prefab = engine::Assets::Load<engine::Prefab>(path);
+                    if (!prefab) throw std::runtime_error(std::string("no ") + path);
+                    prefab->Instantiate();
+                }
+                ++builds[name];
+            });
+        }
+        sink =
+            engine::Logger::AddSink([this](const engine::LogLine& line) { log.push_back(line); });
+    }
+    ~ScreensTest() override { engine::Logger::RemoveSink(sink); }
+
+    // Loads the boot scene and steps until the first level frame has run (the level built and
+    // started). Returns the frames that took.
+    int Boot() {
+        engine::SceneManager::LoadScene("Boot");
+        run.Step();  // the boot scene is built
+        int frames = 1;
+        while (frames < 10 && !InLevel()) {
+            run.Step();
+            ++frames;
+        }
+        EXPECT_TRUE(InLevel()) << "no level after " << frames << " frames";
+        run.Step();  // the level's first frame: its components start
+        return frames + 1;
+    }
+    static bool InLevel() {
+        return engine::SceneManager::ActiveScene().Name().rfind("Level", 0) == 0;
+    }
+
+    GameManager& Manager() { return *GameManager::Instance(); }
+    std::string ActiveScene() const { return engine::SceneManager::ActiveScene().Name(); }
+    engine::UIFrame& Frame() {
+        auto frames = engine::UIFrame::ActiveFrames();
+        if (frames.empty()) throw std::runtime_error("no UIFrame in " + ActiveScene());
+        return *frames.back();
+    }
+
+    // Stores a record as an earlier run would have left it.
+    static void StoreRecord(int level, std::int64_t created) {
+        DataCreatePlayer record;
+        record.currentLevel = level;
+        record.createdTimestamp = created;
+        UtilityGame::SaveUserData(record);
+    }
+    // The record in the store's file on disk, as the next start would read it.
+    std::optional<DataCreatePlayer> StoredOnDisk() const {
+        std::ifstream in(run.Storage() / "prefs.json");
+        if (!in) return std::nullopt;
+        std::stringstream text;
+        text << in.rdbuf();
+        auto doc = engine::Json::parse(text.str());
+        const auto& values = doc.at("values");
+        if (!values.contains(UtilityGame::DataCreatePlayerObscured)) return std::nullopt;
+        return DataCreatePlayer::FromJson(
+            values.at(UtilityGame::DataCreatePlayerObscured).at("s").get<std::string>());
+    }
+
+    // The object at a child path below a root ("Card/Button").
+    static engine::SceneObject& Child(engine::SceneObject& root, std::string_view path);
+    // The centre of an object's rectangle on the run's screen.
+    static engine::Vector2 CenterOf(const engine::SceneObject& o);
+    // A tap at the centre of an object: down in one frame, up in the next; both frames run.
+    void Tap(const engine::SceneObject& o);
+
+    // The analytics events named `name` whose parameters include `value`.
+    int EventsWith(const std::string& name, const std::string& value) const;
+
+    bool Logged(engine::LogLevel level, const std::string& part) const {
+        for (const auto& l : log)
+            if (l.level == level && l.message.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    engine::HeadlessRun run;
+    std::shared_ptr<sdk::AdMediationStandIn> ads;
+    std::shared_ptr<sdk::AnalyticsStandIn> analytics;
+    std::map<std::string, int> builds;
+    std::vector<engine::LogLine> log;
+    int sink = 0;
+};
+
+}  // namespace screenstest
