@@ -158,6 +158,8 @@ def build(number, level):
                  "offset": [0, 1, 0],
                  "boatMovements": []}}]}
     s.add(board)
+    # The screens: the UI frame and the home controller (HUD, win, lose and language windows).
+    s.add({"id": 90, "prefab": "Prefabs/Screens/UIRoot"})
     s.add({"id": 3, "name": "Harbour", "tag": "ParkArena", "layer": 2, "position": vec(0, Y, 0),
            "components": [{"type": "BoxCollider",
                            "fields": {"size": vec(2 * HALF_X, 2, 2 * HALF_Z)}},
