@@ -105,6 +105,85 @@ bool Exited(pid_t pid, int& code, std::chrono::seconds within) {
     return false;
 }
 
+// A game process under a virtual display and its window, found through the window system; the
+// process is killed with this object if it still runs.
+struct GameWindow {
+    pid_t pid = -1;
+    unsigned long window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string xdo;  // the xdotool command line for this display
+
+    ~GameWindow() {
+        int status;
+        if (pid > 0 && waitpid(pid, &status, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+
+    // Starts the game and waits for its window; an empty string on success, else what failed.
+    std::string Open(const VirtualDisplay& display, const std::vector<std::string>& args,
+                     std::vector<std::string> env, const TempDir& dir) {
+        env.push_back("DISPLAY=" + display.name);
+        // A sanitizer build checks the window's code for memory errors, but not for the blocks
+        // SDL's video and audio drivers keep until the process ends (they are unloaded by then,
+        // so they cannot be told apart).
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        pid = Spawn(args, env, dir);
+        if (pid <= 0) return "the game did not start";
+        xdo = "DISPLAY=" + display.name + " timeout 20 xdotool ";
+        std::string id, tried;
+        for (int attempt = 0; attempt < 200 && id.empty(); ++attempt) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) != 0)
+                return "the game ended before its window showed: " + ReadFile(dir.path / "stderr");
+            tried = Output(xdo + "search --onlyvisible --name '^Harbour$' 2>&1");
+            if (!tried.empty() && std::isdigit(static_cast<unsigned char>(tried[0])))
+                id = tried.substr(0, tried.find('\n'));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (id.empty())
+            return "no window (" + tried + "); the game said: " + ReadFile(dir.path / "stderr");
+        window = std::stoul(id);
+        std::map<std::string, int> geometry;
+        const std::string line =
+            Output(xdo + "getwindowgeometry --shell " + std::to_string(window));
+        std::size_t at = 0;
+        while (at < line.size()) {
+            std::size_t end = line.find('\n', at);
+            std::string kv = line.substr(at, end - at);
+            if (auto eq = kv.find('='); eq != std::string::npos)
+                geometry[kv.substr(0, eq)] = std::atoi(kv.c_str() + eq + 1);
+            at = end == std::string::npos ? line.size() : end + 1;
+        }
+        x = geometry["X"];
+        y = geometry["Y"];
+        width = geometry["WIDTH"];
+        height = geometry["HEIGHT"];
+        return width > 0 ? "" : "the window has no size";
+    }
+
+    // The window's picture, taken through the window system.
+    render::Image Capture(const VirtualDisplay& display, const std::string& file) const {
+        std::filesystem::remove(file);
+        Output("import -display " + display.name + " -window " + std::to_string(window) + " " +
+               file + " 2>/dev/null");
+        return std::filesystem::exists(file) ? render::Image::ReadPng(file) : render::Image();
+    }
+
+    // A press at a window point, a drag of `steps` moves by (dx, dy) each, and the release.
+    void Drag(int px, int py, int dx, int dy, int steps = 5) const {
+        std::string drag = xdo + "mousemove --sync " + std::to_string(x + px) + " " +
+                           std::to_string(y + py) + " sleep 0.1 mousedown 1 sleep 0.1";
+        for (int step = 1; step <= steps; ++step)
+            drag += " mousemove --sync " + std::to_string(x + px + step * dx) + " " +
+                    std::to_string(y + py + step * dy) + " sleep 0.05";
+        drag += " mouseup 1 sleep 0.2";
+        Output(drag);
+    }
+};
+
 }  // namespace
 
 TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowCloses) {
@@ -114,54 +193,14 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowClose
     ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
     TempDir dir;
     const std::string record = dir / "run.rec";
-    pid_t game = Spawn({"--data-dir", dir / "data", "--record", record},
-                       {"DISPLAY=" + x.name, "HARBOUR_CONTENT=" + kFixtureContent.string(),
-                        // A sanitizer build checks the window's code for memory errors, but not
-                        // for the blocks SDL's video and audio drivers keep until the process
-                        // ends (they are unloaded by then, so they cannot be told apart).
-                        "ASAN_OPTIONS=detect_leaks=0"},
-                       dir);
-    ASSERT_GT(game, 0);
-    struct Reaper {
-        pid_t pid;
-        ~Reaper() {
-            int status;
-            if (waitpid(pid, &status, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-            }
-        }
-    } reaper{game};
-
-    const std::string xdo = "DISPLAY=" + x.name + " timeout 20 xdotool ";
-    std::string id, tried;
-    for (int attempt = 0; attempt < 200 && id.empty(); ++attempt) {
-        int status = 0;
-        ASSERT_EQ(waitpid(game, &status, WNOHANG), 0)
-            << "the game ended before its window showed: " << ReadFile(dir.path / "stderr");
-        tried = Output(xdo + "search --onlyvisible --name '^Harbour$' 2>&1");
-        if (!tried.empty() && std::isdigit(static_cast<unsigned char>(tried[0])))
-            id = tried.substr(0, tried.find('\n'));
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_FALSE(id.empty()) << "no window (" << tried
-                             << "); the game said: " << ReadFile(dir.path / "stderr");
-    const unsigned long window = std::stoul(id);
-    std::map<std::string, int> geometry;
-    for (std::string line : {Output(xdo + "getwindowgeometry --shell " + std::to_string(window))}) {
-        std::size_t at = 0;
-        while (at < line.size()) {
-            std::size_t end = line.find('\n', at);
-            std::string kv = line.substr(at, end - at);
-            if (auto eq = kv.find('='); eq != std::string::npos)
-                geometry[kv.substr(0, eq)] = std::atoi(kv.c_str() + eq + 1);
-            at = end == std::string::npos ? line.size() : end + 1;
-        }
-    }
-    const int wx = geometry["X"], wy = geometry["Y"], ww = geometry["WIDTH"],
-              wh = geometry["HEIGHT"];
-    ASSERT_GT(ww, 0);
+    GameWindow g;
+    const std::string failed = g.Open(x, {"--data-dir", dir / "data", "--record", record},
+                                      {"HARBOUR_CONTENT=" + kFixtureContent.string()}, dir);
+    ASSERT_EQ(failed, "");
+    const pid_t game = g.pid;
+    const unsigned long window = g.window;
+    const std::string& xdo = g.xdo;
+    const int ww = g.width, wh = g.height;
     EXPECT_LT(ww, wh) << "a portrait window";
 
     // The red boat's centre in window points (y down): the camera shows 16 world units of height.
@@ -187,13 +226,7 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowClose
     EXPECT_TRUE(image.At(ww - 3, wh / 2).Near(kWater, 6));
 
     // A drag from the boat upwards, through the window system's pointer.
-    std::string drag = xdo + "mousemove --sync " + std::to_string(wx + bx) + " " +
-                       std::to_string(wy + by) + " sleep 0.1 mousedown 1 sleep 0.1";
-    for (int step = 1; step <= 5; ++step)
-        drag += " mousemove --sync " + std::to_string(wx + bx) + " " +
-                std::to_string(wy + by - step * 20) + " sleep 0.05";
-    drag += " mouseup 1 sleep 0.2";
-    Output(drag);
+    g.Drag(bx, by, 0, -20);
 
     // A new size reaches the game as a resize, in pixels.
     Output(xdo + "windowsize --sync " + std::to_string(window) + " 400 700 sleep 0.3");
@@ -228,3 +261,83 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowClose
     Ran replay = RunMain({"--replay", record});
     EXPECT_EQ(replay.code, 0) << replay.err;
 }
+
+// Level 1 played as a player plays it: the game's own boot and level, swipes made with the mouse
+// through the window system, the win window's button pressed, and the window closed; the record
+// is then saved at level 2. In English and in two languages of other scripts.
+class DesktopPlayThrough : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
+    if (!Have("Xvfb") || !Have("xdotool") || !Have("import"))
+        GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
+    VirtualDisplay x;
+    ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+    TempDir dir;
+    GameWindow g;
+    ASSERT_EQ(g.Open(x, {"--data-dir", dir / "data", "--language", GetParam()}, {}, dir), "");
+
+    // Level 1 seen from above: the camera shows 24 world units of height, world -X up the screen
+    // and +Z to the right. Its shortest solution, as the level solver finds it (the levels' tests
+    // keep it at three swipes): C left, then B down, then A right.
+    const float ppu = g.height / 24.0f;
+    auto at = [&](float worldX, float worldZ) {
+        return std::pair<int, int>{static_cast<int>(g.width / 2 + worldZ * ppu),
+                                   static_cast<int>(g.height / 2 + worldX * ppu)};
+    };
+    const engine::Color boat{0.93f, 0.36f, 0.24f, 1};
+    const std::string shot = dir / "window.png";
+    // The boot has handed over to the level once Boat A shows at its place.
+    auto [ax, ay] = at(0.0f, 0.75f);
+    bool shown = false;
+    for (int attempt = 0; attempt < 100 && !shown; ++attempt) {
+        render::Image image = g.Capture(x, shot);
+        shown = !image.Empty() && image.Width() == g.width && image.At(ax, ay).Near(boat, 8);
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(shown) << "level 1 never showed its boats; the game said: "
+                       << ReadFile(dir.path / "stderr");
+
+    struct Swipe {
+        float x, z;  // the boat's centre in the world
+        int dx, dy;  // the drag's step in window points
+    };
+    for (Swipe s :
+         {Swipe{3.0f, 2.25f, -12, 0}, Swipe{0.75f, 3.0f, 0, 12}, Swipe{0.0f, 0.75f, 12, 0}}) {
+        auto [px, py] = at(s.x, s.z);
+        g.Drag(px, py, s.dx, s.dy);
+        // The boat has left its place (and the next boat's way) once water shows at its centre;
+        // waiting for that, not for a fixed time, keeps a slow machine from swiping too early.
+        bool left = false;
+        for (int attempt = 0; attempt < 200 && !left; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            render::Image image = g.Capture(x, shot);
+            left = !image.Empty() && image.Width() == g.width && !image.At(px, py).Near(boat, 8);
+        }
+        ASSERT_TRUE(left) << "the boat at (" << s.x << ", " << s.z << ") did not sail";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // The win window: its card over the middle of the screen, with the next-level button.
+    const int cx = g.width / 2, cy = static_cast<int>(g.height * 0.4f);
+    const engine::Color card{0.97f, 0.97f, 0.94f, 1};
+    bool won = false;
+    for (int attempt = 0; attempt < 150 && !won; ++attempt) {
+        render::Image image = g.Capture(x, shot);
+        won = !image.Empty() && image.Width() == g.width && image.At(cx, cy).Near(card, 8);
+        if (!won) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(won) << "the win window did not open; the game said: "
+                     << ReadFile(dir.path / "stderr");
+    Output(g.xdo + "mousemove --sync " + std::to_string(g.x + cx) + " " +
+           std::to_string(g.y + static_cast<int>(g.height * 0.571f)) + " click 1 sleep 3");
+
+    ASSERT_TRUE(RequestClose(x.name, g.window));
+    int code = -1;
+    ASSERT_TRUE(Exited(g.pid, code, std::chrono::seconds(20))) << "the window did not close";
+    EXPECT_EQ(code, 0) << ReadFile(dir.path / "stderr");
+    const std::string prefs = ReadFile(dir.path / "data" / "prefs.json");
+    EXPECT_NE(prefs.find("currentLevel\\\":2"), std::string::npos) << prefs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DesktopPlayThrough, ::testing::Values("en", "ja", "th"),
+                         [](const auto& info) { return std::string(info.param); });
