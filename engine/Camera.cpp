@@ -15,13 +15,7 @@ float AspectOf(Vector2 pixels) {
 }
 
 std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> cameras;
-    static bool once = [] {
-        Engine::AddRunReset([] { cameras.clear(); });
-        return true;
-    }();
-    (void)once;
-    return cameras;
+    return RunState<std::vector<Camera*>, struct CamerasOfTheRun>();
 }
 
 }  // namespace

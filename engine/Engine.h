@@ -134,6 +134,17 @@ class Engine {
                                      std::shared_ptr<RunService> service);
 };
 
+// Static state that lasts for a run: one T for the process, put back to a new T at the start and
+// the end of every run (AddRunReset). `Tag` tells apart pieces of state of the same type; each
+// (T, Tag) is one piece.
+template <class T, class Tag = T>
+T& RunState() {
+    static T state;
+    static const bool registered = (Engine::AddRunReset([] { state = T{}; }), true);
+    (void)registered;
+    return state;
+}
+
 // A run on the headless platform for the length of a scope, with a fresh temporary storage
 // folder that is removed afterwards, and random seed 1 unless the settings give another.
 class HeadlessRun {

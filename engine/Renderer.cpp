@@ -13,13 +13,7 @@ namespace {
 // Renderers register as they are made and leave as they are destroyed, so the builder walks
 // only them, in the order they were made.
 std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> renderers;
-    static bool once = [] {
-        Engine::AddRunReset([] { renderers.clear(); });
-        return true;
-    }();
-    (void)once;
-    return renderers;
+    return RunState<std::vector<Renderer*>, struct RenderersOfTheRun>();
 }
 
 }  // namespace

@@ -29,13 +29,7 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    static const bool reset = [] {
-        Engine::AddRunReset([] { s = State{}; });
-        return true;
-    }();
-    (void)reset;
-    return s;
+    return RunState<State>();
 }
 
 Running* Find(const SceneObject& object) {

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/HeadlessPlatform.h"
+#include "tools/LevelRun.h"
 #include "tools/LevelSolver.h"
 
 int main(int argc, char** argv) {
@@ -55,12 +54,7 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const std::string& scene : scenes) {
         try {
-            engine::RunSettings run;
-            if (!content.empty()) run.contentRoot = content;
-            run.randomSeed = 1;
-            engine::HeadlessRun headless(run);
-            headless.Platform().SetKeepAudio(false);
-            headless.Platform().SetDrawFrames(false);
+            tools::LevelRun run(content);
             const tools::SolveResult r = tools::SolveLevel(scene, settings);
             std::cout << tools::FormatResult(scene, r);
             if (listOrder)

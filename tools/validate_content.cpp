@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/HeadlessPlatform.h"
+#include "tools/LevelRun.h"
 #include "tools/LevelValidator.h"
 
 int main(int argc, char** argv) {
@@ -35,11 +34,7 @@ int main(int argc, char** argv) {
     int problems = 0;
     for (const std::string& scene : scenes) {
         try {
-            engine::RunSettings run;
-            if (!content.empty()) run.contentRoot = content;
-            run.randomSeed = 1;
-            engine::HeadlessRun headless(run);
-            headless.Platform().SetKeepAudio(false);
+            tools::LevelRun run(content);
             for (const tools::LevelProblem& p : tools::ValidateLevel(scene)) {
                 std::cout << p.Describe() << "\n";
                 ++problems;

@@ -12,13 +12,7 @@ namespace engine {
 namespace {
 
 std::unique_ptr<PhysicsWorld>& Slot() {
-    static std::unique_ptr<PhysicsWorld> world;
-    static const bool reset = [] {
-        Engine::AddRunReset([] { world.reset(); });
-        return true;
-    }();
-    (void)reset;
-    return world;
+    return RunState<std::unique_ptr<PhysicsWorld>>();
 }
 
 }  // namespace

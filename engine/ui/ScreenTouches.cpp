@@ -30,10 +30,7 @@ struct State {
 };
 
 State& St() {
-    static State state;
-    static const bool reset = (Engine::AddRunReset([] { state = State{}; }), true);
-    (void)reset;
-    return state;
+    return RunState<State>();
 }
 
 }  // namespace
