@@ -43,44 +43,47 @@ bool Have(const char* tool) {
     return !Output(std::string("command -v ") + tool + " 2>/dev/null").empty();
 }
 
-// An Xvfb server on a display of its own, stopped with this object. The display number is picked
-// away from the low numbers a desktop or another test's server takes, and the server counts as
-// started once a client (xdotool) can talk to it.
+// An Xvfb server on a display of its own, stopped with this object. The server picks a free
+// display number itself and reports it through a pipe (-displayfd), so tests that start servers
+// at the same moment never share one; it counts as started once a client (xdotool) can talk to it.
 struct VirtualDisplay {
     pid_t pid = -1;
     std::string name;
     VirtualDisplay() {
-        const int first = 200 + static_cast<int>(getpid() % 500);
-        for (int n = first; n < first + 20 && name.empty(); ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const std::string display = ":" + std::to_string(n);
-            std::vector<std::string> args{"Xvfb",         display,     "-screen", "0",
-                                          "1024x1024x24", "-nolisten", "tcp"};
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            posix_spawn_file_actions_t files;
-            posix_spawn_file_actions_init(&files);
-            posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-            if (posix_spawnp(&pid, "Xvfb", &files, nullptr, argv.data(), environ) != 0) pid = -1;
-            posix_spawn_file_actions_destroy(&files);
-            if (pid <= 0) return;
-            for (int attempt = 0; attempt < 100; ++attempt) {
-                int status = 0;
-                if (waitpid(pid, &status, WNOHANG) == pid) {  // the number was taken after all
-                    pid = -1;
-                    break;
-                }
-                if (!Output("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null")
-                         .empty()) {
-                    name = display;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            if (name.empty() && pid > 0) Stop();
+        int report[2];
+        if (pipe(report) != 0) return;
+        std::vector<std::string> args{"Xvfb", "-displayfd",   "3",         "-screen",
+                                      "0",    "1024x1024x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&files, report[1], 3);
+        posix_spawn_file_actions_addclose(&files, report[0]);
+        if (posix_spawnp(&pid, "Xvfb", &files, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&files);
+        close(report[1]);
+        // The number arrives as one line once the server listens; end of file means it gave up.
+        std::string number;
+        char c = 0;
+        while (pid > 0 && read(report[0], &c, 1) == 1 && c != '\n') number += c;
+        close(report[0]);
+        if (pid <= 0) return;
+        if (number.empty() || !std::isdigit(static_cast<unsigned char>(number[0]))) {
+            Stop();
+            return;
         }
+        const std::string display = ":" + number;
+        for (int attempt = 0; attempt < 100 && name.empty(); ++attempt) {
+            if (!Output("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null").empty())
+                name = display;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (name.empty()) Stop();
     }
     void Stop() {
         kill(pid, SIGTERM);
@@ -144,7 +147,9 @@ struct GameWindow {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         if (id.empty())
-            return "no window (" + tried + "); the game said: " + ReadFile(dir.path / "stderr");
+            return "no visible window (" + tried +
+                   "; hidden ones: " + Output(xdo + "search --name '^Harbour$' 2>&1") +
+                   "); the game said: " + ReadFile(dir.path / "stderr");
         window = std::stoul(id);
         std::map<std::string, int> geometry;
         const std::string line =
