@@ -4,7 +4,12 @@
 //   BM_BuildLevelDrawList          BuildDrawList over the level's renderers (ns_per_renderer)
 //   BM_CopyLevelDrawList           the peer: the same items copied from a ready list into the
 //                                  frame's (reusing its storage), the floor for filling a list
-//   BM_RasterizeLevel              Rasterizer::Draw of the level's list (ms_per_frame)
+//   BM_RasterizeLevel              Rasterizer::Draw of the level's list, drawn whole every frame
+//                                  (the water's colour differs from one frame to the next, so
+//                                  nothing of the frame before can be reused) (ms_per_frame)
+//   BM_RasterizeLevelBoatsMoving   the frame of a level in play: the water, blocks and courses as
+//                                  they were, every boat moved since the frame before
+//   BM_RasterizeLevelStill         the same list again and again
 //   BM_RasterizeLevelBesideTheFloor  the same frames with one Cairo fill of another screen-sized
 //                                  surface between them, each timed (ms_per_frame, floor_ms and
 //                                  their ratio x_floor, measured at the same moments)
@@ -24,6 +29,7 @@
 
 #include <time.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -200,19 +206,49 @@ void FillOnce(cairo_surface_t* surface) {
     benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
 }
 
-void BM_RasterizeLevel(benchmark::State& state) {
+// Two lists to draw in turn: alike but for what `Change` says moves from frame to frame.
+enum class Change { Everything, Boats, Nothing };
+
+std::array<engine::DrawList, 2> LevelFrames(Change change) {
+    std::array<engine::DrawList, 2> frames{LevelList(), LevelList()};
+    for (engine::DrawItem& item : frames[1].items) {
+        if (change == Change::Everything && item.layer == -10) item.fill.b += 1.0f / 255;
+        if (change == Change::Boats && item.layer == 1) {
+            item.center.x += 0.5f;
+            for (Vector2& p : item.points) p.x += 0.5f;
+        }
+    }
+    return frames;
+}
+
+void RasterizeFrames(benchmark::State& state, Change change) {
     engine::Logger::SetEcho(false);
-    const engine::DrawList list = LevelList();
+    const auto frames = LevelFrames(change);
     render::Rasterizer r;
-    r.Draw(list);  // warm: the picture, the fonts and the text layouts exist
+    r.Draw(frames[1]);  // warm: the picture, the fonts and the text layouts exist
     PerUnit clock;
-    for (auto _ : state) benchmark::DoNotOptimize(r.Draw(list).Surface());
+    std::size_t turn = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(r.Draw(frames[turn++ % 2]).Surface());
     if (r.Stats().unknownGlyphs != 0 || r.Stats().skippedItems != 0)
         state.SkipWithError("the level did not draw whole");
-    state.counters["items"] = static_cast<double>(list.items.size());
+    state.counters["items"] = static_cast<double>(frames[0].items.size());
     state.counters["ms_per_frame"] = clock.Nanoseconds(state, 1) / 1e6;
 }
+
+void BM_RasterizeLevel(benchmark::State& state) {
+    RasterizeFrames(state, Change::Everything);
+}
 BENCHMARK(BM_RasterizeLevel)->Unit(benchmark::kMillisecond);
+
+void BM_RasterizeLevelBoatsMoving(benchmark::State& state) {
+    RasterizeFrames(state, Change::Boats);
+}
+BENCHMARK(BM_RasterizeLevelBoatsMoving)->Unit(benchmark::kMillisecond);
+
+void BM_RasterizeLevelStill(benchmark::State& state) {
+    RasterizeFrames(state, Change::Nothing);
+}
+BENCHMARK(BM_RasterizeLevelStill)->Unit(benchmark::kMillisecond);
 
 // Each iteration draws the level, then (untimed by the benchmark, timed here) fills another
 // screen once with Cairo: the two share the same moments of the machine, so their ratio (x_floor)
@@ -220,16 +256,18 @@ BENCHMARK(BM_RasterizeLevel)->Unit(benchmark::kMillisecond);
 // does after the game's own work.
 void BM_RasterizeLevelBesideTheFloor(benchmark::State& state) {
     engine::Logger::SetEcho(false);
-    const engine::DrawList list = LevelList();
+    const auto frames = LevelFrames(Change::Everything);
+    const engine::DrawList& list = frames[0];
     render::Rasterizer r;
-    r.Draw(list);  // warm: the picture, the fonts and the text layouts exist
+    r.Draw(frames[1]);  // warm: the picture, the fonts and the text layouts exist
+    std::size_t turn = 0;
     cairo_surface_t* floor = cairo_image_surface_create(
         CAIRO_FORMAT_ARGB32, static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
     FillOnce(floor);
     double frameNs = 0, floorNs = 0;
     for (auto _ : state) {
         double t0 = ThreadNanoseconds();
-        benchmark::DoNotOptimize(r.Draw(list).Surface());
+        benchmark::DoNotOptimize(r.Draw(frames[turn++ % 2]).Surface());
         double t1 = ThreadNanoseconds();
         state.PauseTiming();
         double t2 = ThreadNanoseconds();
@@ -251,13 +289,14 @@ BENCHMARK(BM_RasterizeLevelBesideTheFloor)->Unit(benchmark::kMillisecond);
 
 void BM_RasterizeLevelToRgba(benchmark::State& state) {
     engine::Logger::SetEcho(false);
-    const engine::DrawList list = LevelList();
+    const auto frames = LevelFrames(Change::Everything);
     render::Rasterizer r;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kScreen.x * kScreen.y * 4));
-    r.Draw(list);
+    r.Draw(frames[1]);
     PerUnit clock;
+    std::size_t turn = 0;
     for (auto _ : state) {
-        r.Draw(list).CopyRgba(rgba.data());
+        r.Draw(frames[turn++ % 2]).CopyRgba(rgba.data());
         benchmark::DoNotOptimize(rgba.data());
     }
     state.counters["ms_per_frame"] = clock.Nanoseconds(state, 1) / 1e6;

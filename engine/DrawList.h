@@ -28,6 +28,7 @@ struct DrawView {
     Vector2 axisZ = {0, 1};
     Vector2 Map(Vector2 ground) const { return origin + axisX * ground.x + axisZ * ground.y; }
     float PixelsPerUnit() const { return axisX.Magnitude(); }
+    bool operator==(const DrawView&) const = default;
 };
 
 enum class DrawSpace : std::uint8_t { World, Screen };
@@ -70,6 +71,10 @@ struct DrawItem {
     float fontSize = 0;
     TextAlign align = TextAlign::MiddleCenter;
     bool bold = false;
+
+    // Every field alike (a value that is not a number equals nothing, so such an item never
+    // counts as unchanged).
+    bool operator==(const DrawItem&) const = default;
 };
 
 struct DrawList {

@@ -207,6 +207,28 @@ int Image::Stride() const {
     return surface_ ? cairo_image_surface_get_stride(surface_) : 0;
 }
 
+void Image::CopyPixelsFrom(const Image& other) {
+    if (other.Empty()) {
+        *this = Image();
+        return;
+    }
+    if (width_ != other.width_ || height_ != other.height_)
+        *this = Image(other.width_, other.height_);
+    cairo_surface_flush(surface_);
+    const std::uint8_t* from = other.Data();
+    std::uint8_t* to = cairo_image_surface_get_data(surface_);
+    const int fromStride = other.Stride(), toStride = Stride();
+    if (fromStride == toStride) {
+        std::memcpy(to, from, static_cast<std::size_t>(toStride) * height_);
+    } else {
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(to + static_cast<std::size_t>(y) * toStride,
+                        from + static_cast<std::size_t>(y) * fromStride,
+                        static_cast<std::size_t>(width_) * 4);
+    }
+    cairo_surface_mark_dirty(surface_);
+}
+
 std::vector<std::uint8_t> Image::ToRgba() const {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * height_ * 4);
     CopyRgba(out.data());

@@ -58,6 +58,9 @@ class Image {
     // B, G, R, A; a window texture of ARGB8888 takes it as it is).
     const std::uint8_t* Data() const;
     int Stride() const;
+    // Makes this picture a copy of `other`'s pixels, taking its size (reusing its own memory
+    // when the size is the same).
+    void CopyPixelsFrom(const Image& other);
 
     // For the rasteriser: the surface it draws into.
     cairo_surface_t* Surface() const { return surface_; }

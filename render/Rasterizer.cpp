@@ -213,17 +213,54 @@ const Image& Rasterizer::Draw(const engine::DrawList& list) {
         throw engine::ArgumentException(why.str());
     }
     int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
-    if (image_.Width() != w || image_.Height() != h) image_ = Image(w, h);
     stats_ = {};
+
+    // Drawing order: ascending (layer, order), ties in the order added.
+    const auto& items = list.items;
+    const std::size_t n = items.size();
+    sorted_.resize(n);
+    std::iota(sorted_.begin(), sorted_.end(), 0u);
+    auto before = [&items](std::uint32_t a, std::uint32_t b) {
+        const DrawItem &x = items[a], &y = items[b];
+        return x.layer != y.layer ? x.layer < y.layer : x.order < y.order;
+    };
+    if (!std::is_sorted(sorted_.begin(), sorted_.end(), before))
+        std::stable_sort(sorted_.begin(), sorted_.end(), before);
+
+    // How many leading items are as they were in the last frame, and whether the kept picture
+    // of a lead can start this one.
+    const Setup setup{size, list.clear, list.view};
+    std::size_t unchanged = 0;
+    if (setup == lastSetup_)
+        while (unchanged < n && unchanged < last_.size() &&
+               items[sorted_[unchanged]] == last_[unchanged])
+            ++unchanged;
+    std::size_t start = 0;
+    if (!keptItems_.empty() && setup == keptSetup_ && keptItems_.size() <= n) {
+        start = keptItems_.size();
+        for (std::size_t i = 0; i < keptItems_.size() && start; ++i)
+            if (!(items[sorted_[i]] == keptItems_[i])) start = 0;
+    }
+    // The picture of the unchanged lead is kept when it reaches further than the one kept now.
+    const std::size_t keepAt = unchanged > start ? unchanged : 0;
+
+    if (start) {
+        image_.CopyPixelsFrom(kept_);
+        stats_ = keptStats_;
+    } else if (image_.Width() != w || image_.Height() != h) {
+        image_ = Image(w, h);
+    }
 
     cairo_t* cr = cairo_create(image_.Surface());
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
 
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    SetSource(cr, list.clear);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    if (!start) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        SetSource(cr, list.clear);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
 
     // Ground plane (x, z) -> screen pixels (y up) -> image pixels (y down).
     const engine::DrawView& v = list.view;
@@ -236,19 +273,16 @@ const Image& Rasterizer::Draw(const engine::DrawList& list) {
     bool worldDrawable =
         Finite(v.origin) && Finite(v.axisX) && Finite(v.axisZ) && std::fabs(det) > 1e-12;
 
-    // Drawing order: ascending (layer, order), ties in the order added.
-    const auto& items = list.items;
-    sorted_.resize(items.size());
-    std::iota(sorted_.begin(), sorted_.end(), 0u);
-    auto before = [&items](std::uint32_t a, std::uint32_t b) {
-        const DrawItem &x = items[a], &y = items[b];
-        return x.layer != y.layer ? x.layer < y.layer : x.order < y.order;
+    auto keep = [&](std::size_t count) {
+        kept_.CopyPixelsFrom(image_);
+        keptStats_ = stats_;
+        keptSetup_ = setup;
+        keptItems_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) keptItems_[i] = items[sorted_[i]];
     };
-    if (!std::is_sorted(sorted_.begin(), sorted_.end(), before))
-        std::stable_sort(sorted_.begin(), sorted_.end(), before);
-
-    for (std::uint32_t index : sorted_) {
-        const DrawItem& item = items[index];
+    for (std::size_t at = start; at < n; ++at) {
+        if (keepAt && at == keepAt) keep(keepAt);
+        const DrawItem& item = items[sorted_[at]];
         if (item.space == DrawSpace::World && !worldDrawable) {
             ++stats_.skippedItems;
             continue;
@@ -264,6 +298,11 @@ const Image& Rasterizer::Draw(const engine::DrawList& list) {
         cairo_set_matrix(cr, item.space == DrawSpace::World ? &world : &screen);
         DrawShape(cr, item);
     }
+    if (keepAt == n && keepAt) keep(n);
+
+    last_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) last_[i] = items[sorted_[i]];
+    lastSetup_ = setup;
 
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);

@@ -14,6 +14,11 @@
 //   Typesetter. Colour glyphs (emoji) keep their own colours.
 // - An item that cannot be drawn (too few points, a value that is not a finite number, a world
 //   item under a view that flattens the plane) is skipped and counted; the frame goes on.
+// - From frame to frame most of a level stays as it was (the water, the walls, the courses) while
+//   a few boats move above it. The picture of the leading items in drawing order that did not
+//   change since the frame before is kept, and a later frame that begins with the same items
+//   (same screen, clear colour and view) starts from a copy of it and draws only the rest. The
+//   picture and the statistics are the same as a full redraw's.
 #include <cstdint>
 #include <vector>
 
@@ -53,10 +58,28 @@ class Rasterizer {
     void DrawShape(cairo_t* cr, const engine::DrawItem& item);
     void DrawText(cairo_t* cr, const engine::DrawItem& item, const engine::DrawView& view);
 
+    // What a frame is drawn with besides its items.
+    struct Setup {
+        engine::Vector2 screenSize;
+        engine::Color clear;
+        engine::DrawView view;
+        bool operator==(const Setup&) const = default;
+    };
+
     Image image_;
     Typesetter text_;
     FrameStats stats_;
     std::vector<std::uint32_t> sorted_;  // item indices in drawing order
+
+    // The last frame's items in drawing order, and its setup.
+    std::vector<engine::DrawItem> last_;
+    Setup lastSetup_;
+    // The picture after the first keptItems_.size() items of a frame drawn with keptSetup_, and
+    // the statistics at that point.
+    Image kept_;
+    std::vector<engine::DrawItem> keptItems_;
+    Setup keptSetup_;
+    FrameStats keptStats_;
 };
 
 }  // namespace render

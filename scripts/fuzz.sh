@@ -4,6 +4,8 @@
 # Environment:
 #   HARBOUR_FUZZ_RUNS=N       stop each harness after N executions instead of after SECONDS
 #   HARBOUR_FUZZ_PARALLEL=K   run K harnesses at a time (default 1)
+#   HARBOUR_FUZZ_WORKERS=W    run W processes of each harness side by side on one corpus (default
+#                             1); the executions reported are their sum
 # New inputs go to build-fuzz/corpus/<harness>/ (the seeds in tests/fuzz/corpus/ are only read);
 # a crash is kept in build-fuzz/artifacts/<harness>/, its log in build-fuzz/logs/<harness>.log,
 # and the script fails. Each crash is to become an ordinary regression test.
@@ -35,17 +37,28 @@ run_one() {
   mkdir -p "$build/corpus/$h" "$build/artifacts/$h"
   local seeds="$root/tests/fuzz/corpus/$h"
   [ -d "$seeds" ] || seeds=
-  local rc=0
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/${h}_fuzz" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
-    -print_final_stats=1 -artifact_prefix="$build/artifacts/$h/" \
-    "$build/corpus/$h" $seeds >"$build/logs/$h.log" 2>&1 || rc=$?
+  local workers=${HARBOUR_FUZZ_WORKERS:-1}
+  local rc=0 w wpids=() logs=()
+  for ((w = 1; w <= workers; w++)); do
+    local log="$build/logs/$h.log"
+    [ "$workers" -gt 1 ] && log="$build/logs/$h.$w.log"
+    logs+=("$log")
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$build/${h}_fuzz" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
+      -print_final_stats=1 -artifact_prefix="$build/artifacts/$h/" \
+      "$build/corpus/$h" $seeds >"$log" 2>&1 &
+    wpids+=($!)
+  done
+  for w in "${wpids[@]}"; do wait "$w" || rc=$?; done
   local runs
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$h.log" | grep -o '[0-9]*$' || true)
+  runs=$(cat "${logs[@]}" | grep -o 'stat::number_of_executed_units: *[0-9]*' | grep -o '[0-9]*$' |
+    awk '{ s += $1 } END { if (NR) print s }' || true)
+  local where="${logs[0]}"
+  [ "$workers" -gt 1 ] && where="$build/logs/$h.*.log"
   if [ $rc -eq 0 ]; then
     echo "fuzz: $h: ${runs:-?} executions, no findings"
   else
-    echo "fuzz: $h: FAILED after ${runs:-?} executions (see $build/logs/$h.log, $build/artifacts/$h/)"
+    echo "fuzz: $h: FAILED after ${runs:-?} executions (see $where, $build/artifacts/$h/)"
   fi
   return $rc
 }

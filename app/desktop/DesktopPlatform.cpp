@@ -37,24 +37,11 @@ void StartSize(int& w, int& h) {
     w = static_cast<int>(std::lround(h * 9.0 / 19.5));
 }
 
-bool SameItem(const engine::DrawItem& a, const engine::DrawItem& b) {
-    return a.shape == b.shape && a.space == b.space && a.layer == b.layer && a.order == b.order &&
-           a.fill == b.fill && a.stroke == b.stroke && a.lineWidth == b.lineWidth &&
-           a.center == b.center && a.size == b.size && a.rotation == b.rotation &&
-           a.radius == b.radius && a.points == b.points && a.text == b.text &&
-           a.fontSize == b.fontSize && a.align == b.align && a.bold == b.bold;
-}
-
 }  // namespace
 
 bool SameFrame(const engine::DrawList& a, const engine::DrawList& b) {
-    if (!(a.screenSize == b.screenSize) || !(a.clear == b.clear) ||
-        !(a.view.origin == b.view.origin) || !(a.view.axisX == b.view.axisX) ||
-        !(a.view.axisZ == b.view.axisZ) || a.items.size() != b.items.size())
-        return false;
-    for (std::size_t i = 0; i < a.items.size(); ++i)
-        if (!SameItem(a.items[i], b.items[i])) return false;
-    return true;
+    return a.screenSize == b.screenSize && a.clear == b.clear && a.view == b.view &&
+           a.items == b.items;
 }
 
 DesktopPlatform::DesktopPlatform(const std::filesystem::path& dataDir,

@@ -568,3 +568,81 @@ TEST(RasterizerTest, AnOutlineWiderThanItsShapeCoversItWhole) {
         EXPECT_TRUE(image.AtScreen(p).Near(kGreen)) << p << " " << image.AtScreen(p);
     EXPECT_TRUE(image.AtScreen({200, 182}).Near(kWater));
 }
+
+// A frame that begins with the items of an earlier one starts from the kept picture of them. A
+// run of frames through one rasteriser must give, pixel for pixel and count for count, what a
+// fresh rasteriser draws of each frame alone: when nothing changed, when only the top items
+// moved, when an item under the kept ones changed, when a frame has fewer items, and when the
+// screen size, the view or the clear colour changed.
+TEST(RasterizerTest, FramesThatReuseTheLastFramesLeadDrawWhatAFullDrawDraws) {
+    DrawList base = List({160, 120});
+    base.Add(Shape(DrawShape::RoundRect, DrawSpace::World, {0, 0}, {3, 2}, kGreen)).layer = -1;
+    DrawItem wall = Square(DrawSpace::World, {-1, 0.5f}, 0.8f, {0.2f, 0.3f, 0.9f, 1});
+    wall.stroke = {0.1f, 0.1f, 0.1f, 1};
+    wall.lineWidth = 0.1f;
+    base.Add(wall);
+    DrawItem course = MakeShape({"strip", DrawShape::Polyline, DrawSpace::World}, {0.5f, -0.5f},
+                                {2, 0.15f}, {1, 1, 1, 0.6f});
+    base.Add(course);
+    DrawItem boat = Shape(DrawShape::Ellipse, DrawSpace::World, {0.3f, 0.2f}, {0.6f, 1}, kRed);
+    boat.layer = 2;
+    base.Add(boat);
+    DrawItem label;
+    label.shape = DrawShape::Text;
+    label.space = DrawSpace::Screen;
+    label.text = "Level 3";
+    label.fontSize = 14;
+    label.center = {80, 110};
+    label.size = {120, 18};
+    label.layer = 5;
+    base.Add(label);
+
+    auto moved = [](DrawList list, float dx) {
+        for (DrawItem& item : list.items)
+            if (item.layer == 2) item.center.x += dx;
+        return list;
+    };
+    DrawList underChanged = base;
+    underChanged.items[1].fill = kRed;
+    DrawList fewer = base;
+    fewer.items.resize(2);
+    DrawList resized = base;
+    resized.screenSize = {120, 160};
+    DrawList turned = base;
+    turned.view.axisX = turned.view.axisX * 1.25f;
+    DrawList cleared = base;
+    cleared.clear = {0.2f, 0.2f, 0.2f, 1};
+
+    const std::vector<std::pair<const char*, DrawList>> frames = {
+        {"first", base},
+        {"the same again", base},
+        {"and again", base},
+        {"the boat moved", moved(base, 0.2f)},
+        {"moved on", moved(base, 0.4f)},
+        {"back where it was", base},
+        {"an item under the kept ones changed", underChanged},
+        {"as before that", base},
+        {"fewer items", fewer},
+        {"all of them again", base},
+        {"another screen size", resized},
+        {"another view", turned},
+        {"another clear colour", cleared},
+        {"the first once more", base},
+    };
+    Rasterizer running;
+    for (const auto& [name, list] : frames) {
+        SCOPED_TRACE(name);
+        const Image& got = running.Draw(list);
+        const render::FrameStats stats = running.Stats();
+        Rasterizer fresh;
+        const Image& want = fresh.Draw(list);
+        ASSERT_EQ(got.Width(), want.Width());
+        ASSERT_EQ(got.Height(), want.Height());
+        EXPECT_EQ(got.ToRgba(), want.ToRgba());
+        EXPECT_EQ(stats.items, fresh.Stats().items);
+        EXPECT_EQ(stats.textRuns, fresh.Stats().textRuns);
+        EXPECT_EQ(stats.glyphs, fresh.Stats().glyphs);
+        EXPECT_EQ(stats.skippedItems, fresh.Stats().skippedItems);
+        EXPECT_EQ(stats.overflowingTexts, fresh.Stats().overflowingTexts);
+    }
+}
