@@ -3,11 +3,13 @@
 // Ours (DataCreatePlayer::ToJson, a direct writer, and FromJson, simdjson's on-demand parser)
 // against the peer nlohmann/json (an ordered tree built and dumped, the dump alone, or parsed and
 // read into the record), side by side in one run; the preferences file is parsed by both too.
+// Parse_SimdjsonDomFloor is how fast simdjson alone goes through the same text.
 // The store and disk rows measure the whole save and load as the game does them: SaveUserData,
 // then the preferences store's atomic write (temporary file, fsync, rename, fsync of the folder),
 // and reading back through the store; the disk rows report their median and 99th percentile
 // (p50_us, p99_us) beside the mean.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <chrono>
@@ -214,6 +216,25 @@ void Parse_Nlohmann(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(Parse_Nlohmann)->Unit(benchmark::kMicrosecond);
+
+// The floor simdjson itself sets on this machine: its whole-document parser (which picks the
+// best kernel for the processor at run time) parsing the same text, then a walk that reads
+// every number of every entry, without the checks or the record's containers.
+void Parse_SimdjsonDomFloor(benchmark::State& state) {
+    const simdjson::padded_string text(Record().ToJson());
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        simdjson::dom::element doc = parser.parse(text);
+        for (auto [section, entries] : doc["inventoryNew"].get_object())
+            for (simdjson::dom::element entry : entries.get_array())
+                for (auto [key, value] : entry.get_object()) sum += value.get_int64().value();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetLabel(simdjson::get_active_implementation()->name());
+}
+BENCHMARK(Parse_SimdjsonDomFloor)->Unit(benchmark::kMicrosecond);
 
 // The preferences file: every value read, the texts copied out (what the store keeps).
 void PrefsParse_Simdjson(benchmark::State& state) {
