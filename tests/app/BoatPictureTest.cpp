@@ -166,7 +166,7 @@ TEST_F(Level1Picture, ASailingBoatHoldsItsSize) {
         smallest = std::min(smallest, h.count);
         largest = std::max(largest, h.count);
     }
-    ASSERT_FALSE(boat.GetComponent<engine::Buoyancy>()->Bobbing());  // still under way
+    ASSERT_FALSE(boat.GetComponent<engine::Buoyancy>()->Bobbing());         // still under way
     EXPECT_GT((boat.GetTransform().Position() - start).Magnitude(), 1.0f);  // it did sail
     // Only the edges' anti-aliasing differs as it moves across the pixels, and it sails at the
     // size it has at rest.
