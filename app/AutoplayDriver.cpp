@@ -123,11 +123,11 @@ std::unique_ptr<SwipeSolver> MakeLevelSolver() {
 
 int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
                 std::ostream& err) {
-    // A record keeps the touches; moving on to the next level and starting at another level
-    // are the driver's own steps, which a replay (with no driver) would not take.
-    if (!job.record.empty() && (levels != 1 || job.level.value_or(1) != 1)) {
-        err << "harbour: --autoplay with --record records one level from level 1 (--autoplay 1): "
-               "the move to a next level is no touch, so a longer record would not replay\n";
+    // A record keeps the touches and the level asked for; moving on to the next level is the
+    // driver's own step, which a replay (with no driver) would not take.
+    if (!job.record.empty() && levels != 1) {
+        err << "harbour: --autoplay with --record records one level (--autoplay 1): the move "
+               "to a next level is no touch, so a longer record would not replay\n";
         return kExitUsage;
     }
     std::optional<TempData> temp;
@@ -135,7 +135,9 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
         temp.emplace();
         job.dataDir = temp->path;
     }
+    // The game itself starts at the first level to play (the boot loads it as the record's).
     const int first = job.level.value_or(1);
+    job.level = first;
 
     // Every level the run reaches, solved once.
     std::map<std::string, LevelPlan> plans;
@@ -182,17 +184,6 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
     job.drive = [&](AppHeadlessPlatform& platform) -> bool {
         if (!play.started) {
             play.started = true;
-            // A level asked for by --level is the record's level too, as if the player had
-            // reached it. The game manager is otherwise left to be made when the game first asks
-            // for it, so a replay of this run (which has no driver) makes it at the same moment.
-            if (play.level != 1 || engine::SceneObject::FindObjectOfType<GameManager>()) {
-                GameManager* manager = GameManager::Instance();
-                if (!manager) {
-                    play.failure = "there is no game manager";
-                    return false;
-                }
-                manager->dataCreatePlayer.currentLevel = play.level;
-            }
             begin(platform);
         }
         if (platform.Frame() < play.waitUntil) return true;
@@ -205,15 +196,19 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
         const GameManager* made = engine::SceneObject::FindObjectOfType<GameManager>();
         const int left = made ? made->countComplete : 0;
         if (left >= play.plan->required) {
-            GameManager& manager = *GameManager::Instance();
+            GameManager* manager = GameManager::Instance();
+            if (!manager) {
+                play.failure = "there is no game manager to move on to the next level";
+                return false;
+            }
             char line[160];
             std::snprintf(line, sizeof line, "level %d: %d swipes, %d frames, %.2f s game time\n",
                           play.level, play.swipes, platform.Frame() - play.startFrame,
                           engine::Time::GameTime() - play.startTime);
             out << line << std::flush;
             if (++play.done == levels) return false;
-            manager.NextLevel();  // what the win window's button leads to
-            play.level = manager.dataCreatePlayer.currentLevel;
+            manager->NextLevel();  // what the win window's button leads to
+            play.level = manager->dataCreatePlayer.currentLevel;
             begin(platform);
             return true;
         }

@@ -101,7 +101,10 @@ With a display it opens a window; without one (or with --headless) it runs headl
                          exit status 0 only when every level was completed and saved
                          (no solver is built yet: it says so and fails)
   --screenshot FILE.png  run headless, then write the last frame to FILE.png
-  --level N              start at level N (1 to 6) instead of the saved level
+  --level N              start at level N (1 to 6) instead of the saved level, through
+                         the boot as a player who had reached it: the saved record is
+                         at level N from then on, and a win saves level N+1 (after
+                         level 6 comes level 6 again)
   --frames K             frames to run: headless, before exiting (default 60); in a
                          window, before it closes itself as if closed by hand
   --size WxH             headless: the screen in pixels (default 1080x2340);

@@ -4,6 +4,7 @@
 
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
+#include "flow/GameManager.h"
 #include "player/DataCreatePlayer.h"
 #include "player/UtilityGame.h"
 
@@ -104,7 +105,11 @@ int SavedLevel() {
 
 std::string FirstScene(std::optional<int> level) {
     using engine::SceneManager;
-    if (!level && SceneManager::Exists("Boot")) return "Boot";
+    if (level && (*level < 1 || *level > UtilityGame::MaxLevel))
+        throw RunError("no level " + std::to_string(*level) + " to play (the levels are 1 to " +
+                       std::to_string(UtilityGame::MaxLevel) + ")");
+    GameManager::StartAtLevel(level);
+    if (SceneManager::Exists("Boot")) return "Boot";
     const int n = level ? *level : SavedLevel();
     const std::string scene = "Level" + std::to_string(n);
     if (SceneManager::Exists(scene)) return scene;

@@ -3,10 +3,12 @@
 // headless run and a replay begin alike: where the saved data lives, which language the device
 // reports, which scene comes first, and how a run's end is fingerprinted.
 //
-// The first scene: the boot scene "Boot" when it exists and no level was asked for (it loads the
-// saved level itself); otherwise the scene of the level asked for, or of the saved level
-// ("Level" + n); while the levels are not built, the test level "TestHarbour". A content folder
-// with none of these is an error that names what was looked for.
+// The first scene: the boot scene "Boot" when it exists, which brings the services up and loads
+// the record's level; a level asked for (--level) is the record's level for the run, so it starts
+// as it would for a player who had reached it, and a win saves the level after it. Content
+// without a boot starts at the scene of that level, or of the saved one ("Level" + n); while the
+// levels are not built, at the test level "TestHarbour". A content folder with none of these is
+// an error that names what was looked for.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -43,7 +45,8 @@ inline constexpr const char* kSavedDataFile = "prefs.json";
 
 // ---- inside a run (after engine::Engine::Start)
 
-// The scene to load first (see the top of this file). Raises RunError when there is none.
+// The scene to load first (see the top of this file), having asked the game to start at `level`
+// when one is given. Raises RunError when there is none.
 std::string FirstScene(std::optional<int> level);
 // The level the saved record is at (1 for a new player).
 int SavedLevel();

@@ -26,6 +26,7 @@ bool Buoyancy::Begin() {
     restPosition_ = child->GetTransform().LocalPosition();
     restRotation_ = child->GetTransform().LocalRotation();
     restEuler_ = child->GetTransform().LocalEulerAngles();
+    restScale_ = child->GetTransform().LocalScale();
     elapsed_ = 0;
     return true;
 }
@@ -39,18 +40,25 @@ void Buoyancy::OnUpdate() {
     SceneObject* child = bobbing_.Get();
     elapsed_ += Time::DeltaTime();
     const double turn = 2 * 3.14159265358979 * elapsed_;
-    const float height = period > 0 ? amplitude * static_cast<float>(std::sin(turn / period)) : 0;
+    const float bob = period > 0 ? static_cast<float>(std::sin(turn / period)) : 0;
     const float roll =
         period > 0 ? rollDegrees * static_cast<float>(std::sin(turn / (1.3 * period))) : 0;
+    // A positive roll about forward tips the child's up axis toward its -x side; the deck leans
+    // out that way.
+    const Vector3 side =
+        restRotation_ * Vector3::Right() * (-deckHeight * std::sin(roll * kDeg2Rad));
+    const float grow = 1 + swell * bob;
     Transform& t = child->GetTransform();
-    t.SetLocalPosition(restPosition_ + Vector3{0, height, 0});
+    t.SetLocalPosition(restPosition_ + Vector3{0, amplitude * bob, 0} + side);
     t.SetLocalRotation(restRotation_ * Quaternion::Euler(0, 0, roll));
+    t.SetLocalScale({restScale_.x * grow, restScale_.y, restScale_.z * grow});
 }
 
 void Buoyancy::OnDisable() {
     if (SceneObject* child = bobbing_.Get()) {
         Transform& t = child->GetTransform();
         t.SetLocalPosition(restPosition_);
+        t.SetLocalScale(restScale_);
         // Angles the content set read back exactly as set, as they did before the bobbing.
         if (Quaternion::Euler(restEuler_) == restRotation_)
             t.SetLocalEulerAngles(restEuler_);
@@ -65,6 +73,8 @@ HARBOUR_COMPONENT(Buoyancy) {
     r.Field("amplitude", &Buoyancy::amplitude);
     r.Field("rollDegrees", &Buoyancy::rollDegrees);
     r.Field("period", &Buoyancy::period);
+    r.Field("swell", &Buoyancy::swell);
+    r.Field("deckHeight", &Buoyancy::deckHeight);
 }
 
 }  // namespace engine

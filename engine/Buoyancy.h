@@ -10,6 +10,14 @@
 // Motion: height = amplitude * sin(2 pi t / period), roll about the child's forward axis =
 // rollDegrees * sin(2 pi t / (1.3 period)), where t is the game time since it was enabled; both
 // start from the rest pose, so switching it on never makes the child jump.
+//
+// Seen from straight above neither motion shows, so two more follow them for the picture: the
+// child's local x and z scale grow by the factor (1 + swell * sin(2 pi t / period)), in step with
+// the height, as a hull looks larger nearer the eye; and the child slides along its own x axis by
+// deckHeight * sin(roll) toward the side it leans to, as the deck of a rolling hull leans out over
+// its waterline. A shadow drawn on the object itself (not the child) stays on the water, so
+// the hull visibly breathes and sways over it. Both are 0 to switch them off; disabling puts the
+// scale back exactly too.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -24,6 +32,8 @@ class Buoyancy : public Component {
     float amplitude = 0.05f;   // world units up and down
     float rollDegrees = 3.0f;  // degrees each way
     float period = 2.0f;       // seconds of one bob
+    float swell = 0.05f;       // fraction of its size the visual gains at the crest (0: off)
+    float deckHeight = 0.75f;  // units above the roll's axis: the sideways lean (0: off)
 
     void OnEnable() override;
     void OnUpdate() override;
@@ -38,6 +48,7 @@ class Buoyancy : public Component {
     Vector3 restPosition_;
     Quaternion restRotation_;
     Vector3 restEuler_;
+    Vector3 restScale_;
     double elapsed_ = 0;
     bool warned_ = false;
 };

@@ -3,6 +3,8 @@
 #include "ads/AdsManager.h"
 #include "analytics/BaseTracking.h"
 #include "data/LoadResourcesController.h"
+#include "engine/Engine.h"
+#include "engine/Errors.h"
 #include "engine/Logger.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
@@ -43,10 +45,33 @@ class GameManagerRecordHost : public PlayerRecordHost {
   private:
     engine::Ref<GameManager> manager_;
 };
+
+// The level a front-end asked this run to start at, until the first record is loaded.
+struct StartLevelTag {};
+std::optional<int>& StartLevel() {
+    return engine::RunState<std::optional<int>, StartLevelTag>();
+}
 }  // namespace
 
 void GameManager::OnCreate() {
     PlayerRecordHost::Install(std::make_shared<GameManagerRecordHost>(*this));
+    // Content without a boot never loads a record: the fresh one starts at the level asked for.
+    ApplyStartLevel(false);
+}
+
+void GameManager::StartAtLevel(std::optional<int> level) {
+    if (level && (*level < 1 || *level > UtilityGame::MaxLevel))
+        throw engine::ArgumentOutOfRangeException("GameManager: no level " +
+                                                  std::to_string(*level) + " to start at (1 to " +
+                                                  std::to_string(UtilityGame::MaxLevel) + ")");
+    StartLevel() = level;
+}
+
+void GameManager::ApplyStartLevel(bool once) {
+    std::optional<int>& level = StartLevel();
+    if (!level) return;
+    dataCreatePlayer.currentLevel = *level;
+    if (once) level.reset();
 }
 
 void GameManager::OnDestroy() {
@@ -72,6 +97,7 @@ void GameManager::Init() {
 
 void GameManager::LoadPlayerCreated() {
     dataCreatePlayer = UtilityGame::LoadDataCreatePlayer();
+    ApplyStartLevel(true);
     if (ResourcesUtil* ledger = ResourcesUtil::Instance())
         ledger->InitResources();
     else

@@ -6,6 +6,12 @@
 // the screens. It saves the record when the player advances, when the application is paused and
 // when it quits; a restart does not save.
 //
+// A front-end may ask for the level a run starts at (StartAtLevel, from its --level flag): the
+// record the manager holds is then at that level from the start of the run, and the boot loads it
+// as it loads a saved level, so the run is the one a player who had reached it would play and a
+// win saves the level after it. The request holds for the run's first record only: one loaded
+// later in the run is taken as saved.
+//
 // A level that the level table has no row for is complete once every boat of the board has left
 // (an error line names the level), so content without its row still plays to its end.
 #include <cstdint>
@@ -57,6 +63,9 @@ class GameManager : public SingletonMonoDontDestroy<GameManager> {
     void SetCheat();
 
     static std::string LevelSceneName(int level);
+    // The level this run starts at (1 to UtilityGame::MaxLevel; ArgumentOutOfRangeException
+    // otherwise); nothing: the saved one. Ask before the manager loads the record (at boot).
+    static void StartAtLevel(std::optional<int> level);
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -65,6 +74,7 @@ class GameManager : public SingletonMonoDontDestroy<GameManager> {
 
   private:
     bool AllBoatsHaveLeft() const;
+    void ApplyStartLevel(bool once);
     void ReportMissingLevelRow();
 
     int missingRowReported_ = 0;  // the level whose missing table row was last reported

@@ -190,7 +190,7 @@ TEST(CommandExits, HelpAndVersionSucceed) {
     Ran help = RunMain({"--help"});
     EXPECT_EQ(help.code, 0);
     for (const char* flag : {"--headless", "--screenshot", "--record", "--replay", "--reset",
-                             "--yes", "--autoplay", "--language", "--data-dir"})
+                             "--yes", "--autoplay", "--language", "--data-dir", "--level"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     Ran version = RunMain({"--version"});
     EXPECT_EQ(version.code, 0);

@@ -1,5 +1,6 @@
 // Buoyancy bobs a boat's visual child over game time, never the boat's root, and puts the child
-// back exactly when it is switched off.
+// back exactly when it is switched off. What shows from above (the swell of the scale with the
+// bob, the sideways lean with the roll) follows the motion and comes back exactly too.
 #include "engine/Buoyancy.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,9 @@ struct BuoyancyFixture : ::testing::Test {
         hull.GetTransform().SetParent(&boat.GetTransform(), false);
         hull.GetTransform().SetLocalPosition({0, 0.1f, 0.2f});
         hull.GetTransform().SetLocalEulerAngles({0, 180, 0});
+        hull.GetTransform().SetLocalScale(kRestScale);
     }
+    static constexpr Vector3 kRestScale{1.5f, 0.7f, 0.8f};
     // The child's roll about its own forward axis, degrees from -180 to 180.
     float Roll() const {
         Quaternion rest = Quaternion::Euler(0, 180, 0);
@@ -115,4 +118,56 @@ TEST_F(BuoyancyFixture, TheNamedVisualIsBobbedAndTheRootIsRefused) {
     EXPECT_FALSE(wrong.Bobbing());
     EXPECT_EQ(boat.GetTransform().Position(), Vector3(3, 0, 4));
     EXPECT_EQ(log.Count(LogLevel::Warning, "Buoyancy: the visual 'boat' is not a child"), 1);
+}
+
+TEST_F(BuoyancyFixture, TheScaleSwellsInStepWithTheBobAndComesBackExactly) {
+    auto& b = boat.AddComponent<Buoyancy>();
+    b.swell = 0.05f;
+    float largest = 0, smallest = 2;
+    for (int frame = 0; frame < 150; ++frame) {  // more than one bob, not a whole number of them
+        run.Step();
+        const Vector3 s = hull.GetTransform().LocalScale();
+        const float grow = s.x / kRestScale.x;
+        // x and z by the same factor, the height axis left alone, up exactly as the hull rises.
+        EXPECT_FLOAT_EQ(s.z / kRestScale.z, grow) << frame;
+        EXPECT_EQ(s.y, kRestScale.y) << frame;
+        const float height = hull.GetTransform().LocalPosition().y - 0.1f;
+        EXPECT_NEAR((grow - 1) / b.swell, height / b.amplitude, 1e-3f) << frame;
+        largest = std::max(largest, grow);
+        smallest = std::min(smallest, grow);
+    }
+    EXPECT_NEAR(largest, 1 + b.swell, 1e-4f);
+    EXPECT_NEAR(smallest, 1 - b.swell, 1e-4f);
+
+    b.SetEnabled(false);
+    EXPECT_EQ(hull.GetTransform().LocalScale(), kRestScale);
+    run.Step(10);
+    EXPECT_EQ(hull.GetTransform().LocalScale(), kRestScale);
+}
+
+TEST_F(BuoyancyFixture, TheHullLeansOutToTheSideItRollsTo) {
+    auto& b = boat.AddComponent<Buoyancy>();
+    b.deckHeight = 0.8f;
+    float widest = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        run.Step();
+        // The child faces backwards (yaw 180), so its own -x side is the boat's +x.
+        const float lean = hull.GetTransform().LocalPosition().x;
+        EXPECT_NEAR(lean, b.deckHeight * std::sin(Roll() * kDeg2Rad), 1e-4f) << frame;
+        widest = std::max(widest, std::fabs(lean));
+    }
+    EXPECT_NEAR(widest, b.deckHeight * std::sin(b.rollDegrees * kDeg2Rad), 1e-3f);
+    b.SetEnabled(false);
+    EXPECT_EQ(hull.GetTransform().LocalPosition(), Vector3(0, 0.1f, 0.2f));
+}
+
+TEST_F(BuoyancyFixture, ZeroSwellAndDeckHeightKeepThePictureStill) {
+    auto& b = boat.AddComponent<Buoyancy>();
+    b.swell = 0;
+    b.deckHeight = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        run.Step();
+        EXPECT_EQ(hull.GetTransform().LocalScale(), kRestScale) << frame;
+        EXPECT_EQ(hull.GetTransform().LocalPosition().x, 0.0f) << frame;
+    }
 }
