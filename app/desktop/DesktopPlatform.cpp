@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <thread>
@@ -55,6 +56,18 @@ DesktopPlatform::DesktopPlatform(const std::filesystem::path& dataDir,
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw NoDisplay(std::string("no display could be opened (") + SDL_GetError() + ")");
+    // When no display answers, SDL falls back to drivers that draw into memory: the game would
+    // run in a window nobody can see. Only a driver asked for by name is taken as it is.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+        !(asked && *asked)) {
+        SDL_Quit();
+        const char* display = std::getenv("DISPLAY");
+        throw NoDisplay(std::string("no display could be opened (DISPLAY is ") +
+                        (display && *display ? "'" + std::string(display) + "'" : "not set") +
+                        ", and no Wayland compositor answered)");
+    }
     int w = 0, h = 0;
     StartSize(w, h);
     if (size.x >= 1 && size.y >= 1) {

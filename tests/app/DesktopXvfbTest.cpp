@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <map>
 #include <thread>
 
@@ -132,24 +133,49 @@ struct GameWindow {
         // SDL's video and audio drivers keep until the process ends (they are unloaded by then,
         // so they cannot be told apart).
         env.push_back("ASAN_OPTIONS=detect_leaks=0");
-        pid = Spawn(args, env, dir);
-        if (pid <= 0) return "the game did not start";
         xdo = "DISPLAY=" + display.name + " timeout 20 xdotool ";
-        std::string id, tried;
-        for (int attempt = 0; attempt < 200 && id.empty(); ++attempt) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) != 0)
-                return "the game ended before its window showed: " + ReadFile(dir.path / "stderr");
-            tried = Output(xdo + "search --onlyvisible --name '^Harbour$' 2>&1");
-            if (!tried.empty() && std::isdigit(static_cast<unsigned char>(tried[0])))
-                id = tried.substr(0, tried.find('\n'));
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // A display that refuses a connection under a heavily loaded machine makes the game fall
+        // back to running headless, and say so; that start is tried again, up to three times.
+        std::string id, tried, refused;
+        for (int start = 0; start < 3 && id.empty(); ++start) {
+            if (start) {
+                if (pid > 0) {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, nullptr, 0);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+            pid = Spawn(args, env, dir);
+            if (pid <= 0) return "the game did not start";
+            bool fellBack = false;
+            for (int attempt = 0; attempt < 300 && id.empty() && !fellBack; ++attempt) {
+                int status = 0;
+                const bool ended = waitpid(pid, &status, WNOHANG) != 0;
+                if (ended) pid = -1;
+                const std::string said = ReadFile(dir.path / "stderr");
+                fellBack = said.find("running headless instead") != std::string::npos;
+                if (fellBack) {
+                    refused +=
+                        "start " + std::to_string(start + 1) + ": " + said +
+                        " (the display then answered: " + Output(xdo + "getdisplaygeometry 2>&1") +
+                        "); ";
+                    break;
+                }
+                if (ended) return "the game ended before its window showed: " + said;
+                tried = Output(xdo + "search --onlyvisible --name '^Harbour$' 2>&1");
+                if (!tried.empty() && std::isdigit(static_cast<unsigned char>(tried[0])))
+                    id = tried.substr(0, tried.find('\n'));
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            if (id.empty() && !fellBack)
+                return "no visible window (" + tried +
+                       "; hidden ones: " + Output(xdo + "search --name '^Harbour$' 2>&1") +
+                       "); the game said: " + ReadFile(dir.path / "stderr");
         }
-        if (id.empty())
-            return "no visible window (" + tried +
-                   "; hidden ones: " + Output(xdo + "search --name '^Harbour$' 2>&1") +
-                   "); the game said: " + ReadFile(dir.path / "stderr");
+        if (id.empty()) return "the game could not open its window: " + refused;
+        if (!refused.empty())
+            std::cerr << "note: the window opened after a retry: " << refused << "\n";
         window = std::stoul(id);
         std::map<std::string, int> geometry;
         const std::string line =

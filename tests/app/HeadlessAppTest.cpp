@@ -197,14 +197,27 @@ TEST(CommandExits, HelpAndVersionSucceed) {
     EXPECT_EQ(version.out.rfind("harbour ", 0), 0u) << version.out;
 }
 
+// No display named, or one that nobody serves: the run falls back to headless and says why,
+// rather than playing in a window drawn only into memory, which nobody could see.
 TEST(CommandExits, WithoutADisplayTheRunFallsBackToHeadlessAndSaysSo) {
-    TempDir dir;
-    ScopedEnv display("DISPLAY", "");
-    ScopedEnv wayland("WAYLAND_DISPLAY", "");
-    Ran r = RunMain({"--frames", "3", "--data-dir", dir / "data"});
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("played 3 frames of Level1"), std::string::npos) << r.out;
+    struct Case {
+        const char* display;
+        const char* why;
+    };
+    for (const Case& c : {Case{"", "DISPLAY and WAYLAND_DISPLAY are not set"},
+                          Case{":9876", "DISPLAY is ':9876'"}}) {
+        SCOPED_TRACE(c.display);
+        ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X9876"));
+        TempDir dir;
+        ScopedEnv display("DISPLAY", c.display);
+        ScopedEnv wayland("WAYLAND_DISPLAY", "");
+        ScopedEnv driver("SDL_VIDEODRIVER", "");
+        Ran r = RunMain({"--frames", "3", "--data-dir", dir / "data"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("played 3 frames of Level1"), std::string::npos) << r.out;
+    }
 }
 
 // ---------------------------------------------------------------- --reset
