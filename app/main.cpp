@@ -19,9 +19,11 @@ int main(int argc, char** argv) {
 #endif
 #ifdef HARBOUR_ASAN
 // Sanitizer builds only: fontconfig 2.14 loses two small blocks once per process while it reads
-// its configuration; that loss is the library's, so the leak checker passes over blocks it
-// allocated. Everything else is still checked.
+// its configuration, and libdbus keeps one it allocates while SDL starts its video subsystem;
+// those losses are the libraries', so the leak checker passes over blocks they allocated.
+// Everything else is still checked.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
 #endif

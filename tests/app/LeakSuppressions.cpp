@@ -1,7 +1,10 @@
-// The screenshots draw through the rasteriser, whose fonts come through fontconfig, and
-// fontconfig 2.14 loses two small blocks once per process while it reads its configuration. That
-// loss is the library's, so the sanitizer build's leak checker passes over blocks fontconfig
-// itself allocated; everything else is still checked. Other builds never call this function.
+// Libraries that keep blocks for the life of the process, which the sanitizer build's leak
+// checker passes over; everything else is still checked. Other builds never call this function.
+// - The screenshots draw through the rasteriser, whose fonts come through fontconfig, and
+//   fontconfig 2.14 loses two small blocks once per process while it reads its configuration.
+// - libdbus keeps a block it allocates while SDL starts its video subsystem, which the tests of
+//   a run that finds no display do in their own process.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
