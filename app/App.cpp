@@ -147,6 +147,10 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         job.record = o.record;
 
         if (o.autoplay) return RunAutoplay(*o.autoplay, job, o.dataDir.empty(), out, err);
+        // A headless run (a screenshot, a run of frames, the fall-back of a window that could
+        // not open) sees the player's saved data but never changes it; with --data-dir it runs
+        // on that folder itself.
+        job.leaveSavedData = o.dataDir.empty();
 
         if (!o.replay.empty()) {
             InputRecord record;

@@ -77,25 +77,6 @@ bool BoardIsStill() {
     return engine::Tween::RunningCount() == 0;
 }
 
-// A fresh folder for the run's saved data, removed with this object.
-struct TempData {
-    std::filesystem::path path;
-    TempData() {
-        std::random_device rd;
-        const auto base = std::filesystem::temp_directory_path();
-        for (int i = 0; i < 100 && path.empty(); ++i) {
-            auto p = base / ("harbour-autoplay-" + std::to_string(rd()) + std::to_string(rd()));
-            std::error_code ec;
-            if (std::filesystem::create_directory(p, ec)) path = p;
-        }
-        if (path.empty()) throw RunError("autoplay: cannot make a temporary data folder");
-    }
-    ~TempData() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 class LevelSwipeSolver : public SwipeSolver {
   public:
     std::optional<std::vector<Swipe>> Solve(const std::string& scene) override {
@@ -130,9 +111,9 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
                "to a next level is no touch, so a longer record would not replay\n";
         return kExitUsage;
     }
-    std::optional<TempData> temp;
+    std::optional<ScratchFolder> temp;
     if (ownDataDir) {
-        temp.emplace();
+        temp.emplace("autoplay");
         job.dataDir = temp->path;
     }
     // The game itself starts at the first level to play (the boot loads it as the record's).

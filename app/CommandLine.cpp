@@ -99,12 +99,12 @@ With a display it opens a window; without one (or with --headless) it runs headl
   --headless             run without a window
   --autoplay [N]         play N levels (default 6) with the solver's moves, then exit;
                          exit status 0 only when every level was completed and saved
-                         (no solver is built yet: it says so and fails)
+                         (on a fresh temporary record unless --data-dir is given)
   --screenshot FILE.png  run headless, then write the last frame to FILE.png
   --level N              start at level N (1 to 6) instead of the saved level, through
-                         the boot as a player who had reached it: the saved record is
-                         at level N from then on, and a win saves level N+1 (after
-                         level 6 comes level 6 again)
+                         the boot as a player who had reached it: in a window the saved
+                         record is at level N from then on, and a win saves level N+1
+                         (after level 6 comes level 6 again)
   --frames K             frames to run: headless, before exiting (default 60); in a
                          window, before it closes itself as if closed by hand
   --size WxH             headless: the screen in pixels (default 1080x2340);
@@ -115,7 +115,9 @@ With a display it opens a window; without one (or with --headless) it runs headl
   --replay FILE          play back a recorded run headless and check that it ends as
                          the recorded run ended (the saved data is not touched)
   --data-dir DIR         keep the saved record in DIR
-                         (default $XDG_DATA_HOME/harbour, else ~/.local/share/harbour)
+                         (default $XDG_DATA_HOME/harbour, else ~/.local/share/harbour);
+                         a headless run without it reads the saved record but leaves
+                         it as it was
   --reset                delete the saved record, asking first, and exit
   --yes                  answer yes to --reset's question
 

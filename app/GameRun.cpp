@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <random>
+
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "flow/GameManager.h"
@@ -87,6 +89,23 @@ std::filesystem::path DefaultDataDir() {
     throw RunError(
         "no place for the saved data: neither XDG_DATA_HOME nor HOME is set (give "
         "--data-dir DIR)");
+}
+
+ScratchFolder::ScratchFolder(const std::string& what) {
+    std::random_device rd;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int i = 0; i < 100 && path.empty(); ++i) {
+        auto p = base / ("harbour-" + what + "-" + std::to_string(rd()) + std::to_string(rd()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(p, ec)) path = p;
+    }
+    if (path.empty())
+        throw RunError("cannot make a temporary folder for the " + what + " in " + base.string());
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
 }
 
 std::filesystem::path ContentRoot() {

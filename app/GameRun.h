@@ -36,6 +36,16 @@ engine::SystemLanguage LocaleLanguage();
 // $XDG_DATA_HOME/harbour, else $HOME/.local/share/harbour. Raises RunError when neither is set.
 std::filesystem::path DefaultDataDir();
 
+// A folder of its own under the system's temporary folder ("harbour-<what>-<random>"), removed
+// with everything in it when this object goes. Raises RunError when none can be made.
+struct ScratchFolder {
+    explicit ScratchFolder(const std::string& what);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::filesystem::path path;
+};
+
 // The content folder: $HARBOUR_CONTENT when set (a development override), else the built-in one
 // (empty: the engine's default). Raises RunError when the override is not a folder.
 std::filesystem::path ContentRoot();

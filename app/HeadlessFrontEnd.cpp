@@ -43,43 +43,30 @@ void AppHeadlessPlatform::PollEvents(std::vector<engine::PlatformEvent>& out) {
     if (recorder_) recorder_->Events(Frame(), out, from);
 }
 
-namespace {
-
-// A folder for a replay's copy of the saved data, removed with this object.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::random_device rd;
-        auto base = std::filesystem::temp_directory_path();
-        for (int i = 0; i < 100 && path.empty(); ++i) {
-            auto p = base / ("harbour-replay-" + std::to_string(rd()) + std::to_string(rd()));
-            std::error_code ec;
-            if (std::filesystem::create_directory(p, ec)) path = p;
-        }
-        if (path.empty())
-            throw RunError("cannot make a temporary folder for the replay in " + base.string());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
-}  // namespace
-
 HeadlessResult RunHeadless(const HeadlessJob& job) {
     const InputRecord* replay = job.replay;
-    std::optional<TempFolder> replayData;
+    std::optional<ScratchFolder> scratch;
     engine::HeadlessSettings hs;
     if (replay) {
-        replayData.emplace();
-        hs.storageFolder = replayData->path;
+        scratch.emplace("replay");
+        hs.storageFolder = scratch->path;
         hs.screenSize = replay->screen;
         hs.screenDensity = replay->density;
         if (replay->data) {
             engine::FolderStorage store(hs.storageFolder);
             if (auto written = store.Write(kSavedDataFile, *replay->data); !written)
                 throw RunError("replay: " + written.error);
+        }
+    } else if (job.leaveSavedData) {
+        // The run starts from a copy of the saved data, and the original stays as it was.
+        scratch.emplace("run");
+        hs.storageFolder = scratch->path;
+        hs.screenSize = job.screen;
+        engine::FolderStorage saved(job.dataDir);
+        if (engine::StorageRead read = saved.Read(kSavedDataFile); read.Found()) {
+            engine::FolderStorage copy(hs.storageFolder);
+            if (auto written = copy.Write(kSavedDataFile, read.data); !written)
+                throw RunError(written.error);
         }
     } else {
         hs.storageFolder = job.dataDir;

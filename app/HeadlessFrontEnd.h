@@ -42,6 +42,7 @@ class AppHeadlessPlatform : public engine::HeadlessPlatform {
 
 struct HeadlessJob {
     std::filesystem::path dataDir;      // the saved data (ignored by a replay)
+    bool leaveSavedData = false;        // run on a copy of dataDir's saved data, writing nothing
     std::filesystem::path contentRoot;  // empty: the built-in content
     std::optional<int> level;
     std::optional<engine::SystemLanguage> language;

@@ -184,3 +184,28 @@ TEST(LevelFlag, ARecordOfARunFromTheLevelAskedForReplaysToItsEnd) {
     EXPECT_NE(replay.out.find("of Boot to the recorded end state"), std::string::npos)
         << replay.out;
 }
+
+// A headless run without --data-dir (a screenshot, a run of frames) sees the player's saved
+// record but leaves it as it was, --level or not; given --data-dir, it saves there.
+TEST(LevelFlag, AHeadlessRunLeavesThePlayersSavedRecordAsItWas) {
+    TempDir dir;
+    const std::filesystem::path saved = dir.path / "xdg" / "harbour";
+    SaveRecordAt(saved, 5);
+    const std::string before = ReadFile(saved / harbour::kSavedDataFile);
+    const std::vector<std::string> env{"XDG_DATA_HOME=" + (dir.path / "xdg").string(),
+                                       std::string("HARBOUR_CONTENT=") + HARBOUR_CONTENT_DIR};
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--level", "2", "--frames", "60"},
+          {"--screenshot", dir / "shot.png", "--level", "3", "--size", "270x585"},
+          {"--headless", "--frames", "60"}}) {
+        SCOPED_TRACE(args[1]);
+        Ran r = RunExecutable(args, env, dir);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(ReadFile(saved / harbour::kSavedDataFile), before);
+    }
+    EXPECT_EQ(SavedLevelIn(saved), 5);
+    Ran own = RunExecutable(
+        {"--headless", "--level", "2", "--frames", "60", "--data-dir", saved.string()}, env, dir);
+    EXPECT_EQ(own.code, 0) << own.err;
+    EXPECT_EQ(SavedLevelIn(saved), 2);
+}
