@@ -458,6 +458,20 @@ std::pair<int, double> Difference(const Image& x, const Image& y) {
     return {off, double(sum) / a.size()};
 }
 
+// Draws `item` alone and expects what Cairo's own round-joined stroke of it draws: anti-aliased
+// edges may differ by a shade, no pixel is another colour. The picture is kept under `keep`
+// when that is not empty.
+void ExpectLikeCairosStroke(const DrawItem& item, const std::string& keep) {
+    DrawList list = List();
+    list.Add(item);
+    Rasterizer r;
+    const Image& ours = r.Draw(list);
+    auto [off, mean] = Difference(ours, StrokedByCairo(list, item));
+    EXPECT_EQ(off, 0);
+    EXPECT_LT(mean, 0.5);
+    if (!keep.empty()) Keep(ours, keep);
+}
+
 }  // namespace
 
 TEST(RasterizerTest, OutlinesMatchARoundJoinedStrokeOfTheSameEdge) {
@@ -498,20 +512,12 @@ TEST(RasterizerTest, OutlinesMatchARoundJoinedStrokeOfTheSameEdge) {
              {std::pair{1.0f, 1.0f}, {1.0f, 0.8f}, {0.5f, 1.0f}, {0.5f, 0.8f}, {0.0f, 1.0f}}) {
             SCOPED_TRACE(std::string(c.name) + ", fill alpha " + std::to_string(fillAlpha) +
                          ", outline alpha " + std::to_string(strokeAlpha));
-            DrawList list = List();
             DrawItem item = c.item;
             item.fill.a = fillAlpha;
             item.stroke = {0.1f, 0.9f, 0.2f, strokeAlpha};
             item.lineWidth = c.width;
-            list.Add(item);
-            Rasterizer r;
-            const Image& ours = r.Draw(list);
-            auto [off, mean] = Difference(ours, StrokedByCairo(list, item));
-            // Anti-aliased edges may differ by a shade; no pixel is another colour.
-            EXPECT_EQ(off, 0);
-            EXPECT_LT(mean, 0.5);
-            if (fillAlpha == 1.0f && strokeAlpha == 1.0f)
-                Keep(ours, std::string("outline ") + c.name);
+            const bool opaque = fillAlpha == 1.0f && strokeAlpha == 1.0f;
+            ExpectLikeCairosStroke(item, opaque ? std::string("outline ") + c.name : "");
         }
     }
 }
@@ -537,18 +543,11 @@ TEST(RasterizerTest, LineStripsMatchARoundCappedRoundJoinedStroke) {
     for (const auto& c : cases) {
         for (float alpha : {1.0f, 0.6f}) {
             SCOPED_TRACE(std::string(c.name) + ", alpha " + std::to_string(alpha));
-            DrawList list = List();
             DrawItem item = Shape(DrawShape::Polyline, DrawSpace::Screen, {}, {}, {0, 0, 0, 0});
             item.points = c.points;
             item.stroke = {0.95f, 0.9f, 0.3f, alpha};
             item.lineWidth = c.width;
-            list.Add(item);
-            Rasterizer r;
-            const Image& ours = r.Draw(list);
-            auto [off, mean] = Difference(ours, StrokedByCairo(list, item));
-            EXPECT_EQ(off, 0);
-            EXPECT_LT(mean, 0.5);
-            if (alpha < 1) Keep(ours, std::string("strip ") + c.name);
+            ExpectLikeCairosStroke(item, alpha < 1 ? std::string("strip ") + c.name : "");
         }
     }
 }
