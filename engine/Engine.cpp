@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/Assets.h"
+#include "engine/CallHook.h"
 #include "engine/Errors.h"
 #include "engine/FramePicture.h"
 #include "engine/HeadlessPlatform.h"
@@ -42,15 +43,6 @@ void RunResets() {
         } catch (...) {
             Logger::Exception("Engine: a run reset failed: " + DescribeCurrentException());
         }
-    }
-}
-
-template <class F>
-void Guarded(Component* c, F&& f) {
-    try {
-        f();
-    } catch (...) {
-        Logger::Exception(DescribeCurrentException(), c->Owner().Name());
     }
 }
 
@@ -183,11 +175,7 @@ void Engine::WalkEveryFrame(std::vector<Component*>& list, void (Component::*hoo
         if (i + 16 < n) __builtin_prefetch(list[i + 16]);
         Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->ownerActive_) continue;
-        try {
-            (c->*hook)();
-        } catch (...) {
-            Logger::Exception(DescribeCurrentException(), c->Owner().Name());
-        }
+        CallHook(c, [&] { (c->*hook)(); });
     }
 }
 
@@ -229,7 +217,7 @@ void Engine::Step() {
                 continue;
             }
             c->started_ = true;
-            Guarded(c, [&] { c->OnStart(); });
+            CallHook(c, [&] { c->OnStart(); });
         }
     }
     mark(Phase::Start);
@@ -313,7 +301,7 @@ void Engine::SendApplicationPause(bool paused) {
     for (auto& [component, id] : all) {
         Component* c = component;
         if (!Object::Lookup(c->HandleSlot(), id) || !c->Enabled()) continue;
-        Guarded(c, [&] { c->OnApplicationPause(paused); });
+        CallHook(c, [&] { c->OnApplicationPause(paused); });
     }
 }
 
@@ -329,7 +317,7 @@ void Engine::Stop() {
     for (auto& [component, id] : all) {
         Component* c = component;
         if (!Object::Lookup(c->HandleSlot(), id)) continue;
-        Guarded(c, [&] { c->OnApplicationQuit(); });
+        CallHook(c, [&] { c->OnApplicationQuit(); });
     }
     w->DestroyRoots([](const SceneObject&) { return true; });
     w->FlushDestroyed();

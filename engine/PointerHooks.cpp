@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "engine/CallHook.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/Logger.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/physics/Physics.h"
@@ -35,14 +35,12 @@ void Send(SceneObject& object, bool down) {
     for (std::size_t i = 0; i < n && i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         if (!c->IsActiveAndEnabled()) continue;
-        try {
+        CallHook(c, [&] {
             if (down)
                 c->OnPointerDown();
             else
                 c->OnPointerUp();
-        } catch (...) {
-            Logger::Exception(DescribeCurrentException(), object.Name());
-        }
+        });
     }
 }
 

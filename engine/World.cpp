@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "engine/CallHook.h"
 #include "engine/Errors.h"
 #include "engine/Logger.h"
 #include "engine/Platform.h"
@@ -19,20 +20,7 @@ namespace detail {
 World* gWorld = nullptr;
 void BuildScene(const std::string& name);  // SceneLoader.cpp
 bool SceneDocumentExists(const std::string& name);
-
-// Calls a hook; a failure is logged at exception level with the object's name and the frame goes
-// on.
-template <class F>
-void Guard(Component& c, F&& hook) {
-    try {
-        hook();
-    } catch (...) {
-        Logger::Exception(DescribeCurrentException(), c.Owner().Name());
-    }
-}
 }  // namespace detail
-
-using detail::Guard;
 
 World& World::Get() {
     if (!detail::gWorld)
@@ -94,11 +82,11 @@ void World::ActivateComponent(Component& c) {
     if (!o.activeInHierarchy_) return;
     if (!c.created_) {
         c.created_ = true;
-        Guard(c, [&] { c.OnCreate(); });
+        CallHook(&c, [&] { c.OnCreate(); });
     }
     if (c.enabled_ && !c.enabledSeen_ && o.activeInHierarchy_ && !c.destroying_) {
         c.enabledSeen_ = true;
-        Guard(c, [&] { c.OnEnable(); });
+        CallHook(&c, [&] { c.OnEnable(); });
     }
 }
 
@@ -107,7 +95,7 @@ void World::DeactivateComponent(Component& c) {
     StopRoutinesOf(c, true);
     if (c.enabledSeen_) {
         c.enabledSeen_ = false;
-        Guard(c, [&] { c.OnDisable(); });
+        CallHook(&c, [&] { c.OnDisable(); });
     }
 }
 
@@ -115,9 +103,9 @@ void World::DestroyComponentNow(Component& c) {
     StopRoutinesOf(c);
     if (c.enabledSeen_) {
         c.enabledSeen_ = false;
-        Guard(c, [&] { c.OnDisable(); });
+        CallHook(&c, [&] { c.OnDisable(); });
     }
-    if (c.created_) Guard(c, [&] { c.OnDestroy(); });
+    if (c.created_) CallHook(&c, [&] { c.OnDestroy(); });
     StopRoutinesOf(c);  // a hook may have started one
     if (c.updateIndex_ >= 0) updateList[static_cast<std::size_t>(c.updateIndex_)] = nullptr;
     if (c.lateIndex_ >= 0) lateUpdateList[static_cast<std::size_t>(c.lateIndex_)] = nullptr;
@@ -360,14 +348,9 @@ RoutineHandle World::Start(Routine routine, Component* owner, bool keepOnDeactiv
 void World::EndResumed(RoutineEntry& e) {
     auto& promise = e.handle.promise();
     if (promise.failure) {
-        try {
-            std::rethrow_exception(promise.failure);
-        } catch (...) {
-            std::string who = e.owner && Object::Lookup(e.ownerSlot, e.ownerId)
-                                  ? e.owner->Owner().Name()
-                                  : std::string();
-            Logger::Exception(DescribeCurrentException(), who);
-        }
+        const Component* owner =
+            e.owner && Object::Lookup(e.ownerSlot, e.ownerId) ? e.owner : nullptr;
+        CallHook(owner, [&] { std::rethrow_exception(promise.failure); });
     }
     e.handle.destroy();
     e.handle = {};

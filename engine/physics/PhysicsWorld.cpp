@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/CallHook.h"
 #include "engine/Engine.h"
 #include "engine/Logger.h"
 #include "engine/SceneObject.h"
@@ -411,14 +412,12 @@ void PhysicsWorld::Notify(Collider& self, Collider& other, bool enter) {
     for (std::size_t i = 0; i < n && i < owner.Components().size(); ++i) {
         Component* c = owner.Components()[i].get();
         if (!c->IsActiveAndEnabled()) continue;
-        try {
+        CallHook(c, [&] {
             if (enter)
                 c->OnTriggerEnter(other);
             else
                 c->OnTriggerExit(other);
-        } catch (...) {
-            Logger::Exception(DescribeCurrentException(), owner.Name());
-        }
+        });
     }
 }
 
