@@ -198,7 +198,9 @@ TEST(CallHook, AFailingTweenCompletionIsLoggedWithItsObjectsNameAndTheNextOneLan
     EXPECT_TRUE(secondLanded);
     ASSERT_EQ(log.Count(LogLevel::Exception, "landed badly"), 1);
     for (const LogLine& line : log.Lines()) {
-        if (line.level == LogLevel::Exception) EXPECT_EQ(line.context, "mover");
+        if (line.level == LogLevel::Exception) {
+            EXPECT_EQ(line.context, "mover");
+        }
     }
 }
 
