@@ -157,25 +157,22 @@ void ConvertPlain(const engine::FieldType& t, void* address, std::string_view ce
             *static_cast<char*>(address) = cell[0];
             return;
         case K::Int8:
-            return StoreInteger<std::int8_t>(address, cell, t, ctx);
         case K::UInt8:
-            return StoreInteger<std::uint8_t>(address, cell, t, ctx);
         case K::Int16:
-            return StoreInteger<std::int16_t>(address, cell, t, ctx);
         case K::UInt16:
-            return StoreInteger<std::uint16_t>(address, cell, t, ctx);
         case K::Int32:
-            return StoreInteger<std::int32_t>(address, cell, t, ctx);
         case K::UInt32:
-            return StoreInteger<std::uint32_t>(address, cell, t, ctx);
         case K::Int64:
-            return StoreInteger<std::int64_t>(address, cell, t, ctx);
         case K::UInt64:
-            return StoreInteger<std::uint64_t>(address, cell, t, ctx);
         case K::Float:
-            return StoreFloating<float>(address, cell, t, ctx);
         case K::Double:
-            return StoreFloating<double>(address, cell, t, ctx);
+            engine::VisitKindType(t.kind, [&]<class N>(std::type_identity<N>) {
+                if constexpr (engine::kIntegerField<N>)
+                    StoreInteger<N>(address, cell, t, ctx);
+                else if constexpr (std::is_floating_point_v<N>)
+                    StoreFloating<N>(address, cell, t, ctx);
+            });
+            return;
         default:
             FailCast(t, ctx);
     }
