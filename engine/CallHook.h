@@ -9,6 +9,7 @@
 //
 // The call itself is inline (the every-frame walk goes through here); only the failure path, which
 // reads the owner's name, is out of line.
+#include <cstddef>
 #include <utility>
 
 namespace engine {
@@ -32,6 +33,18 @@ bool CallHook(const Owner* owner, Hook&& hook) {
     } catch (...) {
         detail::LogHookFailure(owner);
         return false;
+    }
+}
+
+// Calls `hook(component)`, through CallHook, on each component of `object` that is active and
+// enabled, in order: a notice to an object (a trigger, a press). Components are removed only at
+// the end of the frame, so the walk by index holds; ones added by a hook do not hear this notice.
+template <class Target, class Hook>
+void CallHooks(Target& object, Hook&& hook) {
+    const std::size_t n = object.Components().size();
+    for (std::size_t i = 0; i < n && i < object.Components().size(); ++i) {
+        auto* c = object.Components()[i].get();
+        if (c->IsActiveAndEnabled()) CallHook(c, [&] { hook(*c); });
     }
 }
 

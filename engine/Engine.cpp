@@ -46,6 +46,19 @@ void RunResets() {
     }
 }
 
+// Calls a run service (its update or its shut-down); a failure is logged after `failed` and the
+// run goes on with the next service.
+template <class F>
+void CallService(const char* failed, F&& call) {
+    try {
+        call();
+    } catch (...) {
+        Logger::Exception(failed + DescribeCurrentException());
+    }
+}
+
+constexpr const char* kShutdownFailed = "Engine: a service failed to shut down: ";
+
 using Clock = std::chrono::steady_clock;
 
 std::filesystem::path MakeTempFolder() {
@@ -150,14 +163,7 @@ void Engine::ReplaceServiceErased(const std::function<bool(RunService&)>& isKind
     }
     if (service && std::find(list.begin(), list.end(), service) == list.end())
         list.push_back(std::move(service));
-    for (auto& s : old) {
-        try {
-            s->Shutdown();
-        } catch (...) {
-            Logger::Exception("Engine: a service failed to shut down: " +
-                              DescribeCurrentException());
-        }
-    }
+    for (auto& s : old) CallService(kShutdownFailed, [&] { s->Shutdown(); });
 }
 
 const FrameProfile& Engine::LastFrameProfile() {
@@ -240,14 +246,8 @@ void Engine::Step() {
     WalkEveryFrame(w.updateList, &Component::OnUpdate);
     if (!w.services.empty()) {
         auto services = w.services;  // a service's update may install or replace services
-        for (auto& service : services) {
-            try {
-                service->Update();
-            } catch (...) {
-                Logger::Exception("Engine: a service's update failed: " +
-                                  DescribeCurrentException());
-            }
-        }
+        for (auto& service : services)
+            CallService("Engine: a service's update failed: ", [&] { service->Update(); });
     }
     mark(Phase::Update);
 
@@ -329,14 +329,8 @@ void Engine::Stop() {
     // Services finish their work (worker threads) before the run lets go of them, last first.
     auto services = std::move(w->services);
     w->services.clear();
-    for (auto it = services.rbegin(); it != services.rend(); ++it) {
-        try {
-            (*it)->Shutdown();
-        } catch (...) {
-            Logger::Exception("Engine: a service failed to shut down: " +
-                              DescribeCurrentException());
-        }
-    }
+    for (auto it = services.rbegin(); it != services.rend(); ++it)
+        CallService(kShutdownFailed, [&] { (*it)->Shutdown(); });
     services.clear();
     RunResets();
     Reg().randomSeed.reset();

@@ -29,19 +29,12 @@ State& S() {
 }
 
 void Send(SceneObject& object, bool down) {
-    // Components are removed only at the end of the frame, so indices hold; ones added by a hook
-    // do not hear this press.
-    const std::size_t n = object.Components().size();
-    for (std::size_t i = 0; i < n && i < object.Components().size(); ++i) {
-        Component* c = object.Components()[i].get();
-        if (!c->IsActiveAndEnabled()) continue;
-        CallHook(c, [&] {
-            if (down)
-                c->OnPointerDown();
-            else
-                c->OnPointerUp();
-        });
-    }
+    CallHooks(object, [down](Component& c) {
+        if (down)
+            c.OnPointerDown();
+        else
+            c.OnPointerUp();
+    });
 }
 
 }  // namespace
