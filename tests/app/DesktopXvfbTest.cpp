@@ -348,7 +348,7 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
     const std::string shot = dir / "window.png";
     render::Image image;
     // The boot has handed over to the level once Boat A shows at its place.
-    auto [ax, ay] = at(0.0f, 0.75f);
+    const int ax = at(0.0f, 0.75f).first, ay = at(0.0f, 0.75f).second;
     ASSERT_TRUE(g.WaitForPicture(
         x, shot, image, [&](const render::Image& i) { return i.At(ax, ay).Near(boat, 8); }))
         << "level 1 never showed its boats; the game said: " << ReadFile(dir.path / "stderr");
@@ -359,7 +359,8 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
     };
     for (Swipe s :
          {Swipe{3.0f, 2.25f, -12, 0}, Swipe{0.75f, 3.0f, 0, 12}, Swipe{0.0f, 0.75f, 12, 0}}) {
-        auto [px, py] = at(s.x, s.z);
+        // Plain names, not a structured binding: the lambda below captures them.
+        const int px = at(s.x, s.z).first, py = at(s.x, s.z).second;
         g.Drag(px, py, s.dx, s.dy);
         // The boat has left the harbour once its lane, from its place to the window's edge, shows
         // no boat: then it is out of the next boat's way. Waiting for that, not for a fixed time,
