@@ -12,6 +12,7 @@
 //     SceneRequests     scenes and the loads and unloads asked for             WorldScenes.cpp
 //     RoutineScheduler  the routines and their waits                           WorldRoutines.cpp
 //     InputPhase        touches, the pointer and the application's events      WorldInput.cpp
+//   FrameClock is the frame's time, advanced by Engine::Step and reached through Time.
 //   The operations are World's members: a concern reaches the others (a scene load destroys
 //   objects; destroying a component stops its routines) through the one World.
 // - Objects live in one vector in creation order; searches walk it, so they are deterministic.
