@@ -70,8 +70,8 @@ std::optional<LevelPlan> PlanLevel(const std::string& scene, const std::filesyst
     return plan;
 }
 
-bool BoardIsStill() {
-    for (const auto& ref : LevelManager::Instance()->boatMovements)
+bool BoardIsStill(const LevelManager& board) {
+    for (const auto& ref : board.boatMovements)
         if (const BoatMovement* b = ref.Get())
             if (b->isMove || b->canMoveToPath) return false;
     return engine::Tween::RunningCount() == 0;
@@ -173,7 +173,8 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
                            std::to_string(kMaxFramesPerLevel) + " frames";
             return false;
         }
-        if (LevelManager::IsNull() || !BoardIsStill()) return true;
+        const LevelManager* board = LevelManager::Find();
+        if (!board || !BoardIsStill(*board)) return true;
         const GameManager* made = engine::SceneObject::FindObjectOfType<GameManager>();
         const int left = made ? made->countComplete : 0;
         if (left >= play.plan->required) {
@@ -199,7 +200,7 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
         }
         const tools::SolverMove& move = play.plan->moves[play.next];
         const BoatMovement* boat = nullptr;
-        for (const auto& ref : LevelManager::Instance()->boatMovements)
+        for (const auto& ref : board->boatMovements)
             if (ref && ref->Owner().Name() == move.boatName) boat = ref.Get();
         if (!boat) {
             play.failure = play.scene + ": " + move.boatName + " is not on the board to swipe";

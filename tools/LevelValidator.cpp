@@ -153,11 +153,12 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
     if (harbours.empty()) check.Add("", "no harbour area: no object has the tag ParkArena");
     if (harbours.size() > 1) check.Add(harbours[1].Name(), "a second harbour area (tag ParkArena)");
     if (finishes.empty()) check.Add("", "no finish: no object has the tag Complete");
-    if (LevelManager::IsNull()) {
+    const LevelManager* found = LevelManager::Find();
+    if (!found) {
         check.Add("", "no board: no object has a LevelManager");
         return check.problems;
     }
-    LevelManager& board = *LevelManager::Instance();
+    const LevelManager& board = *found;
 
     std::vector<BoatMovement*> boats = engine::SceneObject::FindObjectsOfType<BoatMovement>();
     for (BoatMovement* b : boats) {
