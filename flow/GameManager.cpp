@@ -145,9 +145,8 @@ void GameManager::NextLevel() {
 void GameManager::CheckCompleteLevel() {
     const int level = dataCreatePlayer.currentLevel;
     const LevelElement* row = nullptr;
-    std::shared_ptr<const LevelData> table;
-    if (LoadResourcesController* loader = LoadResourcesController::Instance())
-        table = loader->LoadLevelData();
+    const std::shared_ptr<const LevelData> table =
+        LoadResourcesController::Instance()->LoadLevelData();
     if (table)
         for (const LevelElement& e : table->levelElements)
             if (e.level == level) {
@@ -162,8 +161,7 @@ void GameManager::CheckCompleteLevel() {
     }
 
     if (AdsManager* ads = AdsManager::Instance()) ads->RequestInterstitial();
-    if (EventDispatcher* dispatcher = EventDispatcher::Instance())
-        dispatcher->PostEvent(EventID::LevelComplete, this);
+    EventDispatcher::Instance()->PostEvent(EventID::LevelComplete, this);
     if (BaseTracking* tracking = BaseTracking::Instance())
         if (auto* firebase = tracking->firebase()) firebase->CompleteLevel(std::to_string(level));
 }

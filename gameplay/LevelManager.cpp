@@ -180,11 +180,11 @@ engine::SceneObject* LevelManager::SpawnEffect(const std::shared_ptr<engine::Pre
                                                engine::Vector3 position,
                                                engine::Quaternion rotation) {
     if (!effect) return nullptr;
-    SmartPool* pool = SmartPool::Instance();
+    // The board's effects come from the scene's pool, made by the board's first effect.
+    SmartPool& pool = *SmartPool::Instance();
     engine::SceneObject* pattern = TemplateOf(effect);
-    if (!pool || !pattern) return nullptr;
-    engine::SceneObject* container = pool->Init(pattern, SmartPool::DEFAULT_POOL_SIZE);
-    engine::SceneObject& copy = pool->Spawn(*pattern, position, rotation);
+    engine::SceneObject* container = pool.Init(pattern, SmartPool::DEFAULT_POOL_SIZE);
+    engine::SceneObject& copy = pool.Spawn(*pattern, position, rotation);
     // A copy that was attached to something when it went back returns to its pool's container.
     if (container && copy.GetTransform().Parent() != &container->GetTransform())
         copy.GetTransform().SetParent(&container->GetTransform(), true);
@@ -201,6 +201,9 @@ void LevelManager::TakeBackAfter(engine::SceneObject& copy, float seconds) {
         auto it = spawnSerial_.find(out->GetInstanceID());
         if (it == spawnSerial_.end() || it->second != serial) return;  // spawned again since
         spawnSerial_.erase(it);
-        if (SmartPool* pool = SmartPool::Instance()) pool->Despawn(*out);
+        if (SmartPool* pool = SmartPool::Find())
+            pool->Despawn(*out);
+        else
+            out->SetActive(false);  // its pool went with the scene's pool service
     });
 }
