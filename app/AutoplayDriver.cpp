@@ -18,6 +18,7 @@
 #include "engine/Tween.h"
 #include "flow/GameManager.h"
 #include "gameplay/LevelManager.h"
+#include "player/UtilityGame.h"
 #include "tools/LevelSolver.h"
 
 namespace harbour {
@@ -64,7 +65,7 @@ std::optional<LevelPlan> PlanLevel(const std::string& scene, const std::filesyst
     plan.required = r.required;
     plan.moves = r.moves;
     for (const tools::SolverMove& m : r.moves) {
-        const float a = m.swipeAngle * 3.1415927f / 180.0f;
+        const float a = m.swipeAngle * engine::kPi / 180.0f;
         plan.drags.push_back((right * std::cos(a) + up * std::sin(a)) * kSwipeLength);
     }
     return plan;
@@ -122,7 +123,8 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
 
     // Every level the run reaches, solved once.
     std::map<std::string, LevelPlan> plans;
-    for (int i = 0, n = first; i < levels && plans.size() < 6; ++i) {
+    for (int i = 0, n = first;
+         i < levels && plans.size() < static_cast<std::size_t>(UtilityGame::MaxLevel); ++i) {
         const std::string scene = GameManager::LevelSceneName(n);
         if (!plans.count(scene)) {
             std::string why;
@@ -133,7 +135,7 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
             }
             plans.emplace(scene, std::move(*plan));
         }
-        n = std::min(n + 1, 6);
+        n = std::min(n + 1, UtilityGame::MaxLevel);
     }
 
     struct Play {

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "engine/Device.h"
+#include "engine/Preferences.h"
 
 namespace harbour {
 
@@ -51,7 +52,7 @@ struct ScratchFolder {
 std::filesystem::path ContentRoot();
 
 // The preferences file's name inside the data folder.
-inline constexpr const char* kSavedDataFile = "prefs.json";
+inline constexpr const char* kSavedDataFile = engine::Preferences::kFileName;
 
 // ---- inside a run (after engine::Engine::Start)
 

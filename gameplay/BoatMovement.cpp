@@ -6,6 +6,7 @@
 #include "engine/Tween.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/PathMove.h"
+#include "gameplay/Tags.h"
 #include "sound/SoundManager.h"
 
 HARBOUR_ENUM(Direction, {"Horizontal", Direction::Horizontal}, {"Vertical", Direction::Vertical});
@@ -70,12 +71,12 @@ void BoatMovement::UpdateStatus() {
 }
 
 void BoatMovement::SailStraight(float step) {
-    // Toward the point one unit ahead: a step never exceeds one world unit, however long the
-    // frame, so the physics sees every obstacle at least one unit thick along the way.
+    // Toward the point one step limit ahead: a step never exceeds kMaxStep, however long the
+    // frame, so the physics sees every obstacle at least that thick along the way.
     engine::Transform& t = GetTransform();
     const engine::Vector3 position = t.Position();
-    t.SetPosition(
-        engine::Vector3::MoveTowards(position, position + directionMove.Normalized(), step));
+    t.SetPosition(engine::Vector3::MoveTowards(
+        position, position + directionMove.Normalized() * kMaxStep, step));
 }
 
 void BoatMovement::FollowCourse(float step) {
@@ -150,7 +151,7 @@ void BoatMovement::ResetToRest() {
 // ---------------------------------------------------------------- contacts and feedback
 
 void BoatMovement::OnTriggerEnter(engine::Collider& other) {
-    if (other.CompareTag("Block")) {
+    if (other.CompareTag(Tags::Block)) {
         LevelManager* board = LevelManager::Find();
         if (isMove && board) board->ShowEmoji(other.GetTransform().Position());
         Velkor::Sound::SoundManager::PlaySound(SoundName::Collision);
@@ -161,7 +162,7 @@ void BoatMovement::OnTriggerEnter(engine::Collider& other) {
             board->SpawnEffect(impact, other.ClosestPointOnBounds(GetTransform().Position()),
                                engine::Quaternion::Identity());
     }
-    if (other.CompareTag("Point"))
+    if (other.CompareTag(Tags::Point))
         if (auto* marker = other.GetComponent<PathMove>()) TakeCourse(*marker);
 }
 

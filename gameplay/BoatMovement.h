@@ -33,6 +33,10 @@ class BoatMovement : public engine::Component {
   public:
     using Waypoint = engine::Ref<engine::SceneObject>;
 
+    // The longest step a sailing boat takes in one frame, in world units, however long the frame:
+    // level content makes every volume a boat must see at least this thick along its way.
+    static constexpr float kMaxStep = 1.0f;
+
     engine::Ref<engine::Collider> collider;  // the boat's own volume, taken when it starts
     engine::Ref<engine::Buoyancy> buoyancy;  // the bobbing effect, taken when it starts
     engine::Vector3 directionMove;           // world direction of straight sailing

@@ -101,7 +101,7 @@ void LevelManager::CalculateAngle() {
     const float dy = finalTouchPosition.y - firstTouchPosition.y;
     const float dx = finalTouchPosition.x - firstTouchPosition.x;
     if (std::fabs(dy) > swipeResist || std::fabs(dx) > swipeResist) {
-        swipeAngle = std::atan2(dy, dx) * 180.0f / 3.1415927f;
+        swipeAngle = std::atan2(dy, dx) * 180.0f / engine::kPi;
         SetDirectionMove();
     }
 }

@@ -1,6 +1,7 @@
 #include "gameplay/OutParkArena.h"
 
 #include "gameplay/LevelManager.h"
+#include "gameplay/Tags.h"
 #include "sound/SoundManager.h"
 
 HARBOUR_COMPONENT(OutParkArena) {
@@ -8,9 +9,9 @@ HARBOUR_COMPONENT(OutParkArena) {
 }
 
 void OutParkArena::OnTriggerExit(engine::Collider& other) {
-    if (other.CompareTag("ParkArena"))
+    if (other.CompareTag(Tags::ParkArena))
         if (BoatMovement* boat = boatMovement.Get()) boat->LeaveHarbour();
-    if (other.CompareTag("Complete")) {
+    if (other.CompareTag(Tags::Complete)) {
         engine::Transform& root = GetTransform().Root();
         if (LevelManager* board = LevelManager::Find()) {
             board->ShowEmojiComplete(root);

@@ -14,6 +14,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/Tween.h"
+#include "flow/GameManager.h"
 #include "gameplay/BoatMovement.h"
 #include "gameplay/LevelManager.h"
 
@@ -189,7 +190,7 @@ std::string SolverMove::Describe() const {
 }
 
 std::optional<int> LevelNumberOf(const std::string& scene) {
-    const std::string prefix = "Level";
+    const std::string prefix = GameManager::LEVEL_SCENE_PREFIX;
     if (scene.size() <= prefix.size() || scene.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
     int n = 0;
