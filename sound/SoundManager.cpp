@@ -11,7 +11,6 @@
 #include <string>
 
 #include "data/LoadResourcesController.h"
-#include "data/SoundData.h"
 #include "engine/Engine.h"
 #include "engine/Errors.h"
 #include "engine/Fields.h"
@@ -19,6 +18,7 @@
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "sound/SoundData.h"
 
 namespace Velkor::Sound {
 
