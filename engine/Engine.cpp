@@ -262,8 +262,14 @@ void Engine::Step() {
     mark(Phase::LateUpdate);
 
     // 8. Present: the frame's audio is mixed; renderers fill the draw list; the platform gets
-    //    both.
-    AudioMixer::MixFrame(w.frameAudio, w.unscaledDeltaTime, w.platform->AudioSampleRate());
+    //    both. A platform that wants no sound gets none, the voices moved on all the same; one
+    //    that wants no picture gets an empty list.
+    if (w.platform->WantsAudio()) {
+        AudioMixer::MixFrame(w.frameAudio, w.unscaledDeltaTime, w.platform->AudioSampleRate());
+    } else {
+        AudioMixer::AdvanceFrame(w.unscaledDeltaTime, w.platform->AudioSampleRate());
+        w.frameAudio.clear();
+    }
     if (w.platform->WantsPicture())
         BuildFramePicture(w.drawList, w.screenSize);  // what the frame shows: see FramePicture.h
     else
