@@ -208,9 +208,13 @@ void Engine::Step() {
 
     // 2. Components that have not started, in creation order. Disabled ones wait.
     if (!w.startQueue.empty()) {
-        std::vector<Component*> queue;
+        // Components that wait (disabled ones) come back every frame: the lists are kept from
+        // frame to frame, so waiting allocates nothing.
+        thread_local std::vector<Component*> queue;
+        thread_local std::vector<std::pair<Component*, std::uint64_t>> pending;
+        queue.clear();
+        pending.clear();
         std::swap(queue, w.startQueue);
-        std::vector<std::pair<Component*, std::uint64_t>> pending;
         for (auto* c : queue)
             if (c) pending.emplace_back(c, c->GetInstanceID());
         // Plain names, not a structured binding: the hook lambdas below capture them.

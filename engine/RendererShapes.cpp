@@ -31,8 +31,9 @@ bool ShapeRenderer::SameShape() {
                                Diff(k.fill, fillColor) | Diff(k.outline, outlineColor) |
                                Diff(k.outlineWidth, outlineWidth) | Diff(k.offset, offset) |
                                Diff(k.rotation, rotation);
+    if (diff == 0) return true;
     k = {layer, order, fillColor, outlineColor, outlineWidth, offset, rotation};
-    return diff == 0;
+    return false;
 }
 
 DrawItem& ShapeRenderer::Start(DrawSink& sink, const GroundPlacement& at, DrawShape shape) const {
@@ -97,14 +98,16 @@ bool PolygonRenderer::SameInputs(const DrawContext&) {
 
 bool RoundRectRenderer::SameInputs(const DrawContext&) {
     const std::uint32_t diff = Diff(keptSize_, size) | Diff(keptCornerRadius_, cornerRadius);
-    keptSize_ = size;
-    keptCornerRadius_ = cornerRadius;
+    if (diff != 0) {
+        keptSize_ = size;
+        keptCornerRadius_ = cornerRadius;
+    }
     return SameShape() && diff == 0;
 }
 
 bool EllipseRenderer::SameInputs(const DrawContext&) {
     const std::uint32_t diff = Diff(keptSize_, size);
-    keptSize_ = size;
+    if (diff != 0) keptSize_ = size;
     return SameShape() && diff == 0;
 }
 
@@ -112,7 +115,7 @@ bool LineStripRenderer::SameInputs(const DrawContext&) {
     Settings& k = kept_;
     const std::uint32_t diff = Diff(k.layer, layer) | Diff(k.order, order) | Diff(k.color, color) |
                                Diff(k.width, width) | Diff(k.worldSpace, worldSpace);
-    k = {layer, order, color, width, worldSpace};
+    if (diff != 0) k = {layer, order, color, width, worldSpace};
     return Keep(keptPoints_, points) && diff == 0;
 }
 
