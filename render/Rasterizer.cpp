@@ -334,18 +334,20 @@ void Rasterizer::MergeDamage(int width, int height) {
     if (2 * area > static_cast<long long>(width) * height) damage_.assign(1, {0, 0, width, height});
 }
 
-// Paints next_ over the damage: clears it (unless the first item covers the picture) and draws
-// every item that reaches it, in order. With `clip`, drawing stays inside the damage boxes;
-// without, the damage is all the target holds.
+// Paints next_ over the damage, one box at a time: clears the box (unless the first item covers
+// the picture) and draws every item that reaches it, in order, clipped to the box when `clip`
+// (an item that reaches several boxes is drawn in each, the boxes being disjoint); without, the
+// damage is one box, all the target holds.
+//
+// Cairo draws a shape that a box's edge cuts as it draws it whole but for one thing: in a row
+// where a sloped edge of the shape lies outside the box, the box's straight edge stands in for
+// it, and the row may then be taken whole where it was sampled finely. Where a shape's own
+// sub-paths overlap (a course's joints), such a pixel can come out a few steps of 255 apart from
+// a full redraw's: the same to the eye (tests/render hold both to that).
 void Rasterizer::Paint(cairo_surface_t* target, const Geometry& g, bool clip) {
     cairo_t* cr = cairo_create(target);
-    if (clip) {
-        for (const PixelBox& b : damage_) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
-        cairo_clip(cr);
-    }
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-
     // The water under a level usually covers the screen: clearing first would paint every
     // pixel twice.
     const bool covered =
@@ -353,47 +355,56 @@ void Rasterizer::Paint(cairo_surface_t* target, const Geometry& g, bool clip) {
         FillCoversPicture(next_[0].item,
                           next_[0].item.space == DrawSpace::World ? g.world : g.screen, g.width,
                           g.height);
-    if (!covered) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        SetSource(cr, g.clear);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    }
-    auto damaged = [this](const PixelBox& box) {
-        return std::any_of(damage_.begin(), damage_.end(),
-                           [&](const PixelBox& b) { return b.Overlaps(box); });
-    };
-    const bool part = damage_.size() != 1 || damage_[0] != PixelBox{0, 0, g.width, g.height};
-    for (const Placed& p : next_) {
-        if (p.box.Empty() || !damaged(p.box)) continue;
-        if (p.item.shape == DrawShape::Text) {
-            PaintText(cr, p.item, g);
-            continue;
+    for (const PixelBox& box : damage_) {
+        cairo_save(cr);
+        if (clip) {
+            cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+            cairo_clip(cr);
         }
-        const cairo_matrix_t& m = p.item.space == DrawSpace::World ? g.world : g.screen;
-        cairo_set_matrix(cr, &m);
-        if (p.item.shape == DrawShape::Polyline && part) {
-            // A course crosses much of the picture; only its segments that reach the damage are
-            // drawn (each costs as much as a small shape).
-            const auto& q = p.item.points;
-            const double d = p.item.lineWidth / 2.0;
-            PaintShape(cr, p.item, [&](std::size_t i) {
-                return damaged(
-                    DeviceBox(m, std::min(q[i].x, q[i + 1].x) - d, std::min(q[i].y, q[i + 1].y) - d,
-                              std::max(q[i].x, q[i + 1].x) + d, std::max(q[i].y, q[i + 1].y) + d,
-                              kShapeMargin, g.width, g.height));
-            });
-        } else {
-            PaintShape(cr, p.item);
+        if (!covered) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            SetSource(cr, g.clear);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         }
+        for (const Placed& p : next_)
+            if (box.Overlaps(p.box)) PaintItem(cr, p.item, g, clip ? &box : nullptr);
+        cairo_restore(cr);
     }
-
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_flush(target);
     if (status != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error(std::string("Render: drawing failed: ") +
                                  cairo_status_to_string(status));
+}
+
+void Rasterizer::PaintItem(cairo_t* cr, const DrawItem& item, const Geometry& g,
+                           const PixelBox* clip) {
+    if (item.shape == DrawShape::Text) {
+        PaintText(cr, item, g);
+        return;
+    }
+    const cairo_matrix_t& m = item.space == DrawSpace::World ? g.world : g.screen;
+    cairo_set_matrix(cr, &m);
+    if (item.shape != DrawShape::Polyline || !clip) {
+        PaintShape(cr, item);
+        return;
+    }
+    // A course crosses much of the picture: only its segments that reach the clip are drawn
+    // (each costs as much as a small shape), and none at all when none does.
+    const auto& q = item.points;
+    const double d = item.lineWidth / 2.0;
+    segments_.resize(q.size() - 1);
+    bool any = false;
+    for (std::size_t i = 0; i + 1 < q.size(); ++i) {
+        segments_[i] = clip->Overlaps(
+            DeviceBox(m, std::min(q[i].x, q[i + 1].x) - d, std::min(q[i].y, q[i + 1].y) - d,
+                      std::max(q[i].x, q[i + 1].x) + d, std::max(q[i].y, q[i + 1].y) + d,
+                      kShapeMargin, g.width, g.height));
+        any = any || segments_[i];
+    }
+    if (any) PaintShape(cr, item, [this](std::size_t i) { return segments_[i] != 0; });
 }
 
 void Rasterizer::PaintShape(cairo_t* cr, const DrawItem& item,

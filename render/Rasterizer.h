@@ -21,8 +21,9 @@
 // may touch, and the picture it drew. A frame with the same screen, clear colour and view
 // repaints only where an item differs from the last frame's (the old item's pixels and the new
 // one's), every item that reaches there in drawing order, clipped to it; the rest of the picture
-// stays. A frame as the last repaints nothing. Damage() says what changed. The picture and the
-// statistics are always those of a full redraw.
+// stays. A frame as the last repaints nothing. Damage() says what changed. The statistics are
+// always those of a full redraw, and so is the picture, to the eye: a shape cut by a repainted
+// box's edge may come out a few steps of 255 apart at the odd pixel (see Paint).
 #include <functional>
 #include <vector>
 
@@ -119,6 +120,9 @@ class Rasterizer {
     void PlaceAll(const engine::DrawList& list, const Geometry& g, bool follows);
     void MergeDamage(int width, int height);
     void Paint(cairo_surface_t* target, const Geometry& g, bool clip);
+    // `clip`: the box the drawing is bounded by, when it is not the whole picture.
+    void PaintItem(cairo_t* cr, const engine::DrawItem& item, const Geometry& g,
+                   const PixelBox* clip);
     // A line strip draws only the segments `segments` wants, when it is given.
     void PaintShape(cairo_t* cr, const engine::DrawItem& item,
                     const std::function<bool(std::size_t)>& segments = {});
@@ -135,6 +139,7 @@ class Rasterizer {
     bool lastShown_ = false;
     std::vector<Placed> next_;  // this frame's, while it is placed
     std::vector<PixelBox> damage_;
+    std::vector<char> segments_;  // of a line strip drawn clipped: which reach the clip
 };
 
 }  // namespace render
