@@ -60,8 +60,8 @@ TEST(ScreenshotTest, ABandAtATimeDrawsThePixelsOfTheWholePicture) {
             EXPECT_EQ(band.firstRow, next);
             EXPECT_EQ(band.pictureHeight, want.Height());
             for (int y = 0; y < band.rows; ++y)
-                band.pixels.CopyRowRgba(y, &got[static_cast<std::size_t>(band.firstRow + y) *
-                                                want.Width() * 4]);
+                band.pixels.CopyRowRgba(
+                    y, &got[static_cast<std::size_t>(band.firstRow + y) * want.Width() * 4]);
             next += band.rows;
         });
         EXPECT_EQ(next, want.Height());
@@ -122,7 +122,7 @@ TEST(ScreenshotTest, APngWriterTakesExactlyItsRowsOfItsWidth) {
     EXPECT_THROW(png.WriteRows(band, 11), engine::ArgumentException);  // more than the band has
     png.WriteRows(band, 10);
     EXPECT_THROW(png.WriteRows(band, 6), engine::ArgumentException);  // more than are left
-    EXPECT_THROW(png.Finish(), std::runtime_error);                  // five rows missing
+    EXPECT_THROW(png.Finish(), std::runtime_error);                   // five rows missing
     png.WriteRows(band, 5);
     EXPECT_GT(png.Finish().size(), 8u);
     EXPECT_THROW(render::PngWriter(0, 10, true), engine::ArgumentException);
