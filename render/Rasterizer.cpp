@@ -137,7 +137,7 @@ struct Rasterizer::Geometry {
     bool worldDrawable = false;    // false: the view flattens the plane
 };
 
-Rasterizer::Rasterizer() = default;
+Rasterizer::Rasterizer() : text_(ThreadTypesetter()) {}
 Rasterizer::~Rasterizer() = default;
 
 Rasterizer::Geometry Rasterizer::Begin(const engine::DrawList& list) {

@@ -96,7 +96,7 @@ class Rasterizer {
 
     const Image& Frame() const { return image_; }
     const FrameStats& Stats() const { return stats_; }
-    Typesetter& Text() { return text_; }
+    Typesetter& Text() { return text_; }  // the thread's (see ThreadTypesetter)
 
   private:
     // A frame's item in drawing order as the rasteriser placed it.
@@ -129,7 +129,7 @@ class Rasterizer {
     void PaintText(cairo_t* cr, const engine::DrawItem& item, const Geometry& g);
 
     Image image_;
-    Typesetter text_;
+    Typesetter& text_;
     FrameStats stats_;
     std::vector<std::uint32_t> sorted_;  // item indices in drawing order
 
