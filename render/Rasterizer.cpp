@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <sstream>
 #include <stdexcept>
@@ -189,18 +190,33 @@ const Image& Rasterizer::Draw(const engine::DrawList& list) {
     const PixelBox whole{0, 0, g.width, g.height};
     if (follows) {
         MergeDamage(g.width, g.height);
+        if (lead_ < backgroundItems_) backgroundItems_ = 0;  // an item under it changed
     } else {
         if (image_.Width() != g.width || image_.Height() != g.height)
             image_ = Image(g.width, g.height);
         damage_.assign(1, whole);
+        background_ = Image();
+        backgroundItems_ = 0;
     }
-    if (!damage_.empty()) Paint(image_.Surface(), g, damage_[0] != whole);
+    const bool part = !damage_.empty() && damage_[0] != whole;
+    // Items that stayed as they were for two frames in a row, under the ones that change, are
+    // likely to stay so: their picture is drawn once and the damage copied from it.
+    const std::size_t steady = follows ? std::min(lead_, lastLead_) : 0;
+    if (part && backgroundItems_ == 0 && steady > 0) {
+        if (background_.Width() != g.width || background_.Height() != g.height)
+            background_ = Image(g.width, g.height);
+        Paint(background_.Surface(), g, {whole}, false, 0, steady);
+        backgroundItems_ = steady;
+    }
+    if (!damage_.empty())
+        Paint(image_.Surface(), g, damage_, part, part ? backgroundItems_ : 0, next_.size());
 
     last_.swap(next_);
     stats_ = {};
     for (const Placed& p : last_) stats_ += p.counts;
     lastSetup_ = setup;
     lastShown_ = true;
+    lastLead_ = follows ? lead_ : 0;
     return image_;
 }
 
@@ -220,11 +236,9 @@ void Rasterizer::DrawInBands(const engine::DrawList& list, int bandRows,
         // The band's first row is the picture's row `top`: items are placed as in the whole
         // picture and land in the band shifted by a whole number of rows, pixel for pixel.
         cairo_surface_set_device_offset(band.Surface(), 0, -top);
-        damage_.assign(1, {0, top, g.width, rows});
-        Paint(band.Surface(), g, false);
+        Paint(band.Surface(), g, {{0, top, g.width, rows}}, false, 0, next_.size());
         take({band, top, rows, g.height});
     }
-    damage_.clear();
     last_.swap(next_);
 }
 
@@ -243,15 +257,18 @@ void Rasterizer::PlaceAll(const engine::DrawList& list, const Geometry& g, bool 
         if (!last_[j].box.Empty()) damage_.push_back(last_[j].box);
     };
     auto same = [&](std::size_t i, std::size_t j) { return items[sorted_[i]] == last_[j].item; };
+    lead_ = 0;
     if (!follows) {
         for (std::size_t i = 0; i < n; ++i) Place(items[sorted_[i]], g, next_[i]);
         return;
     }
     if (n == m) {  // item by item: the common case of things that moved or changed colour
+        lead_ = n;
         for (std::size_t i = 0; i < n; ++i) {
             if (same(i, i)) {
                 std::swap(next_[i], last_[i]);
             } else {
+                lead_ = std::min(lead_, i);
                 gone(i);
                 place(i);
             }
@@ -266,6 +283,7 @@ void Rasterizer::PlaceAll(const engine::DrawList& list, const Geometry& g, bool 
     for (std::size_t i = 0; i < lead; ++i) std::swap(next_[i], last_[i]);
     for (std::size_t i = n - tail; i < n; ++i) std::swap(next_[i], last_[i + m - n]);
     for (std::size_t i = lead; i < n - tail; ++i) place(i);
+    lead_ = lead;
 }
 
 void Rasterizer::Place(const DrawItem& item, const Geometry& g, Placed& out) {
@@ -334,28 +352,46 @@ void Rasterizer::MergeDamage(int width, int height) {
     if (2 * area > static_cast<long long>(width) * height) damage_.assign(1, {0, 0, width, height});
 }
 
-// Paints next_ over the damage, one box at a time: clears the box (unless the first item covers
-// the picture) and draws every item that reaches it, in order, clipped to the box when `clip`
-// (an item that reaches several boxes is drawn in each, the boxes being disjoint); without, the
-// damage is one box, all the target holds.
+// Paints items [from, to) of next_ over `boxes`, one box at a time, and every one of them that
+// reaches the box, in order, clipped to the box when `clip` (an item that reaches several boxes
+// is drawn in each, the boxes being disjoint); without, there is one box, all the target holds.
+// From the first item, the box is cleared first (unless that item covers the picture); from a
+// later one, the box is copied from the background, the picture of the items before it.
 //
 // Cairo draws a shape that a box's edge cuts as it draws it whole but for one thing: in a row
 // where a sloped edge of the shape lies outside the box, the box's straight edge stands in for
 // it, and the row may then be taken whole where it was sampled finely. Where a shape's own
 // sub-paths overlap (a course's joints), such a pixel can come out a few steps of 255 apart from
 // a full redraw's: the same to the eye (tests/render hold both to that).
-void Rasterizer::Paint(cairo_surface_t* target, const Geometry& g, bool clip) {
+void Rasterizer::Paint(cairo_surface_t* target, const Geometry& g,
+                       const std::vector<PixelBox>& boxes, bool clip, std::size_t from,
+                       std::size_t to) {
+    if (from > 0) {
+        cairo_surface_flush(target);
+        cairo_surface_flush(background_.Surface());
+        unsigned char* out = cairo_image_surface_get_data(target);
+        const std::uint8_t* in = background_.Data();
+        const int stride = background_.Stride();
+        for (const PixelBox& b : boxes) {
+            for (int y = b.y; y < b.y + b.height; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * stride + b.x * 4;
+                std::memcpy(out + at, in + at, static_cast<std::size_t>(b.width) * 4);
+            }
+            cairo_surface_mark_dirty_rectangle(target, b.x, b.y, b.width, b.height);
+        }
+    }
     cairo_t* cr = cairo_create(target);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     // The water under a level usually covers the screen: clearing first would paint every
     // pixel twice.
     const bool covered =
-        !next_.empty() && !next_[0].box.Empty() && next_[0].item.shape != DrawShape::Text &&
-        FillCoversPicture(next_[0].item,
-                          next_[0].item.space == DrawSpace::World ? g.world : g.screen, g.width,
-                          g.height);
-    for (const PixelBox& box : damage_) {
+        from > 0 ||
+        (!next_.empty() && !next_[0].box.Empty() && next_[0].item.shape != DrawShape::Text &&
+         FillCoversPicture(next_[0].item,
+                           next_[0].item.space == DrawSpace::World ? g.world : g.screen, g.width,
+                           g.height));
+    for (const PixelBox& box : boxes) {
         cairo_save(cr);
         if (clip) {
             cairo_rectangle(cr, box.x, box.y, box.width, box.height);
@@ -367,8 +403,8 @@ void Rasterizer::Paint(cairo_surface_t* target, const Geometry& g, bool clip) {
             cairo_paint(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         }
-        for (const Placed& p : next_)
-            if (box.Overlaps(p.box)) PaintItem(cr, p.item, g, clip ? &box : nullptr);
+        for (std::size_t i = from; i < to; ++i)
+            if (box.Overlaps(next_[i].box)) PaintItem(cr, next_[i].item, g, clip ? &box : nullptr);
         cairo_restore(cr);
     }
     cairo_status_t status = cairo_status(cr);

@@ -21,9 +21,11 @@
 // may touch, and the picture it drew. A frame with the same screen, clear colour and view
 // repaints only where an item differs from the last frame's (the old item's pixels and the new
 // one's), every item that reaches there in drawing order, clipped to it; the rest of the picture
-// stays. A frame as the last repaints nothing. Damage() says what changed. The statistics are
-// always those of a full redraw, and so is the picture, to the eye: a shape cut by a repainted
-// box's edge may come out a few steps of 255 apart at the odd pixel (see Paint).
+// stays. The items under the first one that changes, once they have stayed as they were for two
+// frames, are drawn once into a background picture, and the damage is copied from it before the
+// items above are drawn again. A frame as the last repaints nothing. Damage() says what changed.
+// The statistics are always those of a full redraw, and so is the picture, to the eye: a shape cut
+// by a repainted box's edge may come out a few steps of 255 apart at the odd pixel (see Paint).
 #include <functional>
 #include <vector>
 
@@ -119,7 +121,8 @@ class Rasterizer {
     void PlaceText(const engine::DrawItem& item, const Geometry& g, Placed& out);
     void PlaceAll(const engine::DrawList& list, const Geometry& g, bool follows);
     void MergeDamage(int width, int height);
-    void Paint(cairo_surface_t* target, const Geometry& g, bool clip);
+    void Paint(cairo_surface_t* target, const Geometry& g, const std::vector<PixelBox>& boxes,
+               bool clip, std::size_t from, std::size_t to);
     // `clip`: the box the drawing is bounded by, when it is not the whole picture.
     void PaintItem(cairo_t* cr, const engine::DrawItem& item, const Geometry& g,
                    const PixelBox* clip);
@@ -138,7 +141,13 @@ class Rasterizer {
     Setup lastSetup_;
     bool lastShown_ = false;
     std::vector<Placed> next_;  // this frame's, while it is placed
+    std::size_t lead_ = 0;      // how many of its first items are as the last frame's were
+    std::size_t lastLead_ = 0;  // the same of the last frame
     std::vector<PixelBox> damage_;
+    // The picture of the first backgroundItems_ items, which every frame since it was drawn
+    // began with (none when 0).
+    Image background_;
+    std::size_t backgroundItems_ = 0;
     std::vector<char> segments_;  // of a line strip drawn clipped: which reach the clip
 };
 
