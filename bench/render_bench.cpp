@@ -530,8 +530,9 @@ void BM_RasterizeBesideAPlainCairoProgram(benchmark::State& state) {
     const Color waters[2] = {frames[0].items[0].fill, frames[1].items[0].fill};
     render::Rasterizer r;
     PlainCairoProgram peer(scene);
-    r.Draw(frames[0]);
-    peer.Draw(waters[0]);
+    // The last frame drawn is never the one drawn next, so each is drawn whole.
+    r.Draw(frames[1]);
+    peer.Draw(waters[1]);
     const int differing = DifferingPixels(r.Frame(), peer.Surface(), 64);
     state.counters["differing_pixels"] = differing;
     if (differing > kScreen.x * kScreen.y / 1000) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -29,6 +30,10 @@ struct PngWriter::State {
     std::vector<std::uint8_t> row;    // one row as the file holds it
     std::vector<std::uint8_t> bytes;  // the file so far
     char error[256] = {};             // libpng's word on a failure
+
+    ~State() {
+        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    }
 };
 
 namespace {
@@ -96,9 +101,7 @@ PngWriter::PngWriter(int width, int height, bool opaque) : s_(std::make_unique<S
                                  (*s_->error ? s_->error : "out of memory"));
 }
 
-PngWriter::~PngWriter() {
-    if (s_->png) png_destroy_write_struct(&s_->png, s_->info ? &s_->info : nullptr);
-}
+PngWriter::~PngWriter() = default;
 
 void PngWriter::WriteRows(const Image& band, int rows) {
     State& s = *s_;
