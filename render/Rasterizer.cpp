@@ -447,10 +447,26 @@ void Rasterizer::PaintShape(cairo_t* cr, const DrawItem& item,
                             const std::function<bool(std::size_t)>& segments) {
     const bool outline = item.stroke.a > 0 && item.lineWidth > 0;
     if (item.shape == DrawShape::Polyline) {
+        // Cairo's own stroke: a band filled instead costs as much here (the time goes into
+        // scanning the strip's rows, not into its outline), so nothing is gained by it. Only the
+        // segments wanted are stroked, each run of them a sub-path of one stroke, so that where
+        // runs meet or cross a see-through line still blends once; a run's round end lies
+        // within the strip.
         if (!outline) return;
         SetSource(cr, item.stroke);
-        PathStripBand(cr, item.points, item.lineWidth / 2.0, segments);
-        cairo_fill(cr);
+        const auto& p = item.points;
+        bool open = false;
+        for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+            if (segments && !segments(i)) {
+                open = false;
+                continue;
+            }
+            if (!open) cairo_move_to(cr, p[i].x, p[i].y);
+            cairo_line_to(cr, p[i + 1].x, p[i + 1].y);
+            open = true;
+        }
+        cairo_set_line_width(cr, item.lineWidth);
+        cairo_stroke(cr);
         return;
     }
     auto path = [&] {

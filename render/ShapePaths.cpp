@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace render {
 
@@ -148,71 +147,6 @@ bool PathOutlineBand(cairo_t* cr, const DrawItem& item, Contours band) {
             return PathPolygonRing(cr, item.points, d, band);
         default:
             return false;
-    }
-}
-
-void PathStripBand(cairo_t* cr, const std::vector<Vector2>& p, double d,
-                   const std::function<bool(std::size_t)>& wanted) {
-    // The strip is its segments swept by a disc. Where every segment is at least the disc's
-    // radius long, that is each segment's rectangle, a round cap at either end, and at each
-    // joint the wedge of the disc that neither rectangle reaches (on the outer side of the turn,
-    // as wide as the turn). Otherwise it is a capsule a segment. Every sub-path runs the same way
-    // round, so where they overlap the winding adds up and the union fills once, however the
-    // strip turns, crosses or doubles back.
-    const std::size_t n = p.size();
-    auto keep = [&](std::size_t i) { return !wanted || wanted(i); };
-    auto direction = [&](std::size_t i) {
-        return std::atan2(static_cast<double>(p[i + 1].y) - p[i].y,
-                          static_cast<double>(p[i + 1].x) - p[i].x);
-    };
-    bool longSegments = true;
-    for (std::size_t i = 0; i + 1 < n && longSegments; ++i)
-        longSegments = std::hypot(static_cast<double>(p[i + 1].x) - p[i].x,
-                                  static_cast<double>(p[i + 1].y) - p[i].y) >= d;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const Vector2 a = p[i], b = p[i + 1];
-        if (!longSegments) {
-            if (!keep(i)) continue;
-            const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
-            cairo_new_sub_path(cr);
-            if (std::hypot(dx, dy) <= 1e-9) {
-                cairo_arc(cr, a.x, a.y, d, 0, 2 * M_PI);  // a repeated point: a round dot
-            } else {
-                const double t = std::atan2(dy, dx);
-                cairo_arc(cr, b.x, b.y, d, t - M_PI / 2, t + M_PI / 2);
-                cairo_arc(cr, a.x, a.y, d, t + M_PI / 2, t + 3 * M_PI / 2);
-            }
-            cairo_close_path(cr);
-            continue;
-        }
-        const double t = direction(i);
-        if (keep(i)) {
-            // Out along the right side, back along the left (the ends rounded at the strip's
-            // ends).
-            const double nx = -std::sin(t) * d, ny = std::cos(t) * d;
-            cairo_move_to(cr, a.x - nx, a.y - ny);
-            cairo_line_to(cr, b.x - nx, b.y - ny);
-            if (i + 2 == n)
-                cairo_arc(cr, b.x, b.y, d, t - M_PI / 2, t + M_PI / 2);
-            else
-                cairo_line_to(cr, b.x + nx, b.y + ny);
-            cairo_line_to(cr, a.x + nx, a.y + ny);
-            if (i == 0) cairo_arc(cr, a.x, a.y, d, t + M_PI / 2, t + 3 * M_PI / 2);
-            cairo_close_path(cr);
-        }
-        if (i + 2 < n && (keep(i) || keep(i + 1))) {
-            // The turn at b, from this segment's direction to the next one's.
-            double turn = direction(i + 1) - t;
-            if (turn > M_PI) turn -= 2 * M_PI;
-            if (turn <= -M_PI) turn += 2 * M_PI;
-            if (turn == 0) continue;
-            cairo_move_to(cr, b.x, b.y);
-            if (turn > 0)  // turning left: the wedge is on the right
-                cairo_arc(cr, b.x, b.y, d, t - M_PI / 2, t + turn - M_PI / 2);
-            else
-                cairo_arc(cr, b.x, b.y, d, t + turn + M_PI / 2, t + M_PI / 2);
-            cairo_close_path(cr);
-        }
     }
 }
 

@@ -2,11 +2,10 @@
 // ShapePaths: the Cairo paths of a draw list's shapes, in the item's own units (the caller sets
 // the matrix of the item's space first).
 //
-// Outlines and line strips are built as the area they cover, a band to fill, wherever that band
-// is exact or within a small fraction of a pixel of it: filling costs far less than Cairo's
-// stroker, and a band filled once blends once where a translucent stroke would. The bands match
-// a round-joined, round-capped stroke of the same edge (tests/render compare them with Cairo's).
-#include <functional>
+// Outlines are built as the area they cover, a band to fill, wherever that band is exact or
+// within a small fraction of a pixel of it: for an opaque outline, two plain fills cost less
+// than half what a fill and Cairo's stroke of the edge cost. The bands match a round-joined
+// stroke of the same edge (tests/render compare them with Cairo's).
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -35,12 +34,6 @@ enum class Contours { Both, Outer, Inner };
 // rectangles, convex polygons, and ellipses whose outline is thin beside them. Adds nothing and
 // answers false when the shape must be stroked instead.
 bool PathOutlineBand(cairo_t* cr, const engine::DrawItem& item, Contours band);
-
-// The area a line strip `2 * halfWidth` wide with round joins and caps covers, to fill with the
-// non-zero rule. Segments i for which `wanted(i)` is false are left out, with what only they
-// cover (for a strip drawn clipped: the segments that lie outside the clip).
-void PathStripBand(cairo_t* cr, const std::vector<engine::Vector2>& points, double halfWidth,
-                   const std::function<bool(std::size_t)>& wanted = {});
 
 // Whether the item's fill, drawn through `m`, covers every pixel of a width x height picture
 // wholly (so nothing below it can show). Answers false when unsure: only rectangles (rounded or
