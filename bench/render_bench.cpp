@@ -20,7 +20,7 @@
 //                                  peer_ms and their ratio x_peer. Before timing, the two pictures
 //                                  are compared; the run stops if they differ visibly
 //                                  (differing_pixels counts those more than a quarter of the scale
-//                                  apart in a channel)
+//                                  apart in a channel); HARBOUR_RENDER_PNG=DIR writes both there
 //   BM_CairoFillScreenOnce         one Cairo paint of the whole surface, the floor any frame pays
 //   BM_WritePngBesideCairo         the 20-boat level's picture encoded as a PNG by PngWriter and
 //                                  by Cairo's own writer, in turn: ms_per_png, peer_ms, x_peer,
@@ -39,6 +39,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -533,6 +535,13 @@ void BM_RasterizeBesideAPlainCairoProgram(benchmark::State& state) {
     // The last frame drawn is never the one drawn next, so each is drawn whole.
     r.Draw(frames[1]);
     peer.Draw(waters[1]);
+    if (const char* dir = std::getenv("HARBOUR_RENDER_PNG"); dir && *dir) {
+        // To look at both: the rasteriser's picture and the plain program's.
+        const std::filesystem::path folder = dir;
+        std::filesystem::create_directories(folder);
+        r.Frame().WritePng(folder / "peer-scene-rasteriser.png");
+        cairo_surface_write_to_png(peer.Surface(), (folder / "peer-scene-cairo.png").c_str());
+    }
     const int differing = DifferingPixels(r.Frame(), peer.Surface(), 64);
     state.counters["differing_pixels"] = differing;
     if (differing > kScreen.x * kScreen.y / 1000) {
