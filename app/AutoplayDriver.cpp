@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/GameRun.h"
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
@@ -18,7 +19,10 @@
 #include "engine/Tween.h"
 #include "flow/GameManager.h"
 #include "gameplay/LevelManager.h"
+#include "puzzle/LevelDocument.h"
+#include "puzzle/Solver.h"
 #include "tools/LevelSolver.h"
+#include "tools/LiveHarbour.h"
 
 namespace harbour {
 
@@ -31,15 +35,21 @@ constexpr int kSwipeFrames = 6;
 // A level that is not complete after this many frames has gone wrong.
 constexpr int kMaxFramesPerLevel = 60 * 600;
 
-// A level's shortest solution: the boat of each swipe and the drag that steers it.
+// A level's shortest solution: the boat of each swipe, where it rests when it is swiped and the
+// drag that steers it.
+struct PlannedSwipe {
+    int boat = 0;
+    std::string boatName;
+    engine::Vector3 from;  // world units
+    engine::Vector3 drag;  // world units, from the boat's point, along its axis
+};
 struct LevelPlan {
-    std::vector<tools::SolverMove> moves;
-    std::vector<engine::Vector3> drags;  // world units, from the boat's point
+    std::vector<PlannedSwipe> moves;
     int required = 0;
 };
 
-// Solves `scene` on a headless run of its own (before the game's run starts). The drag of each
-// swipe follows the level camera's screen axes, so it reads on the screen at the swipe's angle.
+// Solves `scene` with the harbour model, read from the level's file, on a headless run of its own
+// (before the game's run starts); the run loads the level to check that its board is the model's.
 std::optional<LevelPlan> PlanLevel(const std::string& scene, const std::filesystem::path& content,
                                    std::string& why) {
     engine::RunSettings rs;
@@ -48,24 +58,36 @@ std::optional<LevelPlan> PlanLevel(const std::string& scene, const std::filesyst
     engine::HeadlessRun run(rs);
     run.Platform().SetKeepAudio(false);
     run.Platform().SetDrawFrames(false);
-    const tools::SolveResult r = tools::SolveLevel(scene);
-    if (!r.solved) {
-        why = tools::FormatResult(scene, r);
+    const std::filesystem::path root = engine::Assets::ContentRoot();
+    int required = 0;
+    if (auto n = tools::LevelNumberOf(scene))
+        if (auto r = tools::RequiredExits(*n)) required = *r;
+    const puzzle::LevelFile level =
+        puzzle::ReadLevelFile(root / "Scenes" / (scene + ".json"), root, required);
+    const puzzle::Harbour& h = level.harbour;
+    const puzzle::Solution s = puzzle::Solve(h, {.explore = false});
+    if (!s.solved) {
+        why = scene + ": the harbour model finds no way to clear it\n";
         return std::nullopt;
     }
-    const engine::Camera* camera = engine::Camera::Main();
-    if (!camera) {
-        why = scene + " has no main camera to aim the swipes with";
-        return std::nullopt;
-    }
-    const engine::Vector3 right = camera->GetTransform().Right();
-    const engine::Vector3 up = camera->GetTransform().Up();
+    engine::SceneManager::LoadScene(scene);
+    engine::Engine::Steps(2);
+    const tools::LiveHarbour live(h);  // raises when the board is not the model's
+    const auto& boats = LevelManager::Instance()->boatMovements;
     LevelPlan plan;
-    plan.required = r.required;
-    plan.moves = r.moves;
-    for (const tools::SolverMove& m : r.moves) {
-        const float a = m.swipeAngle * 3.1415927f / 180.0f;
-        plan.drags.push_back((right * std::cos(a) + up * std::sin(a)) * kSwipeLength);
+    plan.required = h.Required();
+    puzzle::State at = h.Start();
+    for (const puzzle::Swipe& m : s.moves) {
+        const puzzle::Boat& b = h.boats[m.boat];
+        const bool row = b.axis == puzzle::Axis::Row;
+        const float along = puzzle::ToWorld(at.At(m.boat)), lane = puzzle::ToWorld(b.lane);
+        const float y = boats[m.boat]->GetTransform().Position().y;
+        const engine::Vector3 axis = row ? engine::Vector3{0, 0, 1} : engine::Vector3{1, 0, 0};
+        plan.moves.push_back(
+            {m.boat, b.name,
+             row ? engine::Vector3{lane, y, along} : engine::Vector3{along, y, lane},
+             axis * (kSwipeLength * static_cast<float>(m.way))});
+        at = h.After(at, m, h.Apply(at, m));
     }
     return plan;
 }
@@ -89,9 +111,8 @@ class LevelSwipeSolver : public SwipeSolver {
         }
         if (!plan) return std::nullopt;
         std::vector<Swipe> swipes;
-        for (std::size_t i = 0; i < plan->moves.size(); ++i)
-            swipes.push_back(
-                {plan->moves[i].from, plan->moves[i].from + plan->drags[i], kSwipeFrames});
+        for (const PlannedSwipe& m : plan->moves)
+            swipes.push_back({m.from, m.from + m.drag, kSwipeFrames});
         return swipes;
     }
 };
@@ -197,7 +218,7 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
             play.failure = "the solver's swipes did not clear " + play.scene;
             return false;
         }
-        const tools::SolverMove& move = play.plan->moves[play.next];
+        const PlannedSwipe& move = play.plan->moves[play.next];
         const BoatMovement* boat = nullptr;
         for (const auto& ref : LevelManager::Instance()->boatMovements)
             if (ref && ref->Owner().Name() == move.boatName) boat = ref.Get();
@@ -206,9 +227,8 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
             return false;
         }
         const engine::Vector3 from = boat->GetTransform().Position();
-        const int end =
-            ScheduleSwipes(platform, {{from, from + play.plan->drags[play.next], kSwipeFrames}},
-                           platform.Frame() + 1, 0);
+        const int end = ScheduleSwipes(platform, {{from, from + move.drag, kSwipeFrames}},
+                                       platform.Frame() + 1, 0);
         play.waitUntil = end + 1;
         ++play.next;
         ++play.swipes;

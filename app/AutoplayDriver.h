@@ -1,6 +1,7 @@
 #pragma once
-// AutoplayDriver: `harbour --headless --autoplay [N]`. Before the game starts, the level solver
-// (tools/LevelSolver, on a headless run of its own) works out the fewest swipes of each level.
+// AutoplayDriver: `harbour --headless --autoplay [N]`. Before the game starts, the harbour
+// model's solver (puzzle/Solver.h, reading each level's file) works out the fewest swipes of each
+// level, on a headless run of its own that also checks the level's board against the model.
 // Then the game runs headless and the driver plays: whenever the board is still (no boat sailing
 // or on its course, no push back under way) it schedules the next swipe on the headless platform
 // as a touch at the boat's screen point, so the swipe reaches the game through the same input

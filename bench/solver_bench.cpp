@@ -127,6 +127,7 @@ void BM_Generate16(benchmark::State& state) {
         puzzle::GenerateOptions o;
         o.seed = seed++;
         o.swipes = 16;
+        o.analyse = false;  // the search for the harbour; its full exploration is apart
         const puzzle::Generated g = puzzle::Generate(o);
         reached += g.reached ? 1 : 0;
         ++made;

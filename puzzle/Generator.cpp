@@ -224,8 +224,7 @@ Generated Generate(const GenerateOptions& o) {
     }
     best.reached = bestValue == 0;
     // The full search for the one kept, whatever it was scored on.
-    SolveOptions full;
-    best.solution = Solve(best.layout.ToHarbour(), full);
+    if (o.analyse) best.solution = Solve(best.layout.ToHarbour(), SolveOptions{});
     const auto& colours = BoatColours();
     for (std::size_t i = 0; i < best.layout.boats.size(); ++i)
         best.layout.boats[i].colour = colours[i % colours.size()];

@@ -28,6 +28,9 @@ struct GenerateOptions {
     bool moveTwice = true;  // a boat must move twice (when the swipes exceed the boats)
     int maxSteps = 3000;    // changes tried before the best found is returned
     int maxStates = 50000;  // a candidate whose search grows past this is refused
+    // The harbour kept is explored in full (dead ends, the count of shortest solutions); false
+    // keeps the solution of the quick search, enough to play and to prove it.
+    bool analyse = true;
 };
 
 struct Generated {

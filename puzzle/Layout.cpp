@@ -159,6 +159,28 @@ std::vector<std::string> Layout::Problems() const {
     return out;
 }
 
+std::string Layout::Picture() const {
+    std::string out = " ";
+    for (int c = 0; c < cols; ++c) out += HasExit(Side::Top, c) ? '^' : '-';
+    out += "\n";
+    for (int r = 0; r < rows; ++r) {
+        out += HasExit(Side::Left, r) ? '<' : '|';
+        for (int c = 0; c < cols; ++c) {
+            char ch = '.';
+            for (const Rock& k : rocks)
+                if (k.row == r && k.col == c) ch = '#';
+            for (std::size_t i = 0; i < boats.size(); ++i)
+                if (Covers(boats[i], r, c)) ch = BoatName(static_cast<int>(i)).back();
+            out += ch;
+        }
+        out += HasExit(Side::Right, r) ? '>' : '|';
+        out += "\n";
+    }
+    out += " ";
+    for (int c = 0; c < cols; ++c) out += HasExit(Side::Bottom, c) ? 'v' : '-';
+    return out + "\n";
+}
+
 const std::vector<Colour>& BoatColours() {
     // Bright hulls that stand apart on blue water, and from each other.
     static const std::vector<Colour> colours = {

@@ -88,6 +88,9 @@ struct Layout {
     int CellOf(int index, Coord centre) const;
     // Layout problems: boats off the grid or on each other, sizes out of range, bad flags.
     std::vector<std::string> Problems() const;
+    // The lanes drawn in text, a line per row: a boat's letter on each crossing it covers, '#'
+    // for a rock, '.' for water; '>' '<' 'v' '^' round the edge where a lane has an exit.
+    std::string Picture() const;
 };
 
 // Distinct colours for the boats of a harbour, in the order boats take them.

@@ -209,6 +209,8 @@ class Writer {
                       {"name", m.name},
                       {"position", Vec(x, kWaterLevel, z)},
                       {"rotation", Vec(0, b.axis == Axis::Row ? 0 : 90, 0)}};
+        // Each boat in its own colour: the hull's fill, inside the prefab.
+        o["overrides"] = {{"Hull/PolygonRenderer", {{"fillColor", ColourJson(b.colour)}}}};
         objects_.push_back(std::move(o));
     }
 
@@ -427,8 +429,8 @@ LevelFile ReadLevel(const Document& scene, const std::string& file,
                 Footprint(p.x + hull.cx, p.z + hull.cz, hull.sx, hull.sz, p.yaw, file, name));
         }
     }
-    if (!haveArea) Fail(file, "", "no harbour area: no object has the tag ParkArena");
     if (!board) Fail(file, "", "no board: no object has a LevelManager");
+    if (!haveArea) Fail(file, "", "no harbour area: no object has the tag ParkArena");
     // The boats in the board's order.
     const Document* fields = nullptr;
     for (const Document& c : (*board)["components"])
@@ -480,6 +482,86 @@ LevelFile ReadLevelFile(const std::filesystem::path& path, const std::filesystem
         }
     }
     return ReadLevel(doc, name, contentRoot, required);
+}
+
+Document ToRecord(const Layout& l) {
+    Document boats = Document::array(), rocks = Document::array();
+    for (const LayoutBoat& b : l.boats)
+        boats.push_back({{"axis", b.axis == Axis::Row ? "row" : "column"},
+                         {"lane", b.lane},
+                         {"cell", b.cell},
+                         {"cells", b.cells}});
+    for (const Rock& r : l.rocks) rocks.push_back({r.row, r.col});
+    Document exits = Document::object();
+    static const std::pair<const char*, Side> kSides[] = {
+        {"left", Side::Left}, {"right", Side::Right}, {"top", Side::Top}, {"bottom", Side::Bottom}};
+    for (const auto& [name, side] : kSides) {
+        Document lanes = Document::array();
+        for (int k = 0; k < l.LanesOn(side); ++k)
+            if (l.HasExit(side, k)) lanes.push_back(k);
+        exits[name] = lanes;
+    }
+    Document r = {
+        {"rows", l.rows}, {"cols", l.cols}, {"rocks", rocks}, {"boats", boats}, {"exits", exits}};
+    if (l.required) r["required"] = l.required;
+    return r;
+}
+
+Layout FromRecord(const Document& r, const std::string& where) {
+    auto whole = [&](const Document& j, const std::string& field) {
+        if (!j.is_number_integer()) Fail(where, "", field + " is not a whole number: " + j.dump());
+        return j.get<int>();
+    };
+    auto list = [&](const Document& j, const std::string& field) -> const Document& {
+        if (!j.is_array()) Fail(where, "", field + " is not a list");
+        return j;
+    };
+    if (!r.is_object() || !r.contains("rows") || !r.contains("cols"))
+        Fail(where, "", "a layout needs rows and cols");
+    Layout l = Layout::Empty(whole(r["rows"], "rows"), whole(r["cols"], "cols"));
+    if (l.rows < 1 || l.cols < 1 || l.rows > 12 || l.cols > 12)
+        Fail(where, "", "rows and cols run from 1 to 12");
+    if (r.contains("required")) l.required = whole(r["required"], "required");
+    if (r.contains("rocks"))
+        for (const Document& k : list(r["rocks"], "rocks")) {
+            if (!k.is_array() || k.size() != 2) Fail(where, "", "a rock is [row, col]");
+            l.rocks.push_back({whole(k[0], "a rock's row"), whole(k[1], "a rock's col")});
+        }
+    if (r.contains("boats"))
+        for (const Document& b : list(r["boats"], "boats")) {
+            const std::string name = Layout::BoatName(static_cast<int>(l.boats.size()));
+            if (!b.is_object()) Fail(where, name, "not an object");
+            LayoutBoat lb;
+            const std::string axis = b.value("axis", "");
+            if (axis != "row" && axis != "column") Fail(where, name, "axis is row or column");
+            lb.axis = axis == "row" ? Axis::Row : Axis::Column;
+            lb.lane = whole(b.value("lane", Document()), name + ": lane");
+            lb.cell = whole(b.value("cell", Document()), name + ": cell");
+            lb.cells = whole(b.value("cells", Document(1)), name + ": cells");
+            l.boats.push_back(lb);
+        }
+    if (r.contains("exits")) {
+        const Document& e = r["exits"];
+        static const std::pair<const char*, Side> kSides[] = {{"left", Side::Left},
+                                                              {"right", Side::Right},
+                                                              {"top", Side::Top},
+                                                              {"bottom", Side::Bottom}};
+        for (const auto& [name, side] : kSides) {
+            if (!e.contains(name)) continue;
+            for (const Document& k : list(e[name], std::string("exits.") + name)) {
+                const int lane = whole(k, std::string("exits.") + name);
+                if (lane < 0 || lane >= l.LanesOn(side))
+                    Fail(where, "",
+                         std::string("exits.") + name + ": no lane " + std::to_string(lane));
+                l.SetExit(side, lane, true);
+            }
+        }
+    }
+    if (auto problems = l.Problems(); !problems.empty()) Fail(where, "", problems.front());
+    const auto& colours = BoatColours();
+    for (std::size_t i = 0; i < l.boats.size(); ++i)
+        l.boats[i].colour = colours[i % colours.size()];
+    return l;
 }
 
 std::optional<Layout> LayoutOf(const Harbour& h) {

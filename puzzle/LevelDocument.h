@@ -47,4 +47,13 @@ LevelFile ReadLevelFile(const std::filesystem::path& file, const std::filesystem
 // The grid of a harbour read from a file, if its area and boats fit the writer's sizes.
 std::optional<Layout> LayoutOf(const Harbour& harbour);
 
+// A layout as a plain record, the form campaign levels are kept in:
+//   { "rows": 3, "cols": 4, "rocks": [[0, 2]],
+//     "boats": [ {"axis": "row", "lane": 1, "cell": 0, "cells": 2}, ... ],
+//     "exits": { "left": [], "right": [1], "top": [], "bottom": [3] } }
+// Boats take their colours from BoatColours() in order. FromRecord raises std::runtime_error
+// naming `where` and the field.
+Document ToRecord(const Layout& layout);
+Layout FromRecord(const Document& record, const std::string& where);
+
 }  // namespace puzzle

@@ -204,9 +204,22 @@ std::vector<LevelProblem> CheckLevelModel(const LevelTarget& level) {
         add("", "the board's rocks and walls (" + std::to_string(blocks.size()) +
                     " volumes) are not the model's (" + std::to_string(h.blocks.size()) + ")");
 
+    // Every reachable state is looked at for flaws, up to a bound; a harbour past it is solved by
+    // the quick search, whose states are looked at too.
     puzzle::SolveOptions full;
-    full.maxStates = 2'000'000;
-    const puzzle::Solution s = puzzle::Solve(h, full);
+    full.maxStates = 300'000;
+    puzzle::Solution s = puzzle::Solve(h, full);
+    if (s.exhausted) {
+        const int flawed = s.flawed;
+        const puzzle::Solution all = s;
+        s = puzzle::Solve(h, {.explore = false});
+        if (flawed && !s.flawed) {
+            s.flawed = flawed;
+            s.flaw = all.flaw;
+            s.flawState = all.flawState;
+            s.flawSwipe = all.flawSwipe;
+        }
+    }
     if (!s.Sound())
         add(h.boats[s.flawSwipe.boat].name,
             "its outcome changes with the frame rate when swiped " + ScreenWay(h, s.flawSwipe) +

@@ -307,22 +307,23 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
     GameWindow g;
     ASSERT_EQ(g.Open(x, {"--data-dir", dir / "data", "--language", GetParam()}, {}, dir), "");
 
-    // Level 1 seen from above: the camera shows 24 world units of height, world -X up the screen
-    // and +Z to the right. Its shortest solution, as the level solver finds it (the levels' tests
-    // keep it at three swipes): C left, then B down, then A right.
-    const float ppu = g.height / 24.0f;
+    // Level 1 seen from above: the camera shows 26 world units of height (its orthographic size is
+    // 13), world -X up the screen and +Z to the right. Its shortest solution, as the level solver
+    // finds it (the levels' tests keep it at two swipes): the yellow dinghy B down, then the red
+    // ferry A right.
+    const float ppu = g.height / 26.0f;
     auto at = [&](float worldX, float worldZ) {
         return std::pair<int, int>{static_cast<int>(g.width / 2 + worldZ * ppu),
                                    static_cast<int>(g.height / 2 + worldX * ppu)};
     };
-    const engine::Color boat{0.93f, 0.36f, 0.24f, 1};
+    const engine::Color red{0.93f, 0.36f, 0.24f, 1}, yellow{0.98f, 0.80f, 0.20f, 1};
     const std::string shot = dir / "window.png";
     // The boot has handed over to the level once Boat A shows at its place.
-    auto [ax, ay] = at(0.0f, 0.75f);
+    auto [ax, ay] = at(0.0f, -2.0f);
     bool shown = false;
     for (int attempt = 0; attempt < 100 && !shown; ++attempt) {
         render::Image image = g.Capture(x, shot);
-        shown = !image.Empty() && image.Width() == g.width && image.At(ax, ay).Near(boat, 8);
+        shown = !image.Empty() && image.Width() == g.width && image.At(ax, ay).Near(red, 8);
         if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(shown) << "level 1 never showed its boats; the game said: "
@@ -331,9 +332,9 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
     struct Swipe {
         float x, z;  // the boat's centre in the world
         int dx, dy;  // the drag's step in window points
+        engine::Color boat;
     };
-    for (Swipe s :
-         {Swipe{3.0f, 2.25f, -12, 0}, Swipe{0.75f, 3.0f, 0, 12}, Swipe{0.0f, 0.75f, 12, 0}}) {
+    for (Swipe s : {Swipe{0.0f, 3.0f, 0, 12, yellow}, Swipe{0.0f, -2.0f, 12, 0, red}}) {
         auto [px, py] = at(s.x, s.z);
         g.Drag(px, py, s.dx, s.dy);
         // The boat has left its place (and the next boat's way) once water shows at its centre;
@@ -342,7 +343,7 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
         for (int attempt = 0; attempt < 200 && !left; ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             render::Image image = g.Capture(x, shot);
-            left = !image.Empty() && image.Width() == g.width && !image.At(px, py).Near(boat, 8);
+            left = !image.Empty() && image.Width() == g.width && !image.At(px, py).Near(s.boat, 8);
         }
         ASSERT_TRUE(left) << "the boat at (" << s.x << ", " << s.z << ") did not sail";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

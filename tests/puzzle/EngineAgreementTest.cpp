@@ -26,8 +26,16 @@
 
 namespace {
 
-// States of a campaign level checked at each frame rate in CI.
+// States of a campaign level checked at each frame rate in CI, and the generated harbours whose
+// every state is checked. A sanitizer build runs the engine several times slower and checks a
+// fifth of both (its purpose there is memory and undefined behaviour, not agreement).
+#ifdef HARBOUR_SANITIZED
+constexpr int kCampaignStatesInCi = 24;
+constexpr std::uint64_t kHarbourStride = 5;
+#else
 constexpr int kCampaignStatesInCi = 120;
+constexpr std::uint64_t kHarbourStride = 1;
+#endif
 
 bool Everything() {
     const char* all = std::getenv("HARBOUR_AGREEMENT_FULL");
@@ -69,7 +77,7 @@ TEST(EngineAgreement, EverySwipeOfTwoHundredGeneratedHarboursEndsWhereTheModelSa
     tools::LevelRun run("");
     int checked = 0, swipes = 0;
     float worst = 0;
-    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 200; seed += kHarbourStride) {
         // Small harbours, so that every state within ten swipes is checked: two to four boats on
         // three or four lanes each way.
         puzzle::GenerateOptions o;
@@ -97,7 +105,7 @@ TEST(EngineAgreement, EverySwipeOfTwoHundredGeneratedHarboursEndsWhereTheModelSa
             EXPECT_EQ(static_cast<int>(engine.moves.size()), g.solution.Fewest()) << what;
         }
     }
-    EXPECT_EQ(checked, 200);
+    EXPECT_EQ(checked, static_cast<int>(200 / kHarbourStride));
     // The board rests past the model's place by less than a step at 30 frames a second.
     EXPECT_LT(worst, 5.0f / 30.0f + 0.01f);
     std::printf("%d generated harbours, %d swipes played on the engine, worst difference %.3f\n",
