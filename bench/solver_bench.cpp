@@ -16,6 +16,7 @@
 
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
+#include "puzzle/Endless.h"
 #include "puzzle/Generator.h"
 #include "puzzle/LevelDocument.h"
 #include "puzzle/Solver.h"
@@ -135,6 +136,19 @@ void BM_Generate16(benchmark::State& state) {
     state.counters["reached"] = static_cast<double>(reached) / made;
 }
 BENCHMARK(BM_Generate16)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// An endless harbour made from (seed, number), as the device makes it before showing it (goal:
+// under 100 ms), at the campaign's end and further on.
+void BM_EndlessHarbour(benchmark::State& state) {
+    int number = static_cast<int>(state.range(0)), made = 0, shortfall = 0;
+    for (auto _ : state) {
+        const puzzle::EndlessLevel e = puzzle::MakeEndlessLevel(7, number + made % 10);
+        shortfall += e.aim - e.solution.Fewest();
+        ++made;
+    }
+    state.counters["shortfall"] = static_cast<double>(shortfall) / made;
+}
+BENCHMARK(BM_EndlessHarbour)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The hint from halfway through the hardest campaign level's solution.
 void BM_HintMidLevel(benchmark::State& state) {

@@ -74,6 +74,16 @@ std::size_t State::Hash() const {
 
 void Harbour::Prepare() {
     laneBlocks_.assign(boats.size(), {});
+    partners_.assign(boats.size(), {});
+    for (std::size_t i = 0; i < boats.size(); ++i)
+        for (std::size_t j = 0; j < boats.size() && j < static_cast<std::size_t>(kMaxBoats); ++j) {
+            if (i == j) continue;
+            const Boat &a = boats[i], &b = boats[j];
+            const bool sameAxis = a.axis == b.axis;
+            // Parallel hulls in other lanes meet only when their lanes overlap.
+            if (sameAxis && std::abs(a.lane - b.lane) > (a.width + b.width) / 2) continue;
+            partners_[i].push_back(static_cast<std::uint8_t>(j));
+        }
     for (std::size_t i = 0; i < boats.size(); ++i) {
         const Boat& b = boats[i];
         const Span across{b.lane - b.width / 2, b.lane + b.width / 2};
@@ -144,8 +154,8 @@ Outcome Harbour::Apply(const State& s, Swipe swipe) const {
     };
     for (const LaneBlock& k : laneBlocks_[static_cast<std::size_t>(i)])
         consider(k.along, k.grazing, k.index);
-    for (std::size_t j = 0; j < boats.size(); ++j) {
-        if (static_cast<int>(j) == i || s.at[j] == State::kGone) continue;
+    for (const std::uint8_t j : partners_[static_cast<std::size_t>(i)]) {
+        if (s.at[j] == State::kGone) continue;
         const Box other = BoatBox(static_cast<int>(j), s.at[j]);
         const Coord ov = Overlap(across, Across(other, b.axis));
         if (ov >= 0) consider(Along(other, b.axis), ov == 0, static_cast<int>(j));

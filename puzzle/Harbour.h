@@ -143,6 +143,8 @@ class Harbour {
         int index;
     };
     std::vector<std::vector<LaneBlock>> laneBlocks_;
+    // The boats that can ever stand in a boat's way: those across its axis and those in its lane.
+    std::vector<std::vector<std::uint8_t>> partners_;
 };
 
 }  // namespace puzzle

@@ -6,11 +6,11 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/HeadlessTouches.h"
-#include "engine/Prefab.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/Tween.h"
 #include "engine/physics/Collider.h"
+#include "flow/HarbourModel.h"
 #include "gameplay/BoatMovement.h"
 #include "gameplay/LevelManager.h"
 
@@ -34,8 +34,7 @@ float AlongOf(const engine::Vector3& p, puzzle::Axis a) {
 }  // namespace
 
 void RegisterLevelScene(const std::string& name, const puzzle::Document& scene) {
-    auto doc = std::make_shared<engine::Prefab>("Scenes/" + name, scene);
-    engine::SceneManager::RegisterScene(name, [doc] { doc->Instantiate(); });
+    HarbourModel::RegisterScene(name, scene);
 }
 
 void LoadLevelScene(const std::string& name, const puzzle::Document& scene) {
@@ -82,12 +81,7 @@ std::vector<std::optional<float>> LiveHarbour::Positions() const {
 }
 
 puzzle::State LiveHarbour::Read() const {
-    puzzle::State s;
-    const auto at = Positions();
-    for (std::size_t i = 0; i < at.size(); ++i)
-        s.at[i] = at[i] ? static_cast<std::int16_t>(std::lround(*at[i] * puzzle::kPerUnit))
-                        : puzzle::State::kGone;
-    return s;
+    return HarbourModel::ReadBoard(model_);
 }
 
 void LiveHarbour::Put(const puzzle::State& s) {

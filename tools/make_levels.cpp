@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
     for (const auto& [path, text] : files) {
         if (check) {
             if (Read(path) != text) {
-                std::cerr << "harbour_make_levels: " << path.string()
-                          << " is not what " << campaign.filename().string()
+                std::cerr << "harbour_make_levels: " << path.string() << " is not what "
+                          << campaign.filename().string()
                           << " makes; run build/harbour_make_levels\n";
                 status = 1;
             }
