@@ -121,10 +121,9 @@ std::optional<HintSwipe> Hint() {
 void RegisterScene(const std::string& name, const puzzle::Document& scene, int required) {
     auto doc = std::make_shared<engine::Prefab>("Scenes/" + name, scene);
     engine::SceneManager::RegisterScene(name, [doc] { doc->Instantiate(); });
-    Run().byScene.insert_or_assign(
-        name, puzzle::ReadLevel(scene, "Scenes/" + name + ".json", engine::Assets::ContentRoot(),
-                                required)
-                  .harbour);
+    Run().byScene.insert_or_assign(name, puzzle::ReadLevel(scene, "Scenes/" + name + ".json",
+                                                           engine::Assets::ContentRoot(), required)
+                                             .harbour);
 }
 
 const puzzle::EndlessLevel& LoadEndless(std::uint64_t seed, int number) {

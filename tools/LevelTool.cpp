@@ -7,18 +7,11 @@
 
 #include "engine/Assets.h"
 #include "engine/SceneManager.h"
-#include "player/UtilityGame.h"
 #include "tools/LevelRun.h"
 #include "tools/LevelSolver.h"
 #include "tools/LiveHarbour.h"
 
 namespace tools {
-
-std::vector<std::string> CampaignLevels() {
-    std::vector<std::string> out;
-    for (int n = 1; n <= UtilityGame::MaxLevel; ++n) out.push_back("Level" + std::to_string(n));
-    return out;
-}
 
 std::filesystem::path ContentFolder(const std::string& dir) {
     return dir.empty() ? std::filesystem::path(HARBOUR_CONTENT_DIR) : std::filesystem::path(dir);
@@ -100,7 +93,7 @@ int RunLevelTool(int argc, char** argv, const ToolSpec& spec,
             levels.push_back(a);
         }
     }
-    if (levels.empty()) levels = CampaignLevels();
+    if (levels.empty()) levels = GameLevels();
     const std::filesystem::path folder = ContentFolder(content);
     int status = 0;
     for (const std::string& arg : levels) {

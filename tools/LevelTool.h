@@ -36,8 +36,6 @@ struct LevelTarget {
     void Load(const puzzle::LevelFile& level) const;
 };
 
-// Scene names of the campaign levels.
-std::vector<std::string> CampaignLevels();
 // The content folder in use: `dir`, else the repository's content/.
 std::filesystem::path ContentFolder(const std::string& dir);
 // A level named on the command line; raises std::runtime_error when there is no such level.

@@ -95,19 +95,13 @@ void LiveHarbour::Put(const puzzle::State& s) {
             continue;
         }
         // At rest, facing as it was placed, its hull on (an exit switches it off).
-        b->isMove = false;
-        b->canMoveToPath = false;
-        b->directionMove = engine::Vector3::Zero();
-        b->targetWaypointIndex = 0;
-        b->lastWaypointIndex = 0;
-        b->targetWaypoint = nullptr;
+        b->ResetToRest();
         engine::Transform& t = o.GetTransform();
         t.SetRotation(rotations_[i]);
         engine::Vector3 p = t.Position();
         const float along = puzzle::ToWorld(s.At(static_cast<int>(i)));
         (model_.boats[i].axis == puzzle::Axis::Row ? p.z : p.x) = along;
         t.SetPosition(p);
-        if (engine::Collider* hull = b->collider.Get()) hull->SetEnabled(true);
         if (!o.ActiveSelf()) o.SetActive(true);
     }
 }

@@ -49,7 +49,7 @@ std::string Failures(const tools::CheckReport& r) {
 }
 
 TEST(EngineAgreement, EverySwipeOfTheCampaignLevelsEndsWhereTheModelSays) {
-    for (const std::string& scene : tools::CampaignLevels()) {
+    for (const std::string& scene : tools::GameLevels()) {
         tools::LevelRun run("");
         tools::LevelTarget t = tools::ResolveLevel(scene, tools::ContentFolder(""));
         if (auto n = tools::LevelNumberOf(scene))
