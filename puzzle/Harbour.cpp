@@ -80,9 +80,12 @@ void Harbour::Prepare() {
             if (i == j) continue;
             const Boat &a = boats[i], &b = boats[j];
             const bool sameAxis = a.axis == b.axis;
+            const Span laneA{a.lane - a.width / 2, a.lane + a.width / 2};
+            const Span laneB{b.lane - b.width / 2, b.lane + b.width / 2};
             // Parallel hulls in other lanes meet only when their lanes overlap.
-            if (sameAxis && std::abs(a.lane - b.lane) > (a.width + b.width) / 2) continue;
-            partners_[i].push_back(static_cast<std::uint8_t>(j));
+            if (sameAxis && Overlap(laneA, laneB) < 0) continue;
+            partners_[i].push_back({static_cast<std::uint8_t>(j), !sameAxis, laneB, b.length / 2,
+                                    sameAxis ? Overlap(laneA, laneB) : 0});
         }
     for (std::size_t i = 0; i < boats.size(); ++i) {
         const Boat& b = boats[i];
@@ -154,11 +157,16 @@ Outcome Harbour::Apply(const State& s, Swipe swipe) const {
     };
     for (const LaneBlock& k : laneBlocks_[static_cast<std::size_t>(i)])
         consider(k.along, k.grazing, k.index);
-    for (const std::uint8_t j : partners_[static_cast<std::size_t>(i)]) {
-        if (s.at[j] == State::kGone) continue;
-        const Box other = BoatBox(static_cast<int>(j), s.at[j]);
-        const Coord ov = Overlap(across, Across(other, b.axis));
-        if (ov >= 0) consider(Along(other, b.axis), ov == 0, static_cast<int>(j));
+    for (const Partner& p : partners_[static_cast<std::size_t>(i)]) {
+        const Coord at = s.at[p.boat];
+        if (at == State::kGone) continue;
+        const Span moving{at - p.half, at + p.half};
+        if (p.across) {
+            const Coord ov = Overlap(across, moving);
+            if (ov >= 0) consider(p.fixed, ov == 0, p.boat);
+        } else {
+            consider(moving, p.overlap == 0, p.boat);
+        }
     }
 
     const Span& area = Along(this->area, b.axis);

@@ -143,8 +143,18 @@ class Harbour {
         int index;
     };
     std::vector<std::vector<LaneBlock>> laneBlocks_;
-    // The boats that can ever stand in a boat's way: those across its axis and those in its lane.
-    std::vector<std::vector<std::uint8_t>> partners_;
+    // The boats that can ever stand in a boat's way (those across its axis and those in its
+    // lane), each with what of it stays put as seen from the swiped boat: a hull across the
+    // axis keeps its span along the swiped boat's axis (its lane) and moves across it; one in
+    // the lane keeps its span across and moves along.
+    struct Partner {
+        std::uint8_t boat;
+        bool across;    // a hull across the axis
+        Span fixed;     // its lane's span (across: along the axis; in the lane: across it)
+        Coord half;     // half its length
+        Coord overlap;  // in the lane: how far its span across overlaps the swiped boat's
+    };
+    std::vector<std::vector<Partner>> partners_;
 };
 
 }  // namespace puzzle
