@@ -56,13 +56,18 @@ CheckReport CheckSwipes(const puzzle::Harbour& model, const SwipeCheckSettings& 
     CheckReport report;
     const puzzle::Reached reached = puzzle::Explore(model, settings.maxSwipes, settings.maxStates);
     std::mt19937_64 pick(settings.seed);
+    double share = settings.share;
+    if (settings.swipesPerRate > 0 && !reached.states.empty())
+        share =
+            std::min(1.0, settings.swipesPerRate / (2.0 * static_cast<double>(model.boats.size()) *
+                                                    static_cast<double>(reached.states.size())));
     LiveHarbour live(model);
     for (int rate : settings.rates) {
         FrameRate fr(rate);
         const float tolerance = live.StepLength() + kSlack;
         for (std::size_t k = 0; k < reached.states.size(); ++k) {
-            if (settings.share < 1.0 &&
-                static_cast<double>(pick() >> 11) * (1.0 / 9007199254740992.0) >= settings.share)
+            if (share < 1.0 &&
+                static_cast<double>(pick() >> 11) * (1.0 / 9007199254740992.0) >= share)
                 continue;
             const puzzle::State& s = reached.states[k];
             if (model.Cleared(s)) continue;

@@ -24,8 +24,10 @@ struct SwipeCheckSettings {
     int maxSwipes = 10;         // states this far from the start are checked
     int maxStates = 1'000'000;  // ... at most this many
     std::vector<int> rates = {30, 60, 144};
-    // The share of reached states checked at each rate, picked by the seed (1: all).
+    // The share of reached states checked at each rate, picked by the seed (1: all); or, when
+    // swipesPerRate is set, the share that plays about that many swipes at each rate.
     double share = 1.0;
+    int swipesPerRate = 0;
     std::uint64_t seed = 1;
 };
 

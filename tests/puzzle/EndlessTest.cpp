@@ -17,7 +17,7 @@
 namespace {
 
 #ifdef HARBOUR_SANITIZED
-constexpr int kHarbours = 10;  // the engine runs several times slower under the sanitizers
+constexpr int kHarbours = 3;  // the engine runs many times slower under the sanitizers
 #else
 constexpr int kHarbours = 50;
 #endif

@@ -5,7 +5,7 @@
 // one frame's step of the model's place along its axis, the same boats gone. And the solver that
 // plays every swipe on the engine finds the same fewest swipes as the model's.
 //
-// The campaign levels reach thousands of states within ten swipes; CI checks a fixed, seeded
+// The campaign levels reach up to 180,000 states within ten swipes; CI checks a fixed, seeded
 // share of them at each frame rate (every generated harbour is checked whole).
 // tools/check_agreement.sh checks them all.
 #include <gtest/gtest.h>
@@ -26,14 +26,19 @@
 
 namespace {
 
-// States of a campaign level checked at each frame rate in CI, and the generated harbours whose
-// every state is checked. A sanitizer build runs the engine several times slower and checks a
-// fifth of both (its purpose there is memory and undefined behaviour, not agreement).
+// What CI checks: of each campaign level, a seeded share of its states within ten swipes, about
+// this many swipes at each frame rate, and the solver that plays every swipe on the engine on
+// the levels up to kEngineSolverLevels (on level 6 it takes about a minute: the benchmark and
+// tools/check_agreement.sh compare it there); every state of every generated harbour, one harbour
+// in kHarbourStride. A sanitizer build runs the engine many times slower and checks less (its
+// purpose there is memory and undefined behaviour, not agreement).
 #ifdef HARBOUR_SANITIZED
-constexpr int kCampaignStatesInCi = 24;
-constexpr std::uint64_t kHarbourStride = 5;
+constexpr int kCampaignSwipesPerRate = 40;
+constexpr int kEngineSolverLevels = 3;
+constexpr std::uint64_t kHarbourStride = 20;
 #else
-constexpr int kCampaignStatesInCi = 120;
+constexpr int kCampaignSwipesPerRate = 600;
+constexpr int kEngineSolverLevels = 5;
 constexpr std::uint64_t kHarbourStride = 1;
 #endif
 
@@ -56,16 +61,14 @@ TEST(EngineAgreement, EverySwipeOfTheCampaignLevelsEndsWhereTheModelSays) {
             if (auto r = tools::RequiredExits(*n)) t.required = *r;
         const puzzle::LevelFile level = t.Read();
         t.Load(level);
-        const puzzle::Reached reached = puzzle::Explore(level.harbour, 10);
         tools::SwipeCheckSettings settings;
         settings.seed = 21;
-        if (!Everything())
-            settings.share = std::min(1.0, static_cast<double>(kCampaignStatesInCi) /
-                                               static_cast<double>(reached.states.size()));
+        if (!Everything()) settings.swipesPerRate = kCampaignSwipesPerRate;
         const tools::CheckReport r = tools::CheckSwipes(level.harbour, settings);
         EXPECT_TRUE(r.Passed()) << scene << ":\n" << Failures(r);
         EXPECT_GT(r.states, 0) << scene;
 
+        if (!Everything() && *tools::LevelNumberOf(scene) > kEngineSolverLevels) continue;
         const puzzle::Solution model = puzzle::Solve(level.harbour, {.explore = false});
         const tools::SolveResult engine = tools::SolveLevel(scene);
         EXPECT_TRUE(model.solved && engine.solved) << scene;
