@@ -5,7 +5,7 @@
 namespace puzzle {
 
 int EndlessAim(int number) {
-    return std::min(30, 16 + std::max(0, number - 1) / 4);
+    return std::min(22, 16 + std::max(0, number - 1) / 6);
 }
 
 EndlessLevel MakeEndlessLevel(std::uint64_t seed, int number) {

@@ -2,7 +2,7 @@
 // Endless: the harbours beyond the campaign, each made on the device from a seed (the player's)
 // and a number (how far the player has come), always the same for the same pair. Difficulty
 // rises slowly from where the campaign ends: the fewest swipes aimed for start at the last
-// level's 16 and grow by one every fourth harbour, up to 30.
+// level's 16 and grow by one every sixth harbour, up to 22.
 //
 // The generator runs on a small, fixed budget (its steps and the states a candidate may reach), so
 // a harbour is made in a bounded time. It tries up to six seeds for one within kShortfall swipes

@@ -16,18 +16,21 @@
 
 namespace {
 
+// The engine and the generator run many times slower under the sanitizers: fewer there.
 #ifdef HARBOUR_SANITIZED
-constexpr int kHarbours = 3;  // the engine runs many times slower under the sanitizers
+constexpr int kHarbours = 3;
+constexpr int kNumbers[] = {1};
 #else
 constexpr int kHarbours = 50;
+constexpr int kNumbers[] = {1, 9};
 #endif
 
 TEST(Endless, TheSameSeedAndNumberMakeTheSameProvenHarbourAndTheAimRisesSlowly) {
     EXPECT_EQ(puzzle::EndlessAim(1), 16);
-    EXPECT_EQ(puzzle::EndlessAim(4), 16);
-    EXPECT_EQ(puzzle::EndlessAim(5), 17);
-    EXPECT_EQ(puzzle::EndlessAim(1000), 30);
-    for (int number : {1, 9}) {
+    EXPECT_EQ(puzzle::EndlessAim(6), 16);
+    EXPECT_EQ(puzzle::EndlessAim(7), 17);
+    EXPECT_EQ(puzzle::EndlessAim(1000), 22);
+    for (int number : kNumbers) {
         const puzzle::EndlessLevel a = puzzle::MakeEndlessLevel(42, number);
         const puzzle::EndlessLevel b = puzzle::MakeEndlessLevel(42, number);
         EXPECT_EQ(a.layout, b.layout) << number;
@@ -38,7 +41,7 @@ TEST(Endless, TheSameSeedAndNumberMakeTheSameProvenHarbourAndTheAimRisesSlowly) 
         const puzzle::Harbour h = a.layout.ToHarbour();
         EXPECT_EQ(puzzle::Solve(h, {.explore = false}).Fewest(), a.solution.Fewest()) << number;
     }
-    EXPECT_NE(puzzle::MakeEndlessLevel(42, 1).layout, puzzle::MakeEndlessLevel(43, 1).layout);
+    EXPECT_NE(puzzle::MakeEndlessLevel(43, 1).layout, puzzle::MakeEndlessLevel(42, 1).layout);
 }
 
 TEST(Endless, FiftyHarboursLoadAsScenesAndArePlayedToTheEndWithTouches) {
