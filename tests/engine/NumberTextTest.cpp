@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +17,15 @@
 #include "engine/NumberText.h"
 
 namespace {
+
+// std::bit_cast, which the web build's standard library lacks.
+template <class To, class From>
+To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 constexpr std::chars_format kForms[] = {std::chars_format::fixed, std::chars_format::scientific,
                                         std::chars_format::general};
@@ -84,7 +92,7 @@ template <class F, class Bits>
 std::vector<F> RandomBitPatterns(std::mt19937_64& random, int count) {
     std::vector<F> out;
     out.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) out.push_back(std::bit_cast<F>(static_cast<Bits>(random())));
+    for (int i = 0; i < count; ++i) out.push_back(BitCast<F>(static_cast<Bits>(random())));
     return out;
 }
 
@@ -134,8 +142,8 @@ struct Reading {
     bool operator==(const Reading& o) const {
         const bool sameValue =
             std::isnan(value) ? std::isnan(o.value) && std::signbit(value) == std::signbit(o.value)
-                              : std::bit_cast<std::array<unsigned char, sizeof(F)>>(value) ==
-                                    std::bit_cast<std::array<unsigned char, sizeof(F)>>(o.value);
+                              : BitCast<std::array<unsigned char, sizeof(F)>>(value) ==
+                                    BitCast<std::array<unsigned char, sizeof(F)>>(o.value);
         return used == o.used && ec == o.ec && sameValue;
     }
 };

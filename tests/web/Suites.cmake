@@ -1,0 +1,61 @@
+# The suites under Node (scripts/web.sh --test, CI): the engine, data, localisation and player
+# suites built for WebAssembly, and the web suite (the web platform's own C++: storage, draw
+# packing, culture glue). They read the real file system (NODERAWFS), so the fixtures and the
+# repository's content are where the native suites find them.
+#
+# What cannot run here is left out by name in tests/web/native-only.txt, each with its reason
+# (threads, fork, death tests); scripts/web.sh --test prints that list before it runs them.
+find_program(HARBOUR_NODE_PROGRAM ${HARBOUR_NODE})
+set(HARBOUR_WEB_GTEST ${HARBOUR_WEB_GTEST_SOURCES}/googletest)
+set(HARBOUR_WEB_GMOCK ${HARBOUR_WEB_GTEST_SOURCES}/googlemock)
+if(NOT EXISTS ${HARBOUR_WEB_GTEST}/src/gtest-all.cc)
+  message(FATAL_ERROR "web build: no GoogleTest sources in ${HARBOUR_WEB_GTEST_SOURCES}; install "
+                      "libgtest-dev and libgmock-dev (scripts/setup.sh installs them)")
+endif()
+add_library(harbour_web_gtest STATIC ${HARBOUR_WEB_GTEST}/src/gtest-all.cc
+                                     ${HARBOUR_WEB_GMOCK}/src/gmock-all.cc)
+target_include_directories(harbour_web_gtest SYSTEM PUBLIC ${HARBOUR_WEB_GTEST}/include
+                           ${HARBOUR_WEB_GMOCK}/include)
+target_include_directories(harbour_web_gtest PRIVATE ${HARBOUR_WEB_GTEST} ${HARBOUR_WEB_GMOCK})
+target_compile_options(harbour_web_gtest PRIVATE -O0 -w)
+target_compile_definitions(harbour_web_gtest PUBLIC GTEST_HAS_PTHREAD=0)
+
+# The tests left out, as one --gtest_filter.
+file(STRINGS ${CMAKE_SOURCE_DIR}/tests/web/native-only.txt HARBOUR_NATIVE_ONLY_LINES)
+set(HARBOUR_NATIVE_ONLY)
+foreach(line ${HARBOUR_NATIVE_ONLY_LINES})
+  if(line MATCHES "^([A-Za-z0-9_*/.]+)[ \t]")
+    list(APPEND HARBOUR_NATIVE_ONLY ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(JOIN HARBOUR_NATIVE_ONLY ":" HARBOUR_NATIVE_ONLY_FILTER)
+
+set(HARBOUR_NODE_FLAGS --no-experimental-fetch --stack-size=4000)
+enable_testing()
+foreach(name engine data localization player web)
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
+  set(target ${name}_tests)
+  add_executable(${target} ${test_sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+  set_source_files_properties(${test_sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
+                              TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O0)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(name STREQUAL "engine")
+    target_link_libraries(${target} PRIVATE harbour_web_seams harbour_engine)
+  elseif(name STREQUAL "web")
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/app/web/DrawPacking.cpp)
+    target_link_libraries(${target} PRIVATE harbour_web_seams harbour_game harbour_sdk
+                          harbour_engine)
+  else()
+    target_link_libraries(${target} PRIVATE harbour_web_seams harbour_game harbour_sdk
+                          harbour_engine)
+  endif()
+  target_link_libraries(${target} PRIVATE harbour_web_gtest)
+  target_link_options(${target} PRIVATE -O0 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                      -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=4194304
+                      --pre-js=${CMAKE_SOURCE_DIR}/tests/web/node-storage.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+               ${CMAKE_SOURCE_DIR}/tests/web/node-storage.js)
+  add_test(NAME ${target} COMMAND ${HARBOUR_NODE_PROGRAM} ${HARBOUR_NODE_FLAGS}
+           $<TARGET_FILE:${target}> --gtest_filter=-${HARBOUR_NATIVE_ONLY_FILTER})
+  set_tests_properties(${target} PROPERTIES LABELS "web;${name}" TIMEOUT 600)
+endforeach()
