@@ -27,15 +27,6 @@ To BitCast(const From& from) {
     return to;
 }
 
-constexpr std::chars_format kForms[] = {std::chars_format::fixed, std::chars_format::scientific,
-                                        std::chars_format::general};
-
-const char* FormName(int form) {
-    static const char* kNames[] = {"plain", "fixed", "scientific", "general"};
-    return kNames[form];
-}
-
-// The text of `value` in form 0 (plain) or 1 + the index in kForms, through `convert`.
 TEST(NumberText, TheBuildAnswersWithTheStandardLibraryWhereItHasTheConversions) {
 #if defined(__cpp_lib_to_chars)
     EXPECT_TRUE(engine::NumberTextIsNative());
@@ -48,7 +39,53 @@ TEST(NumberText, TheBuildAnswersWithTheStandardLibraryWhereItHasTheConversions) 
     EXPECT_EQ(engine::NumberText(-0.0f), "-0");
 }
 
+template <class F, class Bits>
+std::vector<F> RandomBitPatterns(std::mt19937_64& random, int count) {
+    std::vector<F> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) out.push_back(BitCast<F>(static_cast<Bits>(random())));
+    return out;
+}
+
+// Whatever the build answers with, every value's text in every form reads back as the value.
+template <class F, class Bits>
+void ExpectRoundTrips(int count, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    int failures = 0;
+    for (F v : RandomBitPatterns<F, Bits>(random, count)) {
+        for (std::chars_format form : {std::chars_format::general, std::chars_format::fixed,
+                                       std::chars_format::scientific}) {
+            char text[512];
+            const auto w = engine::ToChars(text, text + sizeof text, v, form);
+            F back = 0;
+            const auto r = engine::FromChars(text, w.ptr, back, form);
+            const bool same = std::isnan(v)
+                                  ? std::isnan(back) && std::signbit(back) == std::signbit(v)
+                                  : BitCast<Bits>(back) == BitCast<Bits>(v);
+            if ((w.ec == std::errc() && r.ec == std::errc() && r.ptr == w.ptr && same) ||
+                ++failures > 5)
+                continue;
+            ADD_FAILURE() << std::string(text, w.ptr) << " read back as " << back;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(NumberText, EveryTextReadsBackAsItsValue) {
+    ExpectRoundTrips<double, std::uint64_t>(50000, 11);
+    ExpectRoundTrips<float, std::uint32_t>(50000, 12);
+}
+
 #if defined(__cpp_lib_to_chars)
+constexpr std::chars_format kForms[] = {std::chars_format::fixed, std::chars_format::scientific,
+                                        std::chars_format::general};
+
+const char* FormName(int form) {
+    static const char* kNames[] = {"plain", "fixed", "scientific", "general"};
+    return kNames[form];
+}
+
+// The text of `value` in form 0 (plain) or 1 + the index in kForms, through `convert`.
 template <class F, class Convert>
 std::string Text(F value, int form, Convert convert) {
     char buffer[512];
@@ -86,14 +123,6 @@ int CompareWrites(const std::vector<F>& values, const char* what) {
         }
     }
     return mismatches;
-}
-
-template <class F, class Bits>
-std::vector<F> RandomBitPatterns(std::mt19937_64& random, int count) {
-    std::vector<F> out;
-    out.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) out.push_back(BitCast<F>(static_cast<Bits>(random())));
-    return out;
 }
 
 TEST(NumberText, WritesRandomDoublesAsTheStandardLibraryDoes) {
