@@ -15,7 +15,8 @@
 // - "Names a known language": the browser knows a language when it has a display name for it,
 //   which may cover more or fewer languages than ICU's table of language codes.
 // - Word breaks, case mappings and decimal separators follow the browser's Unicode and CLDR
-//   versions, which may be newer or older than the system ICU's.
+//   versions, which may be newer or older than the system ICU's. Seen: Arabic ("ar"), whose
+//   default digits CLDR changed from Arabic-Indic to Latin, has "." where ICU 72 says "٫".
 'use strict';
 
 var HarbourCulture = (function () {
@@ -72,10 +73,14 @@ var HarbourCulture = (function () {
     return tag ? text.toLocaleLowerCase(locales(tag)) : text.toLowerCase();
   }
 
+  // A title-case letter keeps its accents: the culture's upper-case rules matter for it only
+  // where they change the letter itself (the Turkic dotted i, Lithuanian's dot above); Greek
+  // upper case drops accents, title case does not ("ένα" -> "Ένα").
+  const kTitleCultures = /^(tr|az|lt)(-|$)/i;
   function titleOf(ch, tag) {
     const mapped = kTitle.get(ch);
     if (mapped !== undefined) return mapped;
-    return upper(ch, tag);
+    return kTitleCultures.test(tag) ? upper(ch, tag) : ch.toUpperCase();
   }
 
   function title(text, tag) {
