@@ -16,8 +16,12 @@
 #include "engine/Engine.h"
 #include "engine/Logger.h"
 #include "engine/SceneManager.h"
+#include "player/UtilityGame.h"
 
-extern "C" void harbour_frame_done(int frame, const char* scene);
+extern "C" {
+void harbour_frame_done(int frame, const char* scene, double workMs);
+int harbour_query_level();
+}
 
 namespace {
 
@@ -25,23 +29,26 @@ std::shared_ptr<harbour::WebPlatform> gPlatform;
 
 using Type = engine::PlatformEvent::Type;
 
-void Report() {
+void Report(double workMs) {
     if (!engine::Engine::Running()) {
-        harbour_frame_done(gPlatform->Frame(), "");
+        harbour_frame_done(gPlatform->Frame(), "", workMs);
         return;
     }
-    harbour_frame_done(gPlatform->Frame(), engine::SceneManager::ActiveScene().Name().c_str());
+    harbour_frame_done(gPlatform->Frame(), engine::SceneManager::ActiveScene().Name().c_str(),
+                       workMs);
 }
 
 void StepNow() {
     if (!engine::Engine::Running()) return;
+    const double begin = emscripten_get_now();
     try {
         engine::Engine::Step();
     } catch (const std::exception& e) {
         engine::Logger::Exception(std::string("web: the frame failed: ") + e.what());
     }
+    const double workMs = emscripten_get_now() - begin;
     if (!engine::Engine::Running()) emscripten_cancel_main_loop();
-    Report();
+    Report(workMs);
 }
 
 void Frame() {
@@ -81,11 +88,21 @@ int main() {
     settings.contentRoot = "/content";  // the page's preloaded content package
     engine::Engine::Start(settings);
     try {
-        engine::SceneManager::LoadScene(harbour::FirstScene(std::nullopt));
+        // ?level=N starts there, moving the saved record to it, as --level does.
+        std::optional<int> level;
+        if (const int asked = harbour_query_level(); asked > 0) {
+            if (asked <= UtilityGame::MaxLevel)
+                level = asked;
+            else
+                engine::Logger::Warning(
+                    "web: there is no level " + std::to_string(asked) + " (the levels are 1 to " +
+                    std::to_string(UtilityGame::MaxLevel) + "); starting where the record is");
+        }
+        engine::SceneManager::LoadScene(harbour::FirstScene(level));
     } catch (const std::exception& e) {
         engine::Logger::Error(std::string("web: the game cannot start: ") + e.what());
         engine::Engine::Stop();
-        Report();
+        Report(0);
         return 1;
     }
     emscripten_set_main_loop(Frame, 0, false);

@@ -149,7 +149,16 @@ mergeInto(LibraryManager.library, {
   harbour_audio_rate: function () {
     return typeof HarbourPage !== 'undefined' ? HarbourPage.sampleRate() : 48000;
   },
-  harbour_frame_done: function (frame, sceneNamePtr) {
-    if (typeof HarbourPage !== 'undefined') HarbourPage.frameDone(frame, UTF8ToString(sceneNamePtr));
+  // A frame is done: its number, the active scene ("" once the game has quit) and the
+  // milliseconds its work took (the engine's step, the packing and the drawing).
+  harbour_frame_done: function (frame, sceneNamePtr, workMs) {
+    if (typeof HarbourPage !== 'undefined')
+      HarbourPage.frameDone(frame, UTF8ToString(sceneNamePtr), workMs);
+  },
+  // The level the page's address asks for (?level=N, as --level does elsewhere), else 0.
+  harbour_query_level: function () {
+    if (typeof location === 'undefined') return 0;
+    var m = /[?&]level=(\d+)/.exec(location.search);
+    return m ? parseInt(m[1], 10) : 0;
   },
 });

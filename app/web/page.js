@@ -22,7 +22,8 @@ var HarbourPage = (function () {
     scene: '',
     quit: false,
     firstLevelFrameMs: null,  // since the page's navigation began
-    drawMs: 0,                // drawing the last frame
+    drawMs: 0,                // drawing the last frame on the canvas
+    workMs: [],               // each frame's work (step, packing, drawing), the last 600
     audio: {mode: 'none', state: 'none', sent: 0, sentNonSilent: 0, worklet: null},
     texts: [],                // the texts of the last frame
   };
@@ -389,7 +390,7 @@ var HarbourPage = (function () {
       if (!pointers.has(e.pointerId)) return;
       send(type, e);
       pointers.delete(e.pointerId);
-      if (name === 'pointerup') sound.unlock();
+      sound.unlock();
     });
   }
   // Touches make no page gestures (scrolling, zooming) over the game; the CSS says so too.
@@ -469,11 +470,13 @@ var HarbourPage = (function () {
     rate() {
       return this.context ? this.context.sampleRate : 48000;
     },
-    // Browsers start sound only from a user's gesture: the first touch.
+    // Browsers start sound only from a user's gesture: a touch's end (a mouse's press). Asked
+    // at every press and release until the sound runs; the worklet is set up once.
     unlock() {
-      if (!this.context || this.tried) return;
+      if (!this.context) return;
+      if (this.context.state !== 'running') this.context.resume().catch(() => {});
+      if (this.tried) return;
       this.tried = true;
-      this.context.resume().catch(() => {});
       if (this.context.audioWorklet && typeof AudioWorkletNode !== 'undefined') {
         const url = URL.createObjectURL(new Blob([kWorklet], {type: 'text/javascript'}));
         this.context.audioWorklet.addModule(url).then(() => {
@@ -538,8 +541,10 @@ var HarbourPage = (function () {
     if (e.persisted && status.quit) location.reload();
   });
 
-  function frameDone(frame, scene) {
+  function frameDone(frame, scene, workMs) {
     status.frames = frame;
+    status.workMs.push(workMs);
+    if (status.workMs.length > 600) status.workMs.shift();
     status.scene = scene;
     if (!scene) status.quit = true;
     if (status.firstLevelFrameMs === null && scene.startsWith('Level'))

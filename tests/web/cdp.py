@@ -44,7 +44,9 @@ class Chromium:
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.append("--no-sandbox")
         if lang:
-            args.append("--lang=" + lang)
+            # On Linux the headless browser's pages take their languages (navigator.language)
+            # from --accept-lang; --lang sets its own user interface's.
+            args += ["--lang=" + lang, "--accept-lang=" + lang]
         args.extend(extra_args)
         args.append("about:blank")
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL,
