@@ -24,11 +24,14 @@ CultureInfo::CultureInfo(std::string_view name) {
     const engine::culture::Tag tag = engine::culture::Canonical(name);
     if (!tag.Ok()) Unsupported(name, tag.error.c_str());
     name_ = tag.name;
-    decimalSeparator_ = engine::culture::DecimalSeparator(name_);
 }
 
-CultureInfo::CultureInfo(AsGiven, std::string name) : name_(std::move(name)) {
-    decimalSeparator_ = engine::culture::DecimalSeparator(name_);
+CultureInfo::CultureInfo(AsGiven, std::string name) : name_(std::move(name)) {}
+
+const std::string& CultureInfo::DecimalSeparator() const {
+    std::call_once(separatorOnce_,
+                   [this] { decimalSeparator_ = engine::culture::DecimalSeparator(name_); });
+    return decimalSeparator_;
 }
 
 std::shared_ptr<const CultureInfo> CultureInfo::DeviceCulture() {

@@ -6,6 +6,7 @@
 // whether or not they are the same object; records never change after construction, so they are
 // shared as CultureInfoPtr.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,9 @@ class CultureInfo {
 
     // The text that separates the whole part of a number from its decimals in this culture:
     // "." for "en", "," for "fr" and "de". For display only; data is read culture-invariantly.
-    const std::string& DecimalSeparator() const { return decimalSeparator_; }
+    // Looked up at its first use: most records (the language table's forty-two) never show a
+    // number.
+    const std::string& DecimalSeparator() const;
 
     // The culture of the device the game runs on, from the language the device reports ("en"
     // for a language outside the table, and outside a run). For formatting numbers that players
@@ -49,7 +52,8 @@ class CultureInfo {
     CultureInfo(AsGiven, std::string name);
 
     std::string name_;
-    std::string decimalSeparator_;
+    mutable std::once_flag separatorOnce_;
+    mutable std::string decimalSeparator_;
 };
 
 using CultureInfoPtr = std::shared_ptr<const CultureInfo>;

@@ -112,8 +112,22 @@ var HarbourCulture = (function () {
 
   const kNames = new Intl.DisplayNames(['en'], {type: 'language', fallback: 'none'});
 
+  // What does not change while the page runs is kept: making an Intl object is slow (a game's
+  // start asks for the forty-two cultures of its language table).
+  function remembered(f) {
+    const kept = new Map();
+    return (key) => {
+      let v = kept.get(key);
+      if (v === undefined) {
+        v = f(key);
+        kept.set(key, v);
+      }
+      return v;
+    };
+  }
+
   // {name, error}: the tag as the browser spells it, or why it names no culture.
-  function canonical(name) {
+  function canonicalOf(name) {
     let tag;
     try {
       tag = Intl.getCanonicalLocales(name)[0];
@@ -133,7 +147,7 @@ var HarbourCulture = (function () {
     return {name: tag, error: ''};
   }
 
-  function decimalSeparator(tag) {
+  function decimalSeparatorOf(tag) {
     try {
       const parts = new Intl.NumberFormat(locales(tag)).formatToParts(1.5);
       const decimal = parts.find((p) => p.type === 'decimal');
@@ -143,10 +157,14 @@ var HarbourCulture = (function () {
     }
   }
 
-  function platformTag() {
+  function platformTagOf() {
     if (typeof navigator !== 'undefined' && navigator.language) return navigator.language;
     return Intl.DateTimeFormat().resolvedOptions().locale || 'en';
   }
+
+  const canonical = remembered(canonicalOf);
+  const decimalSeparator = remembered(decimalSeparatorOf);
+  const platformTag = remembered(platformTagOf).bind(null, '');
 
   return {upper, lower, title, upperFirst, canonical, decimalSeparator, platformTag};
 })();

@@ -22,6 +22,7 @@ var HarbourPage = (function () {
     scene: '',
     quit: false,
     firstLevelFrameMs: null,  // since the page's navigation began
+    runtimeMs: null,          // the module compiled and its content loaded, the game starting
     drawMs: 0,                // drawing the last frame on the canvas
     workMs: [],               // each frame's work (step, packing, drawing), the last 600
     audio: {mode: 'none', state: 'none', sent: 0, sentNonSilent: 0, worklet: null},
@@ -103,8 +104,13 @@ var HarbourPage = (function () {
 
   // Break opportunities: the word segments of the text, as the browser's segmenter finds them
   // (Thai and CJK included); a word wider than the line is broken between its characters.
-  const segmenter = new Intl.Segmenter([], {granularity: 'word'});
-  const graphemes = new Intl.Segmenter([], {granularity: 'grapheme'});
+  // Made at first use: making one loads the browser's break rules, which the page's start need
+  // not wait for.
+  let words = null, characters = null;
+  const segmenter = {segment: (t) => (words ||= new Intl.Segmenter([], {granularity: 'word'})).segment(t)};
+  const graphemes = {
+    segment: (t) => (characters ||= new Intl.Segmenter([], {granularity: 'grapheme'})).segment(t),
+  };
 
   function wrap(paragraph, width, out) {
     let line = '', lineWidth = 0;
@@ -403,9 +409,10 @@ var HarbourPage = (function () {
   // it starts or after it ran dry, and reports what it has received.
   const kWorklet = `
     class HarbourMixer extends AudioWorkletProcessor {
-      constructor() {
+      constructor(options) {
         super();
         this.chunks = []; this.offset = 0; this.queued = 0; this.waiting = true;
+        this.step = options.processorOptions.rate / sampleRate; this.position = 0;
         this.limit = Math.round(sampleRate / 4) * 2; this.start = Math.round(sampleRate / 25) * 2;
         this.stats = {received: 0, nonSilent: 0, peak: 0, played: 0, dropped: 0, underruns: 0};
         this.lastReport = 0;
@@ -437,8 +444,15 @@ var HarbourPage = (function () {
           }
           const c = this.chunks[0];
           left[i] = c[this.offset]; right[i] = c[this.offset + 1];
-          this.offset += 2; this.queued -= 2; this.stats.played += 2;
-          if (this.offset >= c.length) { this.chunks.shift(); this.offset = 0; }
+          // Frames of the engine's rate per frame of the device's (1 when they agree).
+          this.position += this.step;
+          const whole = Math.floor(this.position);
+          this.position -= whole;
+          this.offset += 2 * whole; this.queued -= 2 * whole; this.stats.played += 2 * whole;
+          while (this.chunks.length && this.offset >= this.chunks[0].length) {
+            this.offset -= this.chunks[0].length;
+            this.chunks.shift();
+          }
         }
         if (currentTime - this.lastReport > 0.2) {
           this.lastReport = currentTime;
@@ -456,23 +470,33 @@ var HarbourPage = (function () {
     queue: [],
     queueOffset: 0,
     tried: false,
+    // The context is made at the first touch, not with the page: making one takes a good part
+    // of a tenth of a second, and it could not play before a touch anyway. It runs at the rate
+    // the engine mixes at; the browser resamples for the device.
+    kRate: 48000,
     init() {
       const Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
+      if (!Context || this.context) return;
       try {
-        this.context = new Context({latencyHint: 'interactive'});
-        status.audio.state = this.context.state;
-        this.context.onstatechange = () => (status.audio.state = this.context.state);
+        this.context = new Context({latencyHint: 'interactive', sampleRate: this.kRate});
       } catch (e) {
-        this.context = null;
+        try {
+          this.context = new Context();  // a browser that cannot run at the engine's rate
+        } catch (e2) {
+          this.context = null;
+          return;
+        }
       }
+      status.audio.state = this.context.state;
+      this.context.onstatechange = () => (status.audio.state = this.context.state);
     },
     rate() {
-      return this.context ? this.context.sampleRate : 48000;
+      return this.kRate;
     },
     // Browsers start sound only from a user's gesture: a touch's end (a mouse's press). Asked
     // at every press and release until the sound runs; the worklet is set up once.
     unlock() {
+      this.init();
       if (!this.context) return;
       if (this.context.state !== 'running') this.context.resume().catch(() => {});
       if (this.tried) return;
@@ -480,8 +504,11 @@ var HarbourPage = (function () {
       if (this.context.audioWorklet && typeof AudioWorkletNode !== 'undefined') {
         const url = URL.createObjectURL(new Blob([kWorklet], {type: 'text/javascript'}));
         this.context.audioWorklet.addModule(url).then(() => {
-          this.node = new AudioWorkletNode(this.context, 'harbour-mixer',
-                                           {numberOfInputs: 0, outputChannelCount: [2]});
+          this.node = new AudioWorkletNode(this.context, 'harbour-mixer', {
+            numberOfInputs: 0,
+            outputChannelCount: [2],
+            processorOptions: {rate: this.kRate},
+          });
           this.node.port.onmessage = (e) => (status.audio.worklet = e.data);
           this.node.connect(this.context.destination);
           status.audio.mode = 'worklet';
@@ -527,7 +554,6 @@ var HarbourPage = (function () {
       }
     },
   };
-  sound.init();
 
   // ---------------------------------------------------------------- [SECTION] life
   document.addEventListener('visibilitychange', () => {
@@ -561,6 +587,7 @@ var HarbourPage = (function () {
     frameDone,
     started() {
       ready = true;
+      status.runtimeMs = performance.now();
     },
   };
 })();

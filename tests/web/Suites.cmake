@@ -73,3 +73,11 @@ foreach(name engine data localization player web)
            $<TARGET_FILE:${target}> --gtest_filter=-${HARBOUR_NATIVE_ONLY_FILTER})
   set_tests_properties(${target} PROPERTIES LABELS "web;${name}" TIMEOUT 600)
 endforeach()
+
+# The WebAssembly half of the frame benchmark (tests/web/bench.py), at the page's optimisation.
+add_executable(level_frames ${CMAKE_SOURCE_DIR}/tests/web/bench/level_frames.cpp
+                            ${CMAKE_SOURCE_DIR}/app/web/DrawPacking.cpp
+                            ${CMAKE_SOURCE_DIR}/app/GameRun.cpp)
+target_link_libraries(level_frames PRIVATE harbour_web_seams harbour_game harbour_sdk harbour_engine)
+target_link_options(level_frames PRIVATE -O2 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432)
