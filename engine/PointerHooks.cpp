@@ -22,6 +22,8 @@ struct Press {
 struct State {
     std::vector<Press> presses;
     LayerMask mask = kAllLayers;
+    std::vector<Ref<Component>> handlers;  // components whose type handles presses
+    int casts = 0;
 };
 
 State& S() {
@@ -46,7 +48,25 @@ void Send(SceneObject& object, bool down) {
     }
 }
 
+// Whether a press could reach anyone: some live handler is active and enabled. Drops the dead.
+bool AnyoneListens(State& s) {
+    std::erase_if(s.handlers, [](const Ref<Component>& c) { return !c; });
+    for (const Ref<Component>& c : s.handlers)
+        if (c->IsActiveAndEnabled()) return true;
+    return false;
+}
+
 }  // namespace
+
+namespace detail {
+void NotePressHandler(Component& component) {
+    S().handlers.emplace_back(&component);
+}
+}  // namespace detail
+
+int PointerHooks::CastCount() {
+    return S().casts;
+}
 
 void PointerHooks::SetLayerMask(LayerMask mask) {
     S().mask = mask;
@@ -64,7 +84,8 @@ void PointerHooks::Dispatch() {
     for (const Touch& t : touches) {
         if (t.phase == TouchPhase::Began) {
             Camera* camera = Camera::Main();
-            if (!camera) continue;
+            if (!camera || !AnyoneListens(s)) continue;
+            ++s.casts;
             auto hit = Physics::Raycast(camera->ScreenPointToRay({t.position.x, t.position.y, 0}),
                                         Physics::kInfinity, s.mask);
             if (!hit || !hit->collider) continue;

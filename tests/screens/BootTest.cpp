@@ -82,9 +82,9 @@ TEST_P(BootLanguageTest, TheStoredLanguageSettingChoosesTheLanguageElseTheDevice
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetComponent<Text>()->GetText(), c.loading);
     }
-    EXPECT_EQ(Logged(LogLevel::Warning, "names no device language"), c.warns);
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "names no device language"), c.warns);
     if (c.warns) {
-        EXPECT_TRUE(Logged(LogLevel::Warning, std::string("'") + c.stored + "'"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("'") + c.stored + "'"));
     }
     if (c.stored) {
         EXPECT_EQ(Preferences::GetString("LanguageSetting"), c.stored) << "left as stored";

@@ -210,5 +210,5 @@ TEST_F(LanguageMenuTest, AnUnofferedOrUnknownChoiceChangesNothing) {
     EXPECT_FALSE(LanguageMenu::Choose(SystemLanguage::Unknown));
     EXPECT_EQ(Localization::Current().localCultureInfo()->Name(), "en");
     EXPECT_FALSE(Preferences::HasKey("LanguageSetting"));
-    EXPECT_TRUE(Logged(LogLevel::Error, "LanguageMenu: no tables"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "LanguageMenu: no tables"));
 }
