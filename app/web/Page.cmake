@@ -8,7 +8,9 @@ add_executable(harbour_module
   ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp
   ${CMAKE_SOURCE_DIR}/app/web/WebPlatform.cpp
   ${CMAKE_SOURCE_DIR}/app/web/DrawPacking.cpp
-  ${CMAKE_SOURCE_DIR}/app/GameRun.cpp)
+  ${CMAKE_SOURCE_DIR}/app/GameRun.cpp
+  ${CMAKE_SOURCE_DIR}/app/StateHash.cpp
+  ${CMAKE_SOURCE_DIR}/app/InputRecord.cpp)
 target_link_libraries(harbour_module PRIVATE harbour_web_seams harbour_game harbour_sdk
                       harbour_engine)
 set_target_properties(harbour_module PROPERTIES OUTPUT_NAME harbour

@@ -35,6 +35,20 @@ foreach(line ${HARBOUR_NATIVE_ONLY_LINES})
 endforeach()
 list(JOIN HARBOUR_NATIVE_ONLY ":" HARBOUR_NATIVE_ONLY_FILTER)
 
+# What the suites share (tests/support), at -O0 like the suites themselves: its own files go into
+# every suite, tests/support/game/ into the suites that link the game.
+file(GLOB HARBOUR_WEB_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+file(GLOB HARBOUR_WEB_GAME_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/game/*.cpp)
+add_library(harbour_web_test_support OBJECT ${HARBOUR_WEB_SUPPORT})
+target_include_directories(harbour_web_test_support PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(harbour_web_test_support PUBLIC harbour_engine harbour_web_gtest)
+target_compile_options(harbour_web_test_support PRIVATE -O0)
+add_library(harbour_web_test_game_support OBJECT ${HARBOUR_WEB_GAME_SUPPORT})
+target_include_directories(harbour_web_test_game_support PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(harbour_web_test_game_support PUBLIC harbour_game harbour_sdk harbour_engine
+                      harbour_web_gtest)
+target_compile_options(harbour_web_test_game_support PRIVATE -O0)
+
 set(HARBOUR_NODE_FLAGS --no-experimental-fetch --stack-size=4000)
 enable_testing()
 foreach(name engine data localization player web)
@@ -48,9 +62,10 @@ foreach(name engine data localization player web)
     list(REMOVE_ITEM test_sources ${HARBOUR_NATIVE_ONLY_FILES})
   endif()
   set(target ${name}_tests)
-  add_executable(${target} ${test_sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
-  set_source_files_properties(${test_sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
-                              TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O0)
+  add_executable(${target} ${test_sources})
+  set_source_files_properties(${test_sources} TARGET_DIRECTORY ${target}
+                              PROPERTIES COMPILE_OPTIONS -O0)
+  target_link_libraries(${target} PRIVATE harbour_web_test_support)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   if(name STREQUAL "engine")
     target_link_libraries(${target} PRIVATE harbour_web_seams harbour_engine)
@@ -61,7 +76,7 @@ foreach(name engine data localization player web)
                           harbour_engine)
   else()
     target_link_libraries(${target} PRIVATE harbour_web_seams harbour_game harbour_sdk
-                          harbour_engine)
+                          harbour_engine harbour_web_test_game_support)
   endif()
   target_link_libraries(${target} PRIVATE harbour_web_gtest)
   target_link_options(${target} PRIVATE -O0 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
@@ -77,7 +92,9 @@ endforeach()
 # The WebAssembly half of the frame benchmark (tests/web/bench.py), at the page's optimisation.
 add_executable(level_frames ${CMAKE_SOURCE_DIR}/tests/web/bench/level_frames.cpp
                             ${CMAKE_SOURCE_DIR}/app/web/DrawPacking.cpp
-                            ${CMAKE_SOURCE_DIR}/app/GameRun.cpp)
+                            ${CMAKE_SOURCE_DIR}/app/GameRun.cpp
+                            ${CMAKE_SOURCE_DIR}/app/StateHash.cpp
+                            ${CMAKE_SOURCE_DIR}/app/InputRecord.cpp)
 target_link_libraries(level_frames PRIVATE harbour_web_seams harbour_game harbour_sdk harbour_engine)
 target_link_options(level_frames PRIVATE -O2 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
                     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432)

@@ -76,7 +76,7 @@ TEST_F(WebStorageTest, AFullStoreFailsTheWriteAndTheFileKeepsWhatItHeld) {
     EM_ASM({
         const s = globalThis.localStorage;
         s.harbourSetItem = s.setItem;
-        s.setItem = () = > {
+        s.setItem = function() {
             const e = new Error('the quota has been exceeded');
             e.name = 'QuotaExceededError';
             throw e;
