@@ -18,6 +18,15 @@
 
 namespace {
 
+// The samples' sizes: hundreds of thousands of values in an optimised build; a tenth of that in
+// an unoptimised one (the sanitizer build), whose run is there for memory errors, not for the
+// breadth of the comparison, and would take minutes over the long fixed forms.
+#if defined(__OPTIMIZE__)
+constexpr int kScale = 10;
+#else
+constexpr int kScale = 1;
+#endif
+
 // std::bit_cast, which the web build's standard library lacks.
 template <class To, class From>
 To BitCast(const From& from) {
@@ -72,8 +81,8 @@ void ExpectRoundTrips(int count, std::uint64_t seed) {
 }
 
 TEST(NumberText, EveryTextReadsBackAsItsValue) {
-    ExpectRoundTrips<double, std::uint64_t>(50000, 11);
-    ExpectRoundTrips<float, std::uint32_t>(50000, 12);
+    ExpectRoundTrips<double, std::uint64_t>(5000 * kScale, 11);
+    ExpectRoundTrips<float, std::uint32_t>(5000 * kScale, 12);
 }
 
 #if defined(__cpp_lib_to_chars)
@@ -127,14 +136,14 @@ int CompareWrites(const std::vector<F>& values, const char* what) {
 
 TEST(NumberText, WritesRandomDoublesAsTheStandardLibraryDoes) {
     std::mt19937_64 random(20250314);
-    std::vector<double> values = RandomBitPatterns<double, std::uint64_t>(random, 150000);
+    std::vector<double> values = RandomBitPatterns<double, std::uint64_t>(random, 15000 * kScale);
     // Integers beyond 2^53 (the fixed form spells them out exactly), short decimals, powers of
     // ten and the edges.
     std::uniform_int_distribution<int> shift(53, 1023);
-    for (int i = 0; i < 30000; ++i)
+    for (int i = 0; i < 3000 * kScale; ++i)
         values.push_back(std::ldexp(static_cast<double>(random() >> 11), shift(random) - 53));
     std::uniform_int_distribution<int> digits(0, 999999), power(-30, 30);
-    for (int i = 0; i < 30000; ++i)
+    for (int i = 0; i < 3000 * kScale; ++i)
         values.push_back(digits(random) * std::pow(10.0, power(random)));
     for (int p = -325; p <= 309; ++p) values.push_back(std::pow(10.0, p));
     for (double v :
@@ -149,9 +158,9 @@ TEST(NumberText, WritesRandomDoublesAsTheStandardLibraryDoes) {
 
 TEST(NumberText, WritesRandomFloatsAsTheStandardLibraryDoes) {
     std::mt19937_64 random(20250315);
-    std::vector<float> values = RandomBitPatterns<float, std::uint32_t>(random, 200000);
+    std::vector<float> values = RandomBitPatterns<float, std::uint32_t>(random, 20000 * kScale);
     std::uniform_int_distribution<int> digits(0, 9999), power(-12, 12);
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 2000 * kScale; ++i)
         values.push_back(static_cast<float>(digits(random) * std::pow(10.0, power(random))));
     for (float v :
          {0.0f, -0.0f, 19.9f, 1e10f, 3e38f, std::numeric_limits<float>::min(),
@@ -236,13 +245,13 @@ std::vector<std::string> RandomTexts(std::mt19937_64& random, int count) {
 
 TEST(NumberText, ReadsAsTheStandardLibraryDoes) {
     std::mt19937_64 random(20250316);
-    std::vector<std::string> texts = RandomTexts(random, 60000);
+    std::vector<std::string> texts = RandomTexts(random, 6000 * kScale);
     // Every double's and float's own shortest text reads back to it.
-    for (double v : RandomBitPatterns<double, std::uint64_t>(random, 20000)) {
+    for (double v : RandomBitPatterns<double, std::uint64_t>(random, 2000 * kScale)) {
         texts.push_back(Native(v, 0));
         texts.push_back(Native(v, 1 + 1));
     }
-    for (float v : RandomBitPatterns<float, std::uint32_t>(random, 20000))
+    for (float v : RandomBitPatterns<float, std::uint32_t>(random, 2000 * kScale))
         texts.push_back(Native(v, 0));
     for (const char* t : {"1e-400",
                           "1e400",
