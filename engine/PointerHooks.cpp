@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "engine/CallHook.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/Logger.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/physics/Physics.h"
@@ -31,21 +31,12 @@ State& S() {
 }
 
 void Send(SceneObject& object, bool down) {
-    // Components are removed only at the end of the frame, so indices hold; ones added by a hook
-    // do not hear this press.
-    const std::size_t n = object.Components().size();
-    for (std::size_t i = 0; i < n && i < object.Components().size(); ++i) {
-        Component* c = object.Components()[i].get();
-        if (!c->IsActiveAndEnabled()) continue;
-        try {
-            if (down)
-                c->OnPointerDown();
-            else
-                c->OnPointerUp();
-        } catch (...) {
-            Logger::Exception(DescribeCurrentException(), object.Name());
-        }
-    }
+    CallHooks(object, [down](Component& c) {
+        if (down)
+            c.OnPointerDown();
+        else
+            c.OnPointerUp();
+    });
 }
 
 // Whether a press could reach anyone: some live handler is active and enabled. Drops the dead.

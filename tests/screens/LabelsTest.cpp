@@ -148,6 +148,13 @@ TEST_P(LabelsTest, EveryScreenShowsTheTablesTextsInsideTheirBoxes) {
     OpenAndShoot(ScreenIds::LanguageMenu, "language-menu");
 }
 
+namespace {
+// A language prints as its folder, as it is named.
+void PrintTo(const Offered& o, std::ostream* os) {
+    *os << o.folder;
+}
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(Offered, LabelsTest, testing::ValuesIn(kOffered),
                          [](const testing::TestParamInfo<Offered>& info) {
                              return std::string(info.param.folder);

@@ -184,6 +184,13 @@ TEST_P(SkipTest, OnlyAFinishedVideoSkipsTheLevel) {
     EXPECT_FALSE(AdsManager::Instance()->IsVideoInProgress());
 }
 
+namespace {
+// Cases print and are named by their name.
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, SkipTest,
     testing::Values(
