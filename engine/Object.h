@@ -22,7 +22,7 @@ struct HandleEntry {
 };
 inline constexpr std::uint32_t kHandleBlockBits = 12;
 inline constexpr std::uint32_t kHandleBlockSize = 1u << kHandleBlockBits;  // slots in a block
-inline constexpr std::uint32_t kHandleBlocks = 1u << 12;                    // 16M slots in all
+inline constexpr std::uint32_t kHandleBlocks = 1u << 12;                   // 16M slots in all
 // The blocks of slots, made as slots are first needed and never moved or freed.
 extern std::atomic<HandleEntry*> gHandleBlocks[kHandleBlocks];
 }  // namespace detail
@@ -44,7 +44,8 @@ class Object {
     static Object* Lookup(std::uint32_t slot, std::uint64_t id) {
         using namespace detail;
         if (id == 0 || (slot >> kHandleBlockBits) >= kHandleBlocks) return nullptr;
-        HandleEntry* block = gHandleBlocks[slot >> kHandleBlockBits].load(std::memory_order_acquire);
+        HandleEntry* block =
+            gHandleBlocks[slot >> kHandleBlockBits].load(std::memory_order_acquire);
         if (!block) return nullptr;
         HandleEntry& s = block[slot & (kHandleBlockSize - 1)];
         if (s.id.load(std::memory_order_acquire) != id) return nullptr;
