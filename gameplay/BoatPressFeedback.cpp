@@ -68,8 +68,8 @@ void BoatPressFeedback::Emit(const engine::DrawContext&, engine::DrawSink& sink)
     if (length <= 0) return;
     d = d * (1.0f / length);
     // How far the boat reaches along d: its half extents projected on the way it will sail.
-    const engine::Vector2 acrossAxis{at.cos, at.sin};   // the boat's own x on the ground
-    const engine::Vector2 alongAxis{-at.sin, at.cos};   // the boat's own z on the ground
+    const engine::Vector2 acrossAxis{at.cos, at.sin};  // the boat's own x on the ground
+    const engine::Vector2 alongAxis{-at.sin, at.cos};  // the boat's own z on the ground
     const float reach = std::fabs(d.x * acrossAxis.x + d.y * acrossAxis.y) * half.x +
                         std::fabs(d.x * alongAxis.x + d.y * alongAxis.y) * half.y;
     const engine::Vector2 side{-d.y, d.x};
@@ -87,8 +87,7 @@ void BoatPressFeedback::Emit(const engine::DrawContext&, engine::DrawSink& sink)
     arrow.lineWidth = outlineWidth * 0.6f;
     arrow.center = centre;
     const float neck = start + arrowLength - headLength;
-    arrow.points = {point(start, shaft),  point(neck, shaft),
-                    point(neck, head),    point(start + arrowLength, 0),
-                    point(neck, -head),   point(neck, -shaft),
+    arrow.points = {point(start, shaft),           point(neck, shaft), point(neck, head),
+                    point(start + arrowLength, 0), point(neck, -head), point(neck, -shaft),
                     point(start, -shaft)};
 }

@@ -15,7 +15,7 @@ class LevelManager;
 
 class BoatPressFeedback : public engine::Renderer {
   public:
-    engine::Color glowColor = {1.0f, 0.93f, 0.55f, 0.5f};
+    engine::Color glowColor = {1.0f, 1.0f, 0.92f, 0.4f};
     engine::Color outlineColor = {1.0f, 1.0f, 1.0f, 0.95f};
     float outlineWidth = 0.09f;  // world units
     float padding = 0.14f;       // world units between the boat's volume and its outline

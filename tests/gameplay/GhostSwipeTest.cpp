@@ -91,11 +91,12 @@ TEST_P(GhostSwipe, ASwipeOnOpenWaterAfterABounceMovesNothing) {
 
     std::map<std::string, Vector3> before;
     for (const auto& ref : Board().boatMovements)
-        if (const BoatMovement* b = ref.Get()) before[b->Owner().Name()] = Position(b->Owner().Name());
+        if (const BoatMovement* b = ref.Get())
+            before[b->Owner().Name()] = Position(b->Owner().Name());
     // The way that bounced it first, then every other way.
     for (Vector2 ghost : {way, kLeft, kRight, kUp, kDown}) {
-        SCOPED_TRACE(testing::Message() << "after " << bounced << " bounced, a swipe ("
-                                        << ghost.x << ", " << ghost.y << ") on water");
+        SCOPED_TRACE(testing::Message() << "after " << bounced << " bounced, a swipe (" << ghost.x
+                                        << ", " << ghost.y << ") on water");
         Swipe(*water, ghost);
         EXPECT_FALSE(Board().boatMovement);
         run.Step(30);
