@@ -64,9 +64,7 @@ struct BoardPicture : ::testing::Test {
             {static_cast<float>(size.w), static_cast<float>(size.h)}, 1));
         run->Step();
     }
-    const render::Image& Picture() {
-        return rasterizer.Draw(platform->LastFrame());
-    }
+    const render::Image& Picture() { return rasterizer.Draw(platform->LastFrame()); }
     const engine::DrawView& View() const { return platform->LastFrame().view; }
 
     static CameraResolution& Fit() {
@@ -96,7 +94,8 @@ struct BoardPicture : ::testing::Test {
         auto near = [](std::uint8_t a, std::uint8_t b) { return std::abs(a - b) <= 6; };
         for (int y = 0; y < image.Height(); ++y)
             for (int x = 0; x < image.Width(); ++x) {
-                const std::uint8_t* px = &rgba[(static_cast<std::size_t>(y) * image.Width() + x) * 4];
+                const std::uint8_t* px =
+                    &rgba[(static_cast<std::size_t>(y) * image.Width() + x) * 4];
                 if (!near(px[0], stone.r) || !near(px[1], stone.g) || !near(px[2], stone.b))
                     continue;
                 const Vector2 p{x + 0.5f, image.Height() - y - 0.5f};
@@ -155,7 +154,7 @@ struct BoardPicture : ::testing::Test {
 
 // The aspects the game is played at, from a tall phone (9:22) through square to a wide monitor
 // (21:9), and one taller still.
-const Size kSizes[] = {{450, 1100},  {540, 1170}, {360, 640},  {300, 900},  {768, 1024},
+const Size kSizes[] = {{450, 1100},  {540, 1170}, {360, 640},   {300, 900},   {768, 1024},
                        {1000, 1000}, {1024, 768}, {1920, 1080}, {2520, 1080}, {1170, 540}};
 
 }  // namespace
