@@ -2,8 +2,8 @@
 // mouse drag made through the window system (xdotool) arrives as one touch, the window's picture
 // is what the screenshots show, a new window size arrives as a resize, and closing the window (the
 // window manager's close request) quits through the quit hooks and leaves the run's input record,
-// which replays to the same end. Skipped when Xvfb, xdotool or ImageMagick's import is not
-// installed.
+// which replays to the same end; a machine without a sound card costs one line of the game's own
+// on stderr. Skipped when Xvfb, xdotool or ImageMagick's import is not installed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +74,10 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowClose
     int code = -1;
     ASSERT_TRUE(Exited(game, code)) << "the window did not close";
     EXPECT_EQ(code, 0) << ReadFile(dir.path / "stderr");
+    // Whatever the machine's sound: the game's own line at most, none of the sound library's.
+    const std::string said = ReadFile(dir.path / "stderr");
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
 
     // The record holds the drag as one touch, in pixels with y up, and ends with the quit.
     harbour::InputRecord rec = harbour::InputRecord::Load(record);
