@@ -194,10 +194,11 @@ Rehearsal RehearseLevel1(int width, int height, const std::string& language) {
         }
         for (const engine::Button* b : engine::SceneObject::FindObjectsOfType<engine::Button>())
             if (b->operation == "NextLevel" && b->Owner().ActiveInHierarchy())
-                if (auto rect = engine::LayoutRectOf(b->Owner(), engine::ScreenGeometry::Current())) {
+                if (auto rect =
+                        engine::LayoutRectOf(b->Owner(), engine::ScreenGeometry::Current())) {
                     const Vector2 c = rect->Center();
-                    out.nextButton = WindowPoint{static_cast<int>(c.x),
-                                                 static_cast<int>(height - c.y)};
+                    out.nextButton =
+                        WindowPoint{static_cast<int>(c.x), static_cast<int>(height - c.y)};
                     buttonSeen = p.Frame();
                 }
         return true;
@@ -235,8 +236,8 @@ Rehearsal RehearseABounce(const std::string& scene, int width, int height) {
             BoatMovement* boat = board->boatMovements[static_cast<std::size_t>(i)].Get();
             if (!boat) continue;
             const float sign = w == 0 ? 1.0f : -1.0f;
-            const Vector2 way = boat->direction == Direction::Horizontal ? Vector2{sign, 0}
-                                                                         : Vector2{0, sign};
+            const Vector2 way =
+                boat->direction == Direction::Horizontal ? Vector2{sign, 0} : Vector2{0, sign};
             RehearsedSwipe swipe;
             Follow follow;
             if (!Begin(follow, *boat, swipe, platform->LastFrame())) continue;

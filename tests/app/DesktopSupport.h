@@ -238,7 +238,6 @@ struct GameWindow {
     }
 };
 
-
 // ---------------------------------------------------------------- the rehearsal
 
 // A point of the window, in its own points (y down), as xdotool and import take them.
