@@ -92,12 +92,18 @@ struct BoardPicture : ::testing::Test {
         const std::vector<std::uint8_t> rgba = image.ToRgba();
         const render::Rgba8 stone = render::Rgba8::From(kStone);
         auto near = [](std::uint8_t a, std::uint8_t b) { return std::abs(a - b) <= 6; };
-        for (int y = 0; y < image.Height(); ++y)
-            for (int x = 0; x < image.Width(); ++x) {
-                const std::uint8_t* px =
-                    &rgba[(static_cast<std::size_t>(y) * image.Width() + x) * 4];
-                if (!near(px[0], stone.r) || !near(px[1], stone.g) || !near(px[2], stone.b))
-                    continue;
+        auto isStone = [&](int x, int y) {
+            const std::uint8_t* px = &rgba[(static_cast<std::size_t>(y) * image.Width() + x) * 4];
+            return near(px[0], stone.r) && near(px[1], stone.g) && near(px[2], stone.b);
+        };
+        // A wall is many pixels thick: a pixel counts where its neighbours are stone too, so a
+        // lone pixel that a line's edge happens to blend to the same colour does not.
+        for (int y = 1; y + 1 < image.Height(); ++y)
+            for (int x = 1; x + 1 < image.Width(); ++x) {
+                bool block = true;
+                for (int dy = -1; dy <= 1 && block; ++dy)
+                    for (int dx = -1; dx <= 1 && block; ++dx) block = isStone(x + dx, y + dy);
+                if (!block) continue;
                 const Vector2 p{x + 0.5f, image.Height() - y - 0.5f};
                 if (!box) box = ScreenRect{p, p};
                 box->min = {std::min(box->min.x, p.x), std::min(box->min.y, p.y)};
@@ -128,7 +134,7 @@ struct BoardPicture : ::testing::Test {
         EXPECT_GE(area.max.y - stone->max.y, spare) << "top";
         // And the walls whole: the stone spans the harbour's frame less its margin.
         const ScreenRect expected = OnScreen(*frame);
-        const float slack = 0.1f * ppu + 2;
+        const float slack = 0.1f * ppu + 3;
         EXPECT_NEAR(stone->min.x, expected.min.x + margin, slack);
         EXPECT_NEAR(stone->max.x, expected.max.x - margin, slack);
         EXPECT_NEAR(stone->min.y, expected.min.y + margin, slack);

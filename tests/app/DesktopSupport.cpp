@@ -87,11 +87,11 @@ bool Begin(Follow& f, BoatMovement& boat, RehearsedSwipe& swipe, const engine::D
     swipe.hull = shape->fillColor;
     render::Rasterizer rasterizer;
     const render::Image& image = rasterizer.Draw(frame);
-    for (float t = 0.1f; t < 0.9f; t += 0.05f)
+    for (float t = 0.05f; t < 0.9f; t += 0.05f)
         for (float along : {t, -t}) {
             f.along = along;
             bool all = true;
-            for (float d : {-0.1f, 0.0f, 0.1f}) {
+            for (float d : {-0.05f, 0.0f, 0.05f}) {
                 f.along = along + d;
                 const Vector3 s = engine::Camera::Main()->WorldToScreenPoint(f.HullPoint());
                 all = all && image.AtScreen({s.x, s.y}).Near(swipe.hull, 12);
