@@ -287,3 +287,55 @@ TEST_F(BoardPicture, APressShowsBeforeTheLiftAndTheDragShowsTheWay) {
     platform->PointerUp(water + Vector2{150, 0});
     run->Step();
 }
+
+// Exits of neighbouring lanes read as openings of their own: between their bands the picture
+// shows water, not one long band; and each band carries its arrowhead out to sea.
+TEST_F(BoardPicture, NeighbouringExitsShowWaterBetweenThem) {
+    const engine::Color band{0.22f, 0.65f, 0.51f, 1};  // the finish's green over the sea
+    int neighbours = 0;
+    for (int level = 1; level <= 6; ++level) {
+        SCOPED_TRACE("Level" + std::to_string(level));
+        Start("Level" + std::to_string(level), {540, 1170});
+        std::vector<Vector3> finishes;
+        std::vector<Vector2> acrossGap;  // each finish's way across its gap, on the ground
+        std::vector<float> gapWidth;
+        for (engine::SceneObject* o : engine::SceneObject::AllObjects())
+            if (o->CompareTag(Tags::Complete))
+                if (const auto* box = o->GetComponent<engine::BoxCollider>()) {
+                    finishes.push_back(o->GetTransform().Position());
+                    const bool alongX = box->size.x > box->size.z;
+                    acrossGap.push_back(alongX ? Vector2{1, 0} : Vector2{0, 1});
+                    gapWidth.push_back(alongX ? box->size.x : box->size.z);
+                }
+        ASSERT_FALSE(finishes.empty());
+        const render::Image& image = Picture();
+        for (std::size_t i = 0; i < finishes.size(); ++i) {
+            const Vector2 f{finishes[i].x, finishes[i].z};
+            // Beside the arrowhead, which covers the band's middle.
+            EXPECT_TRUE(image.AtScreen(View().Map(f + acrossGap[i] * 0.5f)).Near(band, 25))
+                << "no band at the exit at " << f.x << ", " << f.y;
+            const render::Rgba8 middle = image.AtScreen(View().Map(f));
+            EXPECT_TRUE(middle.r > 200 && middle.g > 200 && middle.b > 200)
+                << "no arrowhead on the exit at " << f.x << ", " << f.y;
+            // The band stops short of its gap's sides, so it never meets a neighbour's.
+            for (float side : {1.0f, -1.0f}) {
+                const Vector2 edge = f + acrossGap[i] * (side * (gapWidth[i] / 2 - 0.05f));
+                EXPECT_FALSE(image.AtScreen(View().Map(edge)).Near(band, 25))
+                    << "the band of the exit at " << f.x << ", " << f.y << " fills its gap";
+            }
+        }
+        for (std::size_t i = 0; i < finishes.size(); ++i)
+            for (std::size_t j = i + 1; j < finishes.size(); ++j) {
+                const Vector3 a = finishes[i], b = finishes[j];
+                // On the same side, in neighbouring lanes (a lane is at most two units wide).
+                const bool sameSide = std::fabs(a.x - b.x) < 1e-3f || std::fabs(a.z - b.z) < 1e-3f;
+                if (!sameSide || Vector3::Distance(a, b) > 2.01f) continue;
+                ++neighbours;
+                const Vector3 mid = (a + b) * 0.5f;
+                EXPECT_FALSE(image.AtScreen(View().Map({mid.x, mid.z})).Near(band, 25))
+                    << "the exits at " << a.x << "," << a.z << " and " << b.x << "," << b.z
+                    << " run into one";
+            }
+    }
+    EXPECT_GT(neighbours, 0) << "no level has exits side by side";
+}
