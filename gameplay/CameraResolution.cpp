@@ -6,10 +6,9 @@
 #include <string>
 
 #include "engine/Camera.h"
-#include "engine/Engine.h"
 #include "engine/Fields.h"
 #include "engine/Logger.h"
-#include "engine/Platform.h"
+#include "engine/NumberText.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
 #include "engine/physics/Collider.h"
@@ -22,7 +21,7 @@ namespace {
 
 std::string Bare(float value) {
     char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    auto end = engine::ToChars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
 }
 
