@@ -1,6 +1,8 @@
 #include "gameplay/BoatPressFeedback.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Fields.h"
 #include "engine/SceneObject.h"

@@ -16,6 +16,9 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScreenLayout.h"
+#include "engine/ui/UIBox.h"
 #include "gameplay/BoatPressFeedback.h"
 #include "gameplay/CameraResolution.h"
 #include "gameplay/LevelManager.h"
@@ -139,6 +142,21 @@ struct BoardPicture : ::testing::Test {
         EXPECT_NEAR(stone->max.x, expected.max.x - margin, slack);
         EXPECT_NEAR(stone->min.y, expected.min.y + margin, slack);
         EXPECT_NEAR(stone->max.y, expected.max.y - margin, slack);
+        // Clear of what the screens draw over the world: their bars and buttons.
+        const engine::ScreenGeometry screen = engine::ScreenGeometry::Current();
+        auto clearOf = [&](const engine::SceneObject& element, const char* kind) {
+            if (!element.ActiveInHierarchy()) return;
+            const std::optional<ScreenRect> rect = engine::LayoutRectOf(element, screen);
+            if (!rect || rect->Width() * rect->Height() > 0.5f * screen.size.x * screen.size.y)
+                return;  // not laid out, or a backdrop over the whole screen
+            const ScreenRect overlap = rect->Intersect(*stone);
+            EXPECT_TRUE(overlap.Width() < 1 || overlap.Height() < 1)
+                << "the walls run under the " << kind << " " << element.Name();
+        };
+        for (const engine::UIBox* box : engine::SceneObject::FindObjectsOfType<engine::UIBox>())
+            clearOf(box->Owner(), "bar");
+        for (const engine::Button* b : engine::SceneObject::FindObjectsOfType<engine::Button>())
+            clearOf(b->Owner(), "button");
         // The harbour fills the area on one axis at least: framed, not shrunk.
         EXPECT_TRUE(std::fabs(expected.Width() - area.Width()) < 2 ||
                     std::fabs(expected.Height() - area.Height()) < 2)
