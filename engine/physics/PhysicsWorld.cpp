@@ -16,6 +16,11 @@ std::unique_ptr<PhysicsWorld>& Slot() {
     return RunState<std::unique_ptr<PhysicsWorld>>();
 }
 
+// Asks the memory for the cache lines of an object ahead of reading it.
+void Prefetch(const void* p, int lines) {
+    for (int k = 0; k < lines; ++k) __builtin_prefetch(static_cast<const char*>(p) + 64 * k);
+}
+
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -50,8 +55,9 @@ void PhysicsWorld::Step() {
     } done{stepping_};
 
     stats = {};
-    ++stamp_;
     movers_.clear();
+    begun_.clear();
+    ended_.clear();
     begins_.clear();
     ends_.clear();
 
@@ -74,8 +80,8 @@ void PhysicsWorld::ReadPlacements() {
     const bool all = bodiesChanged_;
     bodiesChanged_ = false;
     for (std::size_t n = 0; n < proxies_.size(); ++n) {
+        if (!ids_[n]) continue;
         Proxy& p = proxies_[n];
-        if (!p.id) continue;
         const auto index = static_cast<std::int32_t>(n);
         Collider& c = *p.collider;
         if (c.IsDestroying()) {
@@ -144,15 +150,18 @@ void PhysicsWorld::FindPairs() {
 // now belong to one body ends without notices.
 void PhysicsWorld::EndUnseenPairs() {
     if (movers_.empty()) return;
-    contacts_.RemoveIf([this](const ContactTable::Entry& k) {
-        if (k.stamp == stamp_) return false;
-        const auto a = static_cast<std::size_t>(k.First()),
-                   b = static_cast<std::size_t>(k.Second());
-        if (!((flags_[a] | flags_[b]) & kMoved)) return false;
-        if (!(bodies_[a] && bodies_[a] == bodies_[b]))
-            ends_.push_back(MakePair(k.First(), k.Second()));
+    contacts_.RemoveIf([this](std::uint64_t pair, bool seen) {
+        if (seen) return false;
+        if (!((flags_[static_cast<std::size_t>(ContactTable::First(pair))] |
+               flags_[static_cast<std::size_t>(ContactTable::Second(pair))]) &
+              kMoved))
+            return false;
+        ended_.push_back(pair);
         return true;
     });
+    contacts_.ClearSeen();
+    Name(begun_, begins_, false);
+    Name(ended_, ends_, true);
     for (std::int32_t i : movers_) flags_[static_cast<std::size_t>(i)] &= ~kMoved;
 }
 
@@ -169,8 +178,8 @@ void PhysicsWorld::DeliverNotices() {
     std::vector<Pair> ends, begins;
     ends.swap(ends_);
     begins.swap(begins_);
-    for (const Pair& e : ends) Deliver(e, false);
-    for (const Pair& e : begins) Deliver(e, true);
+    DeliverAll(ends, false);
+    DeliverAll(begins, true);
     ends.clear();
     begins.clear();
     ends_.swap(ends);
@@ -191,6 +200,7 @@ void PhysicsWorld::Register(Collider& collider) {
     } else {
         slot = static_cast<std::int32_t>(proxies_.size());
         proxies_.emplace_back();
+        ids_.emplace_back();
         shapes_.emplace_back();
         entries_.emplace_back();
         bodies_.emplace_back();
@@ -200,7 +210,7 @@ void PhysicsWorld::Register(Collider& collider) {
     const auto n = static_cast<std::size_t>(slot);
     proxies_[n] = Proxy{};
     proxies_[n].collider = &collider;
-    proxies_[n].id = collider.GetInstanceID();
+    ids_[n] = collider.GetInstanceID();
     shapes_[n] = WorldShape{};
     entries_[n] = CellEntry{};
     bodies_[n] = 0;
@@ -218,12 +228,12 @@ void PhysicsWorld::Unregister(Collider& collider) {
 // Takes a volume out at once, with no notices; its slot and contacts go at the next step.
 void PhysicsWorld::Drop(std::int32_t index) {
     const auto n = static_cast<std::size_t>(index);
+    if (!ids_[n]) return;
     Proxy& p = proxies_[n];
-    if (!p.id) return;
     Leave(index);
     p.collider->proxy_ = -1;
     p.collider = nullptr;
-    p.id = 0;
+    ids_[n] = 0;
     if (p.joined) --joined_;
     p.joined = false;
     flags_[n] = kLeaving;
@@ -233,9 +243,9 @@ void PhysicsWorld::Drop(std::int32_t index) {
 
 void PhysicsWorld::FreeLeavers() {
     if (leaving_.empty()) return;
-    contacts_.RemoveIf([this](const ContactTable::Entry& k) {
-        return ((flags_[static_cast<std::size_t>(k.First())] |
-                 flags_[static_cast<std::size_t>(k.Second())]) &
+    contacts_.RemoveIf([this](std::uint64_t pair, bool) {
+        return ((flags_[static_cast<std::size_t>(ContactTable::First(pair))] |
+                 flags_[static_cast<std::size_t>(ContactTable::Second(pair))]) &
                 kLeaving) != 0;
     });
     for (std::int32_t i : leaving_) {
@@ -312,7 +322,7 @@ bool PhysicsWorld::Retune() {
         std::vector<float> extents;
         extents.reserve(joined_);
         for (std::size_t i = 0; i < proxies_.size(); ++i)
-            if (proxies_[i].id && proxies_[i].joined) {
+            if (ids_[i] && proxies_[i].joined) {
                 Vector3 e = shapes_[i].hi - shapes_[i].lo;
                 extents.push_back(std::max({e.x, e.y, e.z}));
             }
@@ -333,7 +343,7 @@ bool PhysicsWorld::Retune() {
     for (std::size_t i = 0; i < proxies_.size(); ++i) {
         places_[i].where = Where::None;
         places_[i].tierAt = -1;
-        if (!proxies_[i].id || !proxies_[i].joined) continue;
+        if (!ids_[i] || !proxies_[i].joined) continue;
         const auto index = static_cast<std::int32_t>(i);
         if (flags_[i] & kMoved) {
             Place(index);
@@ -426,10 +436,10 @@ void PhysicsWorld::SortTier() {
     const unsigned bits = static_cast<unsigned>(std::countr_zero(grid_.Slots()));
     const unsigned digit = bits <= 12 ? bits : (bits + 1) / 2;
     scratch_.resize(order_.size());
-    std::vector<std::uint32_t> count(std::size_t{1} << digit);
+    std::vector<std::uint32_t>& count = buckets_;
     const std::uint32_t mask = (1u << digit) - 1;
     for (unsigned shift = 0; shift < bits; shift += digit) {
-        std::fill(count.begin(), count.end(), 0);
+        count.assign(std::size_t{1} << digit, 0);
         for (const Mover& m : order_) ++count[(m.key >> shift) & mask];
         std::uint32_t at = 0;
         for (std::uint32_t& c : count) {
@@ -448,28 +458,32 @@ void PhysicsWorld::SortTier() {
 // lower slot's; a pair that shares several cells is taken in the one holding the corner where
 // their bounds' overlap begins (the later of the two first cells along each axis).
 void PhysicsWorld::Query(const Mover& mover) {
-    const CellEntry& me = mover.entry;
+    const CellEntry me = mover.entry;  // a copy the compiler can keep in registers
     const std::int32_t index = me.proxy;
-    const CellRange& r = mover.cells;
-    for (std::int32_t z = r.lo[1]; z <= r.hi[1]; ++z)
+    const CellRange r = mover.cells;
+    for (std::int32_t z = r.lo[1]; z <= r.hi[1]; ++z) {
+        const std::uint32_t row = grid_.Row(z);
         for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x) {
             // Along an axis where this is the mover's first cell, it is the pair's too.
             const bool firstX = x == r.lo[0], firstZ = z == r.lo[1];
             const auto corner = [&](const CellEntry& e) {
                 return (firstX || grid_.CellOf(e.lox) == x) && (firstZ || grid_.CellOf(e.loz) == z);
             };
-            const std::uint32_t s = grid_.Slot(x, z);
-            for (const CellEntry* e = resting_.SlotBegin(s); e != resting_.SlotEnd(s); ++e) {
+            const std::uint32_t s = row | grid_.Column(x);
+            for (const CellEntry *e = resting_.SlotBegin(s), *end = resting_.SlotEnd(s); e != end;
+                 ++e) {
                 if (me.Apart(*e) || e->proxy < 0 || !corner(*e)) continue;
                 Overlapping(me, *e);
             }
-            for (const CellEntry* e = moving_.SlotBegin(s); e != moving_.SlotEnd(s); ++e) {
+            for (const CellEntry *e = moving_.SlotBegin(s), *end = moving_.SlotEnd(s); e != end;
+                 ++e) {
                 if (me.Apart(*e) || e->proxy == index) continue;
                 if ((e->flags & CellEntry::kMoved) && e->proxy < index) continue;
                 if (!corner(*e)) continue;
                 Overlapping(me, *e);
             }
         }
+    }
     for (std::int32_t j : bigs_) {
         if ((flags_[static_cast<std::size_t>(j)] & kMoved) && j < index) continue;
         const CellEntry& e = entries_[static_cast<std::size_t>(j)];
@@ -499,7 +513,7 @@ void PhysicsWorld::Overlapping(const CellEntry& me, const CellEntry& other) {
     Seen(ContactTable::Key(me.proxy, other.proxy));
 }
 
-// A pair overlaps in this step: its contact is stamped, or begins. The table is read at random,
+// A pair overlaps in this step: its contact is marked seen, or begins. The table is read at random,
 // so each pair waits in a short queue while its entry is fetched from memory.
 void PhysicsWorld::Seen(std::uint64_t pair) {
     contacts_.Prefetch(pair);
@@ -507,8 +521,7 @@ void PhysicsWorld::Seen(std::uint64_t pair) {
     const unsigned at = seenCount_++ % kQueue;
     if (seenCount_ > kQueue) {
         const std::uint64_t due = seen_[at];
-        if (contacts_.Touch(due, stamp_))
-            begins_.push_back(MakePair(ContactTable::First(due), ContactTable::Second(due)));
+        if (contacts_.Touch(due)) begun_.push_back(due);
     }
     seen_[at] = pair;
 }
@@ -518,23 +531,61 @@ void PhysicsWorld::FlushSeen() {
     const unsigned waiting = seenCount_ < kQueue ? seenCount_ : kQueue;
     for (unsigned k = 0; k < waiting; ++k) {
         const std::uint64_t due = seen_[(seenCount_ - waiting + k) % kQueue];
-        if (contacts_.Touch(due, stamp_))
-            begins_.push_back(MakePair(ContactTable::First(due), ContactTable::Second(due)));
+        if (contacts_.Touch(due)) begun_.push_back(due);
     }
     seenCount_ = 0;
 }
 
-PhysicsWorld::Pair PhysicsWorld::MakePair(std::int32_t p, std::int32_t q) const {
-    const std::uint64_t idP = proxies_[static_cast<std::size_t>(p)].id;
-    const std::uint64_t idQ = proxies_[static_cast<std::size_t>(q)].id;
-    return idP < idQ ? Pair{p, q, idP, idQ} : Pair{q, p, idQ, idP};
+// The notices' pairs, with their volumes' ids, the older first; a pair that ends because its
+// volumes now belong to one body has no notice. The ids sit at random in memory, so they are
+// asked for a few pairs ahead.
+void PhysicsWorld::Name(const std::vector<std::uint64_t>& keys, std::vector<Pair>& pairs,
+                        bool ending) {
+    constexpr std::size_t kAhead = 8;
+    pairs.reserve(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (k + kAhead < keys.size()) {
+            const std::uint64_t ahead = keys[k + kAhead];
+            for (std::int32_t i : {ContactTable::First(ahead), ContactTable::Second(ahead)}) {
+                __builtin_prefetch(&ids_[static_cast<std::size_t>(i)]);
+                if (ending) __builtin_prefetch(&bodies_[static_cast<std::size_t>(i)]);
+            }
+        }
+        const std::int32_t p = ContactTable::First(keys[k]), q = ContactTable::Second(keys[k]);
+        const auto a = static_cast<std::size_t>(p), b = static_cast<std::size_t>(q);
+        if (ending && bodies_[a] && bodies_[a] == bodies_[b]) continue;
+        pairs.push_back(ids_[a] < ids_[b] ? Pair{p, q, ids_[a], ids_[b]}
+                                          : Pair{q, p, ids_[b], ids_[a]});
+    }
 }
 
 // ---------------------------------------------------------------- notices
 
+// Delivers a list of notices. On large scenes each notice waits on memory for the two volumes'
+// entries, colliders and objects, so those of the notices a little ahead are asked for first, one
+// link of the chain at a time.
+void PhysicsWorld::DeliverAll(const std::vector<Pair>& pairs, bool enter) {
+    constexpr std::size_t kEntries = 12, kColliders = 8, kObjects = 4;
+    const std::size_t count = pairs.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kEntries < count)
+            for (std::int32_t i : {pairs[k + kEntries].a, pairs[k + kEntries].b})
+                __builtin_prefetch(&proxies_[static_cast<std::size_t>(i)]);
+        if (k + kColliders < count)
+            for (std::int32_t i : {pairs[k + kColliders].a, pairs[k + kColliders].b})
+                if (const Collider* c = proxies_[static_cast<std::size_t>(i)].collider)
+                    Prefetch(c, 2);
+        if (k + kObjects < count)
+            for (std::int32_t i : {pairs[k + kObjects].a, pairs[k + kObjects].b})
+                if (const Collider* c = proxies_[static_cast<std::size_t>(i)].collider)
+                    Prefetch(&c->Owner(), 2);
+        Deliver(pairs[k], enter);
+    }
+}
+
 Collider* PhysicsWorld::Live(std::int32_t index, std::uint64_t id) const {
     const Proxy& p = proxies_[static_cast<std::size_t>(index)];
-    if (p.id != id || !p.joined) return nullptr;
+    if (ids_[static_cast<std::size_t>(index)] != id || !p.joined) return nullptr;
     Collider* c = p.collider;
     if (!c->IsActiveAndEnabled()) return nullptr;
     return c;
@@ -577,18 +628,20 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance,
                            LayerMask mask) const {
     bool found = false;
     std::uint64_t bestId = 0;
-    for (const Proxy& p : proxies_) {
-        if (!p.id || p.collider->IsDestroying()) continue;
+    for (std::size_t n = 0; n < proxies_.size(); ++n) {
+        const Proxy& p = proxies_[n];
+        const std::uint64_t id = ids_[n];
+        if (!id || p.collider->IsDestroying()) continue;
         if (!(mask & LayerBit(p.collider->Layer()))) continue;
         float distance = 0;
         Vector3 normal;
         if (!RayShape(ray.origin, ray.direction, maxDistance, p.collider->CurrentShape(), distance,
                       normal))
             continue;
-        if (found && (distance > hit.distance || (distance == hit.distance && p.id > bestId)))
+        if (found && (distance > hit.distance || (distance == hit.distance && id > bestId)))
             continue;
         found = true;
-        bestId = p.id;
+        bestId = id;
         hit.collider.Reset(p.collider);
         hit.distance = distance;
         hit.normal = normal;

@@ -15,7 +15,7 @@
 //   enough withdrawn entries) to pay for building the resting table again.
 // - Movers search in cell order, so the cells and the bounds they read lie close together in
 //   memory from one mover to the next.
-// - Contacts: touching pairs in a hash set (ContactTable.h); a step that sees a pair again stamps
+// - Contacts: touching pairs in a hash set (ContactTable.h); a step that sees a pair again marks
 //   it, and one pass over the set ends the pairs with a mover on one side that were not seen.
 // - A volume that leaves is marked and its slot is freed, with its contacts, at the next step (so
 //   a slot is never reused while notices about its old volume may still be queued).
@@ -53,8 +53,8 @@ class PhysicsWorld {
   private:
     // What the read of placements needs, by slot.
     struct Proxy {
-        Collider* collider = nullptr;  // valid while `id` is set: a volume leaves before it dies
-        std::uint64_t id = 0;          // the collider's instance id; 0 marks a free slot
+        Collider* collider = nullptr;  // valid while the slot's id is set: a volume leaves before
+                                       // it dies
         Pose pose;                     // what the world shape was made from
         Vector3 center, extent;
         bool joined = false;  // has been through a step
@@ -107,12 +107,14 @@ class PhysicsWorld {
     void Overlapping(const CellEntry& me, const CellEntry& other);
     void Seen(std::uint64_t pair);
     void FlushSeen();
-    Pair MakePair(std::int32_t p, std::int32_t q) const;
+    void Name(const std::vector<std::uint64_t>& keys, std::vector<Pair>& pairs, bool ending);
     Collider* Live(std::int32_t proxy, std::uint64_t id) const;
+    void DeliverAll(const std::vector<Pair>& pairs, bool enter);
     void Deliver(const Pair& pair, bool enter);
     static void Notify(Collider& self, Collider& other, bool enter);
 
     std::vector<Proxy> proxies_;
+    std::vector<std::uint64_t> ids_;     // by slot: the collider's instance id; 0 marks a free slot
     std::vector<WorldShape> shapes_;     // by slot
     std::vector<CellEntry> entries_;     // by slot: bounds and flags as the pair search reads them
     std::vector<std::uint64_t> bodies_;  // by slot: the body's instance id; 0: a body of its own
@@ -124,11 +126,12 @@ class PhysicsWorld {
     std::vector<std::int32_t> tier_;
     std::vector<std::int32_t> bigs_;
     std::vector<Mover> order_, scratch_;
+    std::vector<std::uint32_t> buckets_;  // the sort's counts
     std::uint64_t seen_[8] = {};  // pairs found overlapping, waiting for their contact entry
     unsigned seenCount_ = 0;
     ContactTable contacts_;
-    std::vector<Pair> begins_;
-    std::vector<Pair> ends_;
+    std::vector<std::uint64_t> begun_, ended_;  // pairs that began or ended in the step
+    std::vector<Pair> begins_, ends_;           // the same, named for the notices
     SpatialGrid grid_;
     CellTable resting_, moving_;
     std::size_t restingCount_ = 0;  // volumes in the resting table
@@ -136,7 +139,6 @@ class PhysicsWorld {
     std::size_t joined_ = 0;        // volumes that have been through a step
     std::size_t tunedFor_ = 0;      // joined volumes when the cell size was last chosen
     float fixedCell_ = 0;
-    std::uint32_t stamp_ = 0;
     int live_ = 0;
     bool bodiesChanged_ = false;
     bool stepping_ = false;

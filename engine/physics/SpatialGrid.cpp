@@ -42,6 +42,8 @@ void SpatialGrid::Layout(const CellRange& span, std::size_t volumes) {
     while (bx + bz > budget) (bx >= bz ? bx : bz) -= 1;
     bitsX_ = bx;
     bitsZ_ = bz;
+    maskX_ = (1u << bx) - 1;
+    maskZ_ = (1u << bz) - 1;
 }
 
 void CellTable::Begin(std::uint32_t slots) {

@@ -46,9 +46,11 @@ struct CellEntry {
     std::int32_t proxy = -1;  // -1: gone from the table since it was built
     std::uint32_t flags = 0;
 
+    // Whether the two bounds are apart (touching is not). All six tests are made, without
+    // branches: which one settles it is no more predictable than the answer.
     bool Apart(const CellEntry& o) const {
-        return o.lox > hix || lox > o.hix || o.loz > hiz || loz > o.hiz || o.loy > hiy ||
-               loy > o.hiy;
+        return (o.lox > hix) | (lox > o.hix) | (o.loz > hiz) | (loz > o.hiz) | (o.loy > hiy) |
+               (loy > o.hiy);
     }
 };
 
@@ -74,16 +76,18 @@ class SpatialGrid {
     // span, but not many more than a few per volume.
     void Layout(const CellRange& span, std::size_t volumes);
     std::uint32_t Slots() const { return 1u << (bitsX_ + bitsZ_); }
-    std::uint32_t Slot(std::int32_t x, std::int32_t z) const {
-        const std::uint32_t ux = static_cast<std::uint32_t>(x) & ((1u << bitsX_) - 1);
-        const std::uint32_t uz = static_cast<std::uint32_t>(z) & ((1u << bitsZ_) - 1);
-        return ux | (uz << bitsX_);
+    // The slot of cell (x, z) is Row(z) | Column(x).
+    std::uint32_t Row(std::int32_t z) const {
+        return (static_cast<std::uint32_t>(z) & maskZ_) << bitsX_;
     }
+    std::uint32_t Column(std::int32_t x) const { return static_cast<std::uint32_t>(x) & maskX_; }
+    std::uint32_t Slot(std::int32_t x, std::int32_t z) const { return Row(z) | Column(x); }
 
   private:
     float cellSize_ = 1;
     float inverse_ = 1;
     unsigned bitsX_ = 5, bitsZ_ = 5;
+    std::uint32_t maskX_ = 31, maskZ_ = 31;
 };
 
 class CellTable {
@@ -109,8 +113,10 @@ class CellTable {
   private:
     template <class F>
     static void ForEachSlot(const SpatialGrid& grid, const CellRange& r, F&& f) {
-        for (std::int32_t z = r.lo[1]; z <= r.hi[1]; ++z)
-            for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x) f(grid.Slot(x, z));
+        for (std::int32_t z = r.lo[1]; z <= r.hi[1]; ++z) {
+            const std::uint32_t row = grid.Row(z);
+            for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x) f(row | grid.Column(x));
+        }
     }
 
     std::vector<std::uint32_t> start_ = std::vector<std::uint32_t>(2, 0);  // by slot, one more
