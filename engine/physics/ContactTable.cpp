@@ -5,7 +5,8 @@
 
 namespace engine {
 
-bool ContactTable::Touch(std::uint64_t key) {
+// Touch past the pair's first probe.
+bool ContactTable::Probe(std::uint64_t key) {
     const std::size_t mask = keys_.size() - 1;
     for (std::size_t i = Home(key);; i = (i + 1) & mask) {
         if (keys_[i] == key) {
@@ -15,7 +16,7 @@ bool ContactTable::Touch(std::uint64_t key) {
         if (keys_[i] != kEmpty) continue;
         if ((size_ + 1) * 8 > keys_.size() * 5) {
             Resize(keys_.size() * 2);
-            return Touch(key);
+            return Probe(key);
         }
         keys_[i] = key;
         SetSeen(i, true);

@@ -29,11 +29,17 @@ class ContactTable {
     }
 
     // Marks the pair seen in this step, adding it if it is new; answers whether it was added.
-    bool Touch(std::uint64_t key);
+    bool Touch(std::uint64_t key) {
+        const std::size_t i = Home(key);
+        if (keys_[i] != key) return Probe(key);
+        SetSeen(i, true);
+        return false;
+    }
     bool Contains(std::uint64_t key) const;
     std::size_t Size() const { return size_; }
-    // Asks the memory for the pair's first probe, ahead of Touch or Contains.
-    void Prefetch(std::uint64_t key) const { __builtin_prefetch(&keys_[Home(key)]); }
+    // The table has 2^SlotBits() slots; a pair's probes start at Slot(key).
+    unsigned SlotBits() const { return 64 - shift_; }
+    std::size_t Slot(std::uint64_t key) const { return Home(key); }
 
     // Removes every pair for which drop(key, seen) holds, in one pass. `drop` may be asked more
     // than once about a pair that it keeps (removal can shift one back to where the pass is), so
@@ -64,6 +70,7 @@ class ContactTable {
         const std::uint64_t bit = std::uint64_t{1} << (i & 63);
         seen_[i >> 6] = on ? (seen_[i >> 6] | bit) : (seen_[i >> 6] & ~bit);
     }
+    bool Probe(std::uint64_t key);
     void Erase(std::size_t i);
     void Resize(std::size_t slots);
 

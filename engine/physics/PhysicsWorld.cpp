@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
 
 #include "engine/Engine.h"
@@ -14,6 +15,29 @@ namespace {
 
 std::unique_ptr<PhysicsWorld>& Slot() {
     return RunState<std::unique_ptr<PhysicsWorld>>();
+}
+
+// Sorts `items` by key(item), a number below 2^bits, keeping the order of equal keys: a radix
+// sort in one pass for up to 12 bits, else in passes of at most 11.
+template <class T, class Key>
+void RadixSort(std::vector<T>& items, std::vector<T>& scratch, std::vector<std::uint32_t>& count,
+               unsigned bits, Key key) {
+    const unsigned passes = bits <= 12 ? 1 : (bits + 10) / 11;
+    const unsigned digit = (bits + passes - 1) / passes;
+    const std::uint32_t mask = (1u << digit) - 1;
+    scratch.resize(items.size());
+    for (unsigned shift = 0; shift < bits; shift += digit) {
+        count.assign(std::size_t{1} << digit, 0);
+        for (const T& t : items) ++count[(key(t) >> shift) & mask];
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t n = c;
+            c = at;
+            at += n;
+        }
+        for (const T& t : items) scratch[count[(key(t) >> shift) & mask]++] = t;
+        items.swap(scratch);
+    }
 }
 
 // Asks the memory for the cache lines of an object ahead of reading it.
@@ -93,13 +117,10 @@ void PhysicsWorld::ReadPlacements() {
             PhysicsBody* body = FindBody(c);
             bodies_[n] = body ? body->GetInstanceID() : 0;
         }
-        Pose pose = Pose::Of(c.GetTransform());
-        Vector3 center = c.center, extent = c.LocalExtent();
-        if (!fresh && pose == p.pose && center == p.center && extent == p.extent) continue;
-        p.pose = pose;
-        p.center = center;
-        p.extent = extent;
-        WorldShape shape = c.ShapeAt(pose);
+        const Proxy::Placement now{Pose::Of(*p.transform), c.center, c.LocalExtent()};
+        if (!fresh && Same(now, p.placement)) continue;
+        p.placement = now;
+        WorldShape shape = c.ShapeAt(now.pose);
         if (!fresh && shape.SameAs(shapes_[n])) continue;
         shapes_[n] = shape;
         if (!p.joined) {
@@ -143,7 +164,7 @@ void PhysicsWorld::FindPairs() {
         if (m.entry.flags & CellEntry::kMoved) Query(m);
     for (std::int32_t i : bigs_)
         if (flags_[static_cast<std::size_t>(i)] & kMoved) QueryBig(i);
-    FlushSeen();
+    TouchFound();
 }
 
 // Pairs with a mover on one side that the search did not see again end. A pair whose volumes
@@ -186,6 +207,17 @@ void PhysicsWorld::DeliverNotices() {
     begins_.swap(begins);
 }
 
+// As comparing every float with ==, four at a time.
+bool PhysicsWorld::Same(const Proxy::Placement& a, const Proxy::Placement& b) {
+    static_assert(sizeof(Proxy::Placement) == 16 * sizeof(float));
+    using Four = float __attribute__((vector_size(16)));
+    Four x[4], y[4];
+    std::memcpy(x, &a, sizeof a);
+    std::memcpy(y, &b, sizeof b);
+    const auto differ = (x[0] != y[0]) | (x[1] != y[1]) | (x[2] != y[2]) | (x[3] != y[3]);
+    return !(differ[0] | differ[1] | differ[2] | differ[3]);
+}
+
 // ---------------------------------------------------------------- membership
 
 void PhysicsWorld::Register(Collider& collider) {
@@ -210,6 +242,7 @@ void PhysicsWorld::Register(Collider& collider) {
     const auto n = static_cast<std::size_t>(slot);
     proxies_[n] = Proxy{};
     proxies_[n].collider = &collider;
+    proxies_[n].transform = &collider.GetTransform();
     ids_[n] = collider.GetInstanceID();
     shapes_[n] = WorldShape{};
     entries_[n] = CellEntry{};
@@ -421,35 +454,20 @@ void PhysicsWorld::SortTier() {
         const auto n = static_cast<std::size_t>(tier_[k]);
         Mover& m = order_[k];
         m.cells = places_[n].cells;
-        m.key = grid_.Slot(m.cells.lo[0], m.cells.lo[1]);
         m.entry = entries_[n];
         if (flags_[n] & kMoved) m.entry.flags |= CellEntry::kMoved;
     }
-    const auto byKey = [](const Mover& x, const Mover& y) {
-        return x.key != y.key ? x.key < y.key : x.entry.proxy < y.entry.proxy;
+    const auto key = [this](const Mover& m) { return grid_.Slot(m.cells.lo[0], m.cells.lo[1]); };
+    const auto byKey = [&](const Mover& x, const Mover& y) {
+        const std::uint32_t kx = key(x), ky = key(y);
+        return kx != ky ? kx < ky : x.entry.proxy < y.entry.proxy;
     };
     if (order_.size() < 256) {
         std::sort(order_.begin(), order_.end(), byKey);
         return;
     }
-    // One pass for up to 4,096 slots, else two.
-    const unsigned bits = static_cast<unsigned>(std::countr_zero(grid_.Slots()));
-    const unsigned digit = bits <= 12 ? bits : (bits + 1) / 2;
-    scratch_.resize(order_.size());
-    std::vector<std::uint32_t>& count = buckets_;
-    const std::uint32_t mask = (1u << digit) - 1;
-    for (unsigned shift = 0; shift < bits; shift += digit) {
-        count.assign(std::size_t{1} << digit, 0);
-        for (const Mover& m : order_) ++count[(m.key >> shift) & mask];
-        std::uint32_t at = 0;
-        for (std::uint32_t& c : count) {
-            const std::uint32_t n = c;
-            c = at;
-            at += n;
-        }
-        for (const Mover& m : order_) scratch_[count[(m.key >> shift) & mask]++] = m;
-        order_.swap(scratch_);
-    }
+    RadixSort(order_, scratch_, buckets_, static_cast<unsigned>(std::countr_zero(grid_.Slots())),
+              key);
 }
 
 // ---------------------------------------------------------------- pairs
@@ -513,27 +531,25 @@ void PhysicsWorld::Overlapping(const CellEntry& me, const CellEntry& other) {
     Seen(ContactTable::Key(me.proxy, other.proxy));
 }
 
-// A pair overlaps in this step: its contact is marked seen, or begins. The table is read at random,
-// so each pair waits in a short queue while its entry is fetched from memory.
+// A pair overlaps in this step: its contact is marked seen, or begins. A table larger than the
+// caches is read at random by the pairs in the order they are found, so then they are gathered
+// and sorted by where each lies in the table first (TouchFound).
 void PhysicsWorld::Seen(std::uint64_t pair) {
-    contacts_.Prefetch(pair);
-    constexpr unsigned kQueue = sizeof(seen_) / sizeof(seen_[0]);
-    const unsigned at = seenCount_++ % kQueue;
-    if (seenCount_ > kQueue) {
-        const std::uint64_t due = seen_[at];
-        if (contacts_.Touch(due)) begun_.push_back(due);
+    if (contacts_.SlotBits() >= kSortedTouchBits) {
+        found_.push_back(pair);
+    } else if (contacts_.Touch(pair)) {
+        begun_.push_back(pair);
     }
-    seen_[at] = pair;
 }
 
-void PhysicsWorld::FlushSeen() {
-    constexpr unsigned kQueue = sizeof(seen_) / sizeof(seen_[0]);
-    const unsigned waiting = seenCount_ < kQueue ? seenCount_ : kQueue;
-    for (unsigned k = 0; k < waiting; ++k) {
-        const std::uint64_t due = seen_[(seenCount_ - waiting + k) % kQueue];
-        if (contacts_.Touch(due)) begun_.push_back(due);
-    }
-    seenCount_ = 0;
+void PhysicsWorld::TouchFound() {
+    if (found_.empty()) return;
+    const unsigned bits = contacts_.SlotBits();
+    RadixSort(found_, foundScratch_, buckets_, bits,
+              [&](std::uint64_t pair) { return static_cast<std::uint32_t>(contacts_.Slot(pair)); });
+    for (std::uint64_t pair : found_)
+        if (contacts_.Touch(pair)) begun_.push_back(pair);
+    found_.clear();
 }
 
 // The notices' pairs, with their volumes' ids, the older first; a pair that ends because its
@@ -569,8 +585,10 @@ void PhysicsWorld::DeliverAll(const std::vector<Pair>& pairs, bool enter) {
     const std::size_t count = pairs.size();
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kEntries < count)
-            for (std::int32_t i : {pairs[k + kEntries].a, pairs[k + kEntries].b})
+            for (std::int32_t i : {pairs[k + kEntries].a, pairs[k + kEntries].b}) {
                 __builtin_prefetch(&proxies_[static_cast<std::size_t>(i)]);
+                __builtin_prefetch(&ids_[static_cast<std::size_t>(i)]);
+            }
         if (k + kColliders < count)
             for (std::int32_t i : {pairs[k + kColliders].a, pairs[k + kColliders].b})
                 if (const Collider* c = proxies_[static_cast<std::size_t>(i)].collider)

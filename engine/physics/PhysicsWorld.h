@@ -55,10 +55,16 @@ class PhysicsWorld {
     struct Proxy {
         Collider* collider = nullptr;  // valid while the slot's id is set: a volume leaves before
                                        // it dies
-        Pose pose;                     // what the world shape was made from
-        Vector3 center, extent;
+        const Transform* transform = nullptr;  // its object's, for the same time
+        // What the world shape was made from: the object's pose, the volume's own centre and
+        // extent; sixteen floats, compared four at a time.
+        struct Placement {
+            Pose pose;
+            Vector3 center, extent;
+        } placement;
         bool joined = false;  // has been through a step
     };
+    static bool Same(const Proxy::Placement& a, const Proxy::Placement& b);
     enum class Where : std::uint8_t { None, Resting, Tier, Big };
     // Where a volume is in the grid, by slot.
     struct GridPlace {
@@ -73,10 +79,9 @@ class PhysicsWorld {
         std::int32_t a, b;
         std::uint64_t idA, idB;
     };
-    // A tier volume as the step's search reads it, in cell order: the slot of its first cell
-    // (the sort key), its cells, and its entry (with CellEntry::kMoved if it moved in the step).
+    // A tier volume as the step's search reads it, in the order of the slot of its first cell:
+    // its cells, and its entry (with CellEntry::kMoved if it moved in the step).
     struct Mover {
-        std::uint32_t key;
         CellRange cells;
         CellEntry entry;
     };
@@ -106,7 +111,7 @@ class PhysicsWorld {
     void QueryBig(std::int32_t proxy);
     void Overlapping(const CellEntry& me, const CellEntry& other);
     void Seen(std::uint64_t pair);
-    void FlushSeen();
+    void TouchFound();
     void Name(const std::vector<std::uint64_t>& keys, std::vector<Pair>& pairs, bool ending);
     Collider* Live(std::int32_t proxy, std::uint64_t id) const;
     void DeliverAll(const std::vector<Pair>& pairs, bool enter);
@@ -127,8 +132,10 @@ class PhysicsWorld {
     std::vector<std::int32_t> bigs_;
     std::vector<Mover> order_, scratch_;
     std::vector<std::uint32_t> buckets_;  // the sort's counts
-    std::uint64_t seen_[8] = {};  // pairs found overlapping, waiting for their contact entry
-    unsigned seenCount_ = 0;
+    // Pairs found overlapping are gathered while the contact table has at least 2^17 slots (a
+    // MiB of keys, more than a core's own cache).
+    static constexpr unsigned kSortedTouchBits = 17;
+    std::vector<std::uint64_t> found_, foundScratch_;
     ContactTable contacts_;
     std::vector<std::uint64_t> begun_, ended_;  // pairs that began or ended in the step
     std::vector<Pair> begins_, ends_;           // the same, named for the notices

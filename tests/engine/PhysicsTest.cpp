@@ -686,6 +686,25 @@ TEST_F(PhysicsFixture, ManyVolumesRestingMovingSwitchedAndFarApartAgreeWithTesti
     }
 }
 
+TEST_F(PhysicsFixture, APileOfVolumesAllTouchingEachOtherKeepsEveryPair) {
+    // 420 boxes in one spot: 87,990 touching pairs, more than a contact table that fits the
+    // caches holds, so the pairs found are gathered and sorted before their lookups. Some leave
+    // the pile and come back.
+    std::mt19937 rng(2);
+    std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
+    Field field;
+    for (int i = 0; i < 420; ++i) field.Add(Box("new", {jitter(rng), 0, jitter(rng)}));
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_TRUE(field.StepAndCheck(run));
+        for (std::size_t i = frame / 2 % 3; i < field.all.size(); i += 9)
+            field.all[i]->GetTransform().SetPosition(
+                frame % 2 ? Vector3{jitter(rng), 0, jitter(rng)} : Vector3{40, 0, 40});
+    }
+    ASSERT_TRUE(field.StepAndCheck(run));  // all back in the pile
+    EXPECT_EQ(Physics::LastStep().contacts, 420 * 419 / 2);
+}
+
 TEST_F(PhysicsFixture, VolumesRemovedOrMadeDuringNoticesAreNotHeardOfAgainInTheStep) {
     // Notices destroy objects, switch volumes off and make new ones, while most of the field
     // moves; a removed volume is in no later notice of its step, and after every step the
