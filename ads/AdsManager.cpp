@@ -115,7 +115,7 @@ void AdsManager::TrackingTotalAds() {
 void AdsManager::RewardAdsClick() {}
 
 void AdsManager::ReportImpression(AdsType type, const std::string& source) {
-    auto* tracking = BaseTracking::Instance();
+    auto* tracking = BaseTracking::Find();  // reported only once analytics has been started
     auto* firebase = tracking ? tracking->firebase() : nullptr;
     if (!firebase) {
         engine::Logger::Warning(

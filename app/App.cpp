@@ -127,14 +127,6 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
     if (o.reset) return Reset(dataDir, o.yes, out, err, in);
 
-    if (o.autoplay) {
-        if (!MakeSolver()) {
-            err << "harbour: --autoplay: no level solver is built into this harbour yet, so "
-                   "there is nothing to play the levels with; nothing was played\n";
-            return kExitFailed;
-        }
-    }
-
     try {
         HeadlessJob job;
         job.dataDir = dataDir;

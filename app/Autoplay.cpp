@@ -1,14 +1,39 @@
 #include "app/Autoplay.h"
 
-#include "app/AutoplayDriver.h"
+#include <exception>
+
 #include "app/GameRun.h"
 #include "engine/Camera.h"
 #include "engine/HeadlessPlatform.h"
 
 namespace harbour {
 
+namespace {
+std::function<std::unique_ptr<SwipeSolver>()>& Maker() {
+    static std::function<std::unique_ptr<SwipeSolver>()> make;
+    return make;
+}
+}  // namespace
+
+bool RegisterSolver(std::function<std::unique_ptr<SwipeSolver>()> make) {
+    Maker() = std::move(make);
+    return true;
+}
+
 std::unique_ptr<SwipeSolver> MakeSolver() {
-    return MakeLevelSolver();
+    return Maker() ? Maker()() : nullptr;
+}
+
+std::optional<std::vector<Swipe>> SwipeSolver::Solve(const std::string& scene) {
+    std::string why;
+    std::optional<LevelSolution> solution;
+    try {
+        solution = Plan(scene, {}, why);
+    } catch (const std::exception&) {
+        return std::nullopt;  // no such level, or one without a board
+    }
+    if (!solution) return std::nullopt;
+    return std::move(solution->swipes);
 }
 
 int ScheduleSwipes(engine::HeadlessPlatform& platform, const std::vector<Swipe>& swipes,

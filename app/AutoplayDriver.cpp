@@ -1,11 +1,9 @@
 #include "app/AutoplayDriver.h"
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <ostream>
-#include <random>
 
 #include "app/App.h"
 #include "app/GameRun.h"
@@ -18,89 +16,23 @@
 #include "engine/Tween.h"
 #include "flow/GameManager.h"
 #include "gameplay/LevelManager.h"
-#include "tools/LevelSolver.h"
+#include "player/UtilityGame.h"
 
 namespace harbour {
 
 namespace {
 
-// How far a swipe drags, in world units on the water: well past the board's swipe threshold on
-// any screen the camera fit allows.
-constexpr float kSwipeLength = 4.0f;
-constexpr int kSwipeFrames = 6;
 // A level that is not complete after this many frames has gone wrong.
 constexpr int kMaxFramesPerLevel = 60 * 600;
 
-// A level's shortest solution: the boat of each swipe and the drag that steers it.
-struct LevelPlan {
-    std::vector<tools::SolverMove> moves;
-    std::vector<engine::Vector3> drags;  // world units, from the boat's point
-    int required = 0;
-};
-
-// Solves `scene` on a headless run of its own (before the game's run starts). The drag of each
-// swipe follows the level camera's screen axes, so it reads on the screen at the swipe's angle.
-std::optional<LevelPlan> PlanLevel(const std::string& scene, const std::filesystem::path& content,
-                                   std::string& why) {
-    engine::RunSettings rs;
-    rs.contentRoot = content;
-    rs.randomSeed = 1;
-    engine::HeadlessRun run(rs);
-    run.Platform().SetKeepAudio(false);
-    run.Platform().SetDrawFrames(false);
-    const tools::SolveResult r = tools::SolveLevel(scene);
-    if (!r.solved) {
-        why = tools::FormatResult(scene, r);
-        return std::nullopt;
-    }
-    const engine::Camera* camera = engine::Camera::Main();
-    if (!camera) {
-        why = scene + " has no main camera to aim the swipes with";
-        return std::nullopt;
-    }
-    const engine::Vector3 right = camera->GetTransform().Right();
-    const engine::Vector3 up = camera->GetTransform().Up();
-    LevelPlan plan;
-    plan.required = r.required;
-    plan.moves = r.moves;
-    for (const tools::SolverMove& m : r.moves) {
-        const float a = m.swipeAngle * 3.1415927f / 180.0f;
-        plan.drags.push_back((right * std::cos(a) + up * std::sin(a)) * kSwipeLength);
-    }
-    return plan;
-}
-
-bool BoardIsStill() {
-    for (const auto& ref : LevelManager::Instance()->boatMovements)
+bool BoardIsStill(const LevelManager& board) {
+    for (const auto& ref : board.boatMovements)
         if (const BoatMovement* b = ref.Get())
             if (b->isMove || b->canMoveToPath) return false;
     return engine::Tween::RunningCount() == 0;
 }
 
-class LevelSwipeSolver : public SwipeSolver {
-  public:
-    std::optional<std::vector<Swipe>> Solve(const std::string& scene) override {
-        std::string why;
-        std::optional<LevelPlan> plan;
-        try {
-            plan = PlanLevel(scene, {}, why);
-        } catch (const std::exception&) {
-            return std::nullopt;  // no such level, or one without a board
-        }
-        if (!plan) return std::nullopt;
-        std::vector<Swipe> swipes;
-        for (std::size_t i = 0; i < plan->moves.size(); ++i)
-            swipes.push_back(
-                {plan->moves[i].from, plan->moves[i].from + plan->drags[i], kSwipeFrames});
-        return swipes;
-    }
-};
-
 }  // namespace
-
-std::unique_ptr<SwipeSolver> MakeLevelSolver() {
-    return std::make_unique<LevelSwipeSolver>();
-}
 
 int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
                 std::ostream& err) {
@@ -120,27 +52,34 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
     const int first = job.level.value_or(1);
     job.level = first;
 
+    std::unique_ptr<SwipeSolver> solver = MakeSolver();
+    if (!solver) {
+        err << "harbour: --autoplay: no level solver is built into this harbour, so there is "
+               "nothing to play the levels with; nothing was played\n";
+        return kExitFailed;
+    }
     // Every level the run reaches, solved once.
-    std::map<std::string, LevelPlan> plans;
-    for (int i = 0, n = first; i < levels && plans.size() < 6; ++i) {
+    std::map<std::string, LevelSolution> plans;
+    for (int i = 0, n = first;
+         i < levels && plans.size() < static_cast<std::size_t>(UtilityGame::MaxLevel); ++i) {
         const std::string scene = GameManager::LevelSceneName(n);
         if (!plans.count(scene)) {
             std::string why;
-            auto plan = PlanLevel(scene, job.contentRoot, why);
+            std::optional<LevelSolution> plan = solver->Plan(scene, job.contentRoot, why);
             if (!plan) {
                 err << "harbour: --autoplay: " << why;
                 return kExitFailed;
             }
             plans.emplace(scene, std::move(*plan));
         }
-        n = std::min(n + 1, 6);
+        n = std::min(n + 1, UtilityGame::MaxLevel);
     }
 
     struct Play {
         int done = 0;
         int level = 0;
         std::string scene;
-        const LevelPlan* plan = nullptr;
+        const LevelSolution* plan = nullptr;
         std::size_t next = 0;
         int swipes = 0;
         int startFrame = 0;
@@ -173,7 +112,8 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
                            std::to_string(kMaxFramesPerLevel) + " frames";
             return false;
         }
-        if (LevelManager::IsNull() || !BoardIsStill()) return true;
+        const LevelManager* board = LevelManager::Find();
+        if (!board || !BoardIsStill(*board)) return true;
         const GameManager* made = engine::SceneObject::FindObjectOfType<GameManager>();
         const int left = made ? made->countComplete : 0;
         if (left >= play.plan->required) {
@@ -193,21 +133,22 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
             begin(platform);
             return true;
         }
-        if (play.next >= play.plan->moves.size()) {
+        if (play.next >= play.plan->swipes.size()) {
             play.failure = "the solver's swipes did not clear " + play.scene;
             return false;
         }
-        const tools::SolverMove& move = play.plan->moves[play.next];
+        const Swipe& move = play.plan->swipes[play.next];
         const BoatMovement* boat = nullptr;
-        for (const auto& ref : LevelManager::Instance()->boatMovements)
-            if (ref && ref->Owner().Name() == move.boatName) boat = ref.Get();
+        for (const auto& ref : board->boatMovements)
+            if (ref && ref->Owner().Name() == move.boat) boat = ref.Get();
         if (!boat) {
-            play.failure = play.scene + ": " + move.boatName + " is not on the board to swipe";
+            play.failure = play.scene + ": " + move.boat + " is not on the board to swipe";
             return false;
         }
+        // Aimed at where the boat rests now, with the solver's drag.
         const engine::Vector3 from = boat->GetTransform().Position();
         const int end =
-            ScheduleSwipes(platform, {{from, from + play.plan->drags[play.next], kSwipeFrames}},
+            ScheduleSwipes(platform, {{from, from + (move.to - move.from), move.frames, move.boat}},
                            platform.Frame() + 1, 0);
         play.waitUntil = end + 1;
         ++play.next;

@@ -1,6 +1,7 @@
 #pragma once
-// AutoplayDriver: `harbour --headless --autoplay [N]`. Before the game starts, the level solver
-// (tools/LevelSolver, on a headless run of its own) works out the fewest swipes of each level.
+// AutoplayDriver: `harbour --headless --autoplay [N]`. Before the game starts, the solver built
+// into this harbour (MakeSolver; on a headless run of its own) works out the fewest swipes of each
+// level.
 // Then the game runs headless and the driver plays: whenever the board is still (no boat sailing
 // or on its course, no push back under way) it schedules the next swipe on the headless platform
 // as a touch at the boat's screen point, so the swipe reaches the game through the same input
@@ -14,15 +15,11 @@
 // for, which the game itself loads through the boot as the record's level. With --record it
 // plays one level, so that the record replays to the same end.
 #include <iosfwd>
-#include <memory>
 
 #include "app/Autoplay.h"
 #include "app/HeadlessFrontEnd.h"
 
 namespace harbour {
-
-// The solver built into this harbour (MakeSolver answers it).
-std::unique_ptr<SwipeSolver> MakeLevelSolver();
 
 // Plays `levels` levels; the exit status (kExitOk only when all were completed and saved).
 int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out, std::ostream& err);

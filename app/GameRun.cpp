@@ -4,8 +4,11 @@
 
 #include <random>
 
+#include "app/StateHash.h"
+#include "engine/Platform.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
+#include "engine/Storage.h"
 #include "flow/GameManager.h"
 #include "player/DataCreatePlayer.h"
 #include "player/UtilityGame.h"
@@ -142,6 +145,38 @@ void ApplyLanguage(SystemLanguage language) {
     if (engine::Preferences::HasKey(UtilityGame::LanguageSetting))
         engine::Preferences::SetString(UtilityGame::LanguageSetting,
                                        std::string(engine::SystemLanguageName(language)));
+}
+
+std::uint64_t EndState(std::uint64_t sceneHash, engine::Storage& storage) {
+    const engine::StorageRead saved = storage.Read(kSavedDataFile);
+    return HashWithSavedData(sceneHash, saved.data, saved.Found());
+}
+
+RunRecording::RunRecording(std::string path, engine::Platform& platform, std::uint32_t seed,
+                           engine::WallClock clock, std::optional<int> level)
+    : path_(std::move(path)) {
+    if (path_.empty()) return;
+    InputRecord start;
+    start.seed = seed;
+    start.screen = platform.ScreenSize();
+    start.density = platform.ScreenDensity();
+    start.language = std::string(engine::SystemLanguageName(platform.Device().language));
+    start.clock = clock;
+    start.level = level;
+    const engine::StorageRead saved = platform.GetStorage().Read(kSavedDataFile);
+    if (saved.Found()) start.data = saved.data;
+    recorder_.emplace(std::move(start));
+}
+
+void RunRecording::Save(int frames, std::uint64_t endState) {
+    if (!recorder_) return;
+    recorder_->Record().frames = frames;
+    recorder_->Record().endState = endState;
+    try {
+        recorder_->Record().Save(path_);
+    } catch (const std::exception& e) {
+        throw RunError(std::string("--record: ") + e.what());
+    }
 }
 
 }  // namespace harbour

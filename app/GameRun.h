@@ -16,7 +16,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/InputRecord.h"
 #include "engine/Device.h"
+#include "engine/Preferences.h"
+#include "engine/WallClock.h"
+
+namespace engine {
+class Platform;
+class Storage;
+}  // namespace engine
 
 namespace harbour {
 
@@ -51,7 +59,7 @@ struct ScratchFolder {
 std::filesystem::path ContentRoot();
 
 // The preferences file's name inside the data folder.
-inline constexpr const char* kSavedDataFile = "prefs.json";
+inline constexpr const char* kSavedDataFile = engine::Preferences::kFileName;
 
 // ---- inside a run (after engine::Engine::Start)
 
@@ -64,5 +72,31 @@ int SavedLevel();
 // earlier (the stored "LanguageSetting") is replaced by it, so the choice holds as a setting made
 // in the game would.
 void ApplyLanguage(engine::SystemLanguage language);
+
+// The end state of a run (StateHash): the scene's hash with the saved preferences file in
+// `storage` folded in.
+std::uint64_t EndState(std::uint64_t sceneHash, engine::Storage& storage);
+
+// ---- the input record of a run (--record), alike for every front-end
+
+// Begun before the engine starts, from what the run starts with: `seed`, the platform's screen,
+// device language and saved data, the wall clock `clock` and the level asked for. The platform
+// hands its frames to Recorder(); Save writes the file once the run is over. Nothing is recorded
+// when `path` is empty.
+class RunRecording {
+  public:
+    RunRecording(std::string path, engine::Platform& platform, std::uint32_t seed,
+                 engine::WallClock clock, std::optional<int> level);
+
+    // Null when nothing is recorded.
+    InputRecorder* Recorder() { return recorder_ ? &*recorder_ : nullptr; }
+    // Writes the record of a run that stepped `frames` frames and ended at `endState`. Raises
+    // RunError naming --record when the file cannot be written.
+    void Save(int frames, std::uint64_t endState);
+
+  private:
+    std::string path_;
+    std::optional<InputRecorder> recorder_;
+};
 
 }  // namespace harbour

@@ -86,20 +86,9 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
     }
     if (language) platform->Device().language = *language;
 
-    std::optional<InputRecorder> recorder;
-    if (!job.record.empty()) {
-        InputRecord start;
-        start.seed = replay ? replay->seed : 1u;
-        start.screen = hs.screenSize;
-        start.density = hs.screenDensity;
-        start.language = std::string(engine::SystemLanguageName(platform->Device().language));
-        start.clock = platform->WallTime();
-        start.level = replay ? replay->level : job.level;
-        engine::StorageRead saved = platform->Files().Read(kSavedDataFile);
-        if (saved.Found()) start.data = saved.data;
-        recorder.emplace(std::move(start));
-        platform->RecordInto(&*recorder);
-    }
+    RunRecording recording(job.record, *platform, replay ? replay->seed : 1u, platform->WallTime(),
+                           replay ? replay->level : job.level);
+    platform->RecordInto(recording.Recorder());
 
     engine::RunSettings settings;
     settings.platform = platform;
@@ -127,8 +116,7 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
     if (engine::Engine::Running()) engine::Engine::Stop();
     result.frames = platform->Frame();
 
-    engine::StorageRead saved = platform->Files().Read(kSavedDataFile);
-    result.endState = HashWithSavedData(sceneHash, saved.data, saved.Found());
+    result.endState = EndState(sceneHash, platform->Files());
 
     if (!job.screenshot.empty()) {
         render::Rasterizer rasterizer;
@@ -145,15 +133,7 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
         result.picture = {static_cast<float>(image.Width()), static_cast<float>(image.Height())};
     }
 
-    if (recorder) {
-        recorder->Record().frames = result.frames;
-        recorder->Record().endState = result.endState;
-        try {
-            recorder->Record().Save(job.record);
-        } catch (const std::exception& e) {
-            throw RunError(std::string("--record: ") + e.what());
-        }
-    }
+    recording.Save(result.frames, result.endState);
     return result;
 }
 

@@ -58,19 +58,20 @@ struct ValueContext {
     throw engine::InvalidCastException("Invalid cast from text to " + t.Describe() + ctx.Suffix());
 }
 
+// A cell that did not parse raises the failure that says why: not the type's text form, or out of
+// its range.
+void RaiseUnlessParsed(CsvText::Parsed parsed, std::string_view cell, const engine::FieldType& t,
+                       const ValueContext& ctx) {
+    if (parsed == CsvText::Parsed::Format) FailFormat(cell, t, ctx);
+    if (parsed == CsvText::Parsed::Overflow) FailOverflow(cell, t, ctx);
+}
+
 template <class I>
 void StoreInteger(void* address, std::string_view cell, const engine::FieldType& t,
                   const ValueContext& ctx) {
     bool negative = false;
     std::uint64_t magnitude = 0;
-    switch (CsvText::ParseInteger(cell, negative, magnitude)) {
-        case CsvText::Parsed::Format:
-            FailFormat(cell, t, ctx);
-        case CsvText::Parsed::Overflow:
-            FailOverflow(cell, t, ctx);
-        case CsvText::Parsed::Ok:
-            break;
-    }
+    RaiseUnlessParsed(CsvText::ParseInteger(cell, negative, magnitude), cell, t, ctx);
     I value = 0;
     if constexpr (std::is_signed_v<I>) {
         const auto limit = negative ? static_cast<std::uint64_t>(std::numeric_limits<I>::max()) + 1
@@ -122,14 +123,7 @@ template <class F>
 void StoreFloating(void* address, std::string_view cell, const engine::FieldType& t,
                    const ValueContext& ctx) {
     F value{};
-    switch (ParseFloating(cell, value)) {
-        case CsvText::Parsed::Format:
-            FailFormat(cell, t, ctx);
-        case CsvText::Parsed::Overflow:
-            FailOverflow(cell, t, ctx);
-        case CsvText::Parsed::Ok:
-            break;
-    }
+    RaiseUnlessParsed(ParseFloating(cell, value), cell, t, ctx);
     *static_cast<F*>(address) = value;
 }
 
@@ -157,25 +151,22 @@ void ConvertPlain(const engine::FieldType& t, void* address, std::string_view ce
             *static_cast<char*>(address) = cell[0];
             return;
         case K::Int8:
-            return StoreInteger<std::int8_t>(address, cell, t, ctx);
         case K::UInt8:
-            return StoreInteger<std::uint8_t>(address, cell, t, ctx);
         case K::Int16:
-            return StoreInteger<std::int16_t>(address, cell, t, ctx);
         case K::UInt16:
-            return StoreInteger<std::uint16_t>(address, cell, t, ctx);
         case K::Int32:
-            return StoreInteger<std::int32_t>(address, cell, t, ctx);
         case K::UInt32:
-            return StoreInteger<std::uint32_t>(address, cell, t, ctx);
         case K::Int64:
-            return StoreInteger<std::int64_t>(address, cell, t, ctx);
         case K::UInt64:
-            return StoreInteger<std::uint64_t>(address, cell, t, ctx);
         case K::Float:
-            return StoreFloating<float>(address, cell, t, ctx);
         case K::Double:
-            return StoreFloating<double>(address, cell, t, ctx);
+            engine::VisitKindType(t.kind, [&]<class N>(std::type_identity<N>) {
+                if constexpr (engine::kIntegerField<N>)
+                    StoreInteger<N>(address, cell, t, ctx);
+                else if constexpr (std::is_floating_point_v<N>)
+                    StoreFloating<N>(address, cell, t, ctx);
+            });
+            return;
         default:
             FailCast(t, ctx);
     }
@@ -216,14 +207,7 @@ void StoreRounded(void* address, double rounded) {
 void SetRounded(const engine::FieldType& t, void* address, std::string_view cell,
                 const ValueContext& ctx) {
     float f = 0;
-    switch (ParseFloating(cell, f)) {
-        case CsvText::Parsed::Format:
-            FailFormat(cell, t, ctx);
-        case CsvText::Parsed::Overflow:
-            FailOverflow(cell, t, ctx);
-        case CsvText::Parsed::Ok:
-            break;
-    }
+    RaiseUnlessParsed(ParseFloating(cell, f), cell, t, ctx);
     if (!std::isfinite(f)) FailOverflow(cell, t, ctx);
     const double v = f;
     const double low = std::floor(v);

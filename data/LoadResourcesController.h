@@ -5,6 +5,9 @@
 //
 // The cache key is the path alone, so a path asked for with another type than the first time
 // shares the entry and answers none.
+//
+// The sound catalogue's record belongs to the sound layer (sound/SoundData.h), which builds on
+// this loader; LoadSoundData is defined there, so the loader includes nothing of it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,9 +16,10 @@
 
 #include "data/LevelData.h"
 #include "data/ResourcesFolderPath.h"
-#include "data/SoundData.h"
 #include "engine/Assets.h"
 #include "framework/SingletonMono.h"
+
+struct SoundData;
 
 class LoadResourcesController : public SingletonMono<LoadResourcesController> {
   public:
@@ -33,6 +37,7 @@ class LoadResourcesController : public SingletonMono<LoadResourcesController> {
     std::shared_ptr<const T> Load(std::string_view path, std::string_view fileName);
 
     std::shared_ptr<const LevelData> LoadLevelData();
+    // Defined beside the catalogue (sound/SoundData.cpp).
     std::shared_ptr<const SoundData> LoadSoundData();
 };
 

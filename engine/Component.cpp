@@ -1,5 +1,6 @@
 #include "engine/Component.h"
 
+#include "engine/CallHook.h"
 #include "engine/Logger.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
@@ -27,18 +28,10 @@ void Component::SetEnabled(bool enabled) {
     if (w.suppressHooks > 0 || !owner_->ActiveInHierarchy() || !created_) return;
     if (enabled && !enabledSeen_) {
         enabledSeen_ = true;
-        try {
-            OnEnable();
-        } catch (...) {
-            Logger::Exception(DescribeCurrentException(), owner_->Name());
-        }
+        CallHook(this, [&] { OnEnable(); });
     } else if (!enabled && enabledSeen_) {
         enabledSeen_ = false;
-        try {
-            OnDisable();
-        } catch (...) {
-            Logger::Exception(DescribeCurrentException(), owner_->Name());
-        }
+        CallHook(this, [&] { OnDisable(); });
     }
 }
 

@@ -33,7 +33,10 @@ class Component;
 namespace detail {
 Component* AddComponentErased(SceneObject& owner, std::unique_ptr<Component> component, bool update,
                               bool lateUpdate);
-}
+// A component whose type handles presses (PointerHooks): touches are cast into the scene only
+// while one is live.
+void NotePressHandler(Component& component);
+}  // namespace detail
 
 class Component : public Object {
   public:
@@ -118,6 +121,10 @@ constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::OnUpdate), void (
 template <class T>
 constexpr bool kOverridesLateUpdate =
     !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
+template <class T>
+constexpr bool kHandlesPresses =
+    !std::is_same_v<decltype(&T::OnPointerDown), void (Component::*)()> ||
+    !std::is_same_v<decltype(&T::OnPointerUp), void (Component::*)()>;
 
 template <class T>
 bool RegisterComponent(void (*describe)(RecordBuilder<T>&)) {
@@ -127,8 +134,10 @@ bool RegisterComponent(void (*describe)(RecordBuilder<T>&)) {
     type.type = typeid(T);
     if constexpr (!std::is_abstract_v<T>) {
         type.addTo = [](SceneObject& o) -> Component* {
-            return detail::AddComponentErased(o, std::make_unique<T>(), kOverridesUpdate<T>,
-                                              kOverridesLateUpdate<T>);
+            Component* c = detail::AddComponentErased(o, std::make_unique<T>(), kOverridesUpdate<T>,
+                                                      kOverridesLateUpdate<T>);
+            if constexpr (kHandlesPresses<T>) detail::NotePressHandler(*c);
+            return c;
         };
     }
     type.fromComponent = [](Component* c) -> void* { return dynamic_cast<T*>(c); };

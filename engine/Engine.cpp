@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/Assets.h"
+#include "engine/CallHook.h"
 #include "engine/Errors.h"
 #include "engine/FramePicture.h"
 #include "engine/HeadlessPlatform.h"
@@ -45,14 +46,18 @@ void RunResets() {
     }
 }
 
+// Calls a run service (its update or its shut-down); a failure is logged after `failed` and the
+// run goes on with the next service.
 template <class F>
-void Guarded(Component* c, F&& f) {
+void CallService(const char* failed, F&& call) {
     try {
-        f();
+        call();
     } catch (...) {
-        Logger::Exception(DescribeCurrentException(), c->Owner().Name());
+        Logger::Exception(failed + DescribeCurrentException());
     }
 }
+
+constexpr const char* kShutdownFailed = "Engine: a service failed to shut down: ";
 
 using Clock = std::chrono::steady_clock;
 
@@ -158,14 +163,7 @@ void Engine::ReplaceServiceErased(const std::function<bool(RunService&)>& isKind
     }
     if (service && std::find(list.begin(), list.end(), service) == list.end())
         list.push_back(std::move(service));
-    for (auto& s : old) {
-        try {
-            s->Shutdown();
-        } catch (...) {
-            Logger::Exception("Engine: a service failed to shut down: " +
-                              DescribeCurrentException());
-        }
-    }
+    for (auto& s : old) CallService(kShutdownFailed, [&] { s->Shutdown(); });
 }
 
 const FrameProfile& Engine::LastFrameProfile() {
@@ -183,11 +181,7 @@ void Engine::WalkEveryFrame(std::vector<Component*>& list, void (Component::*hoo
         if (i + 16 < n) __builtin_prefetch(list[i + 16]);
         Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->ownerActive_) continue;
-        try {
-            (c->*hook)();
-        } catch (...) {
-            Logger::Exception(DescribeCurrentException(), c->Owner().Name());
-        }
+        CallHook(c, [&] { (c->*hook)(); });
     }
 }
 
@@ -229,7 +223,7 @@ void Engine::Step() {
                 continue;
             }
             c->started_ = true;
-            Guarded(c, [&] { c->OnStart(); });
+            CallHook(c, [&] { c->OnStart(); });
         }
     }
     mark(Phase::Start);
@@ -252,14 +246,8 @@ void Engine::Step() {
     WalkEveryFrame(w.updateList, &Component::OnUpdate);
     if (!w.services.empty()) {
         auto services = w.services;  // a service's update may install or replace services
-        for (auto& service : services) {
-            try {
-                service->Update();
-            } catch (...) {
-                Logger::Exception("Engine: a service's update failed: " +
-                                  DescribeCurrentException());
-            }
-        }
+        for (auto& service : services)
+            CallService("Engine: a service's update failed: ", [&] { service->Update(); });
     }
     mark(Phase::Update);
 
@@ -313,7 +301,7 @@ void Engine::SendApplicationPause(bool paused) {
     for (auto& [component, id] : all) {
         Component* c = component;
         if (!Object::Lookup(c->HandleSlot(), id) || !c->Enabled()) continue;
-        Guarded(c, [&] { c->OnApplicationPause(paused); });
+        CallHook(c, [&] { c->OnApplicationPause(paused); });
     }
 }
 
@@ -329,7 +317,7 @@ void Engine::Stop() {
     for (auto& [component, id] : all) {
         Component* c = component;
         if (!Object::Lookup(c->HandleSlot(), id)) continue;
-        Guarded(c, [&] { c->OnApplicationQuit(); });
+        CallHook(c, [&] { c->OnApplicationQuit(); });
     }
     w->DestroyRoots([](const SceneObject&) { return true; });
     w->FlushDestroyed();
@@ -341,14 +329,8 @@ void Engine::Stop() {
     // Services finish their work (worker threads) before the run lets go of them, last first.
     auto services = std::move(w->services);
     w->services.clear();
-    for (auto it = services.rbegin(); it != services.rend(); ++it) {
-        try {
-            (*it)->Shutdown();
-        } catch (...) {
-            Logger::Exception("Engine: a service failed to shut down: " +
-                              DescribeCurrentException());
-        }
-    }
+    for (auto it = services.rbegin(); it != services.rend(); ++it)
+        CallService(kShutdownFailed, [&] { (*it)->Shutdown(); });
     services.clear();
     RunResets();
     Reg().randomSeed.reset();

@@ -185,6 +185,24 @@ class Fields {
 
 // ---------------------------------------------------------------- deduction of field types
 
+// The plain kinds with their C++ types, in one list: X(CppType, Kind) for each.
+#define HARBOUR_PLAIN_KINDS(X) \
+    X(std::string, String)     \
+    X(bool, Bool)              \
+    X(char, Char)              \
+    X(std::int8_t, Int8)       \
+    X(std::uint8_t, UInt8)     \
+    X(std::int16_t, Int16)     \
+    X(std::uint16_t, UInt16)   \
+    X(std::int32_t, Int32)     \
+    X(std::uint32_t, UInt32)   \
+    X(std::int64_t, Int64)     \
+    X(std::uint64_t, UInt64)   \
+    X(float, Float)            \
+    X(double, Double)          \
+    X(Vector2, Vector2)        \
+    X(Vector3, Vector3)
+
 template <class T, class = void>
 struct FieldTraits {
     // Any other class: a registered record, looked up when used.
@@ -204,21 +222,7 @@ FieldType FieldTypeOf() {
     struct FieldTraits<CppType> {                                              \
         static FieldType Type() { return {FieldKind::Kind, typeid(CppType)}; } \
     };
-HARBOUR_PLAIN_FIELD(std::string, String)
-HARBOUR_PLAIN_FIELD(bool, Bool)
-HARBOUR_PLAIN_FIELD(char, Char)
-HARBOUR_PLAIN_FIELD(std::int8_t, Int8)
-HARBOUR_PLAIN_FIELD(std::uint8_t, UInt8)
-HARBOUR_PLAIN_FIELD(std::int16_t, Int16)
-HARBOUR_PLAIN_FIELD(std::uint16_t, UInt16)
-HARBOUR_PLAIN_FIELD(std::int32_t, Int32)
-HARBOUR_PLAIN_FIELD(std::uint32_t, UInt32)
-HARBOUR_PLAIN_FIELD(std::int64_t, Int64)
-HARBOUR_PLAIN_FIELD(std::uint64_t, UInt64)
-HARBOUR_PLAIN_FIELD(float, Float)
-HARBOUR_PLAIN_FIELD(double, Double)
-HARBOUR_PLAIN_FIELD(Vector2, Vector2)
-HARBOUR_PLAIN_FIELD(Vector3, Vector3)
+HARBOUR_PLAIN_KINDS(HARBOUR_PLAIN_FIELD)
 #undef HARBOUR_PLAIN_FIELD
 
 template <class E>
@@ -265,6 +269,33 @@ struct FieldTraits<std::shared_ptr<A>> {
         return t;
     }
 };
+
+// ---------------------------------------------------------------- the C++ type of a kind
+
+// Integer field types: the eight integer kinds (bool and char are kinds of their own).
+template <class T>
+inline constexpr bool kIntegerField =
+    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>;
+
+// From a kind back to its C++ type (HARBOUR_PLAIN_KINDS), for code that treats kinds alike
+// through a template (the scene loader's and the CSV reader's number conversions, copying a
+// field) instead of a switch of its own:
+//     VisitKindType(t.kind, [&]<class T>(std::type_identity<T>) { ... });
+// calls the visitor once with the kind's type and returns true. Kinds without one type of their
+// own (Enum, Record, Array, the references, Asset) return false without a call.
+template <class Visitor>
+bool VisitKindType(FieldKind kind, Visitor&& visit) {
+#define HARBOUR_VISIT_KIND(CppType, Kind)     \
+    case FieldKind::Kind:                     \
+        visit(std::type_identity<CppType>{}); \
+        return true;
+    switch (kind) {
+        HARBOUR_PLAIN_KINDS(HARBOUR_VISIT_KIND)
+        default:
+            return false;
+    }
+#undef HARBOUR_VISIT_KIND
+}
 
 // ---------------------------------------------------------------- registration
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "engine/CallHook.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/Logger.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/physics/Physics.h"
@@ -22,6 +22,8 @@ struct Press {
 struct State {
     std::vector<Press> presses;
     LayerMask mask = kAllLayers;
+    std::vector<Ref<Component>> handlers;  // components whose type handles presses
+    int casts = 0;
 };
 
 State& S() {
@@ -29,24 +31,33 @@ State& S() {
 }
 
 void Send(SceneObject& object, bool down) {
-    // Components are removed only at the end of the frame, so indices hold; ones added by a hook
-    // do not hear this press.
-    const std::size_t n = object.Components().size();
-    for (std::size_t i = 0; i < n && i < object.Components().size(); ++i) {
-        Component* c = object.Components()[i].get();
-        if (!c->IsActiveAndEnabled()) continue;
-        try {
-            if (down)
-                c->OnPointerDown();
-            else
-                c->OnPointerUp();
-        } catch (...) {
-            Logger::Exception(DescribeCurrentException(), object.Name());
-        }
-    }
+    CallHooks(object, [down](Component& c) {
+        if (down)
+            c.OnPointerDown();
+        else
+            c.OnPointerUp();
+    });
+}
+
+// Whether a press could reach anyone: some live handler is active and enabled. Drops the dead.
+bool AnyoneListens(State& s) {
+    std::erase_if(s.handlers, [](const Ref<Component>& c) { return !c; });
+    for (const Ref<Component>& c : s.handlers)
+        if (c->IsActiveAndEnabled()) return true;
+    return false;
 }
 
 }  // namespace
+
+namespace detail {
+void NotePressHandler(Component& component) {
+    S().handlers.emplace_back(&component);
+}
+}  // namespace detail
+
+int PointerHooks::CastCount() {
+    return S().casts;
+}
 
 void PointerHooks::SetLayerMask(LayerMask mask) {
     S().mask = mask;
@@ -64,7 +75,8 @@ void PointerHooks::Dispatch() {
     for (const Touch& t : touches) {
         if (t.phase == TouchPhase::Began) {
             Camera* camera = Camera::Main();
-            if (!camera) continue;
+            if (!camera || !AnyoneListens(s)) continue;
+            ++s.casts;
             auto hit = Physics::Raycast(camera->ScreenPointToRay({t.position.x, t.position.y, 0}),
                                         Physics::kInfinity, s.mask);
             if (!hit || !hit->collider) continue;

@@ -7,6 +7,9 @@
 // cancels ends the press without OnPointerUp; so does the pressed object being destroyed. A touch
 // that begins where no collider is, or with no main camera, presses nothing.
 //
+// A touch is cast only while some live, active and enabled component handles presses (its type
+// overrides OnPointerDown or OnPointerUp): in a scene without one, touches cost no ray cast.
+//
 // Each finger presses on its own. The hit goes to the collider's own object, not its body's root,
 // so content puts the component that handles presses beside the volume the player touches (and
 // keeps other volumes off the mask, or below it, where they would catch the ray first).
@@ -22,6 +25,9 @@ class PointerHooks {
 
     // The input phase calls this once the frame's touches are known.
     static void Dispatch();
+
+    // Touches cast into the scene in this run.
+    static int CastCount();
 };
 
 }  // namespace engine

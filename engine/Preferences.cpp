@@ -18,7 +18,6 @@
 namespace engine {
 
 namespace {
-constexpr const char* kFileName = "prefs.json";
 
 using Value = std::variant<std::string, float, int>;
 std::map<std::string, Value, std::less<>>& Store() {

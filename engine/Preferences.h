@@ -11,6 +11,9 @@ namespace engine {
 
 class Preferences {
   public:
+    // The file's name in the platform's storage.
+    static constexpr const char* kFileName = "prefs.json";
+
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static void SetString(std::string_view key, std::string_view value);
     // A stored text that is not a number reads as the default, with a warning naming the key.

@@ -1,6 +1,5 @@
 #include "engine/SceneObject.h"
 
-#include <cstring>
 #include <functional>
 #include <unordered_map>
 
@@ -151,37 +150,6 @@ Component* AddComponentErased(SceneObject& owner, std::unique_ptr<Component> com
 
 namespace {
 
-std::size_t PlainSize(FieldKind k) {
-    switch (k) {
-        case FieldKind::Bool:
-            return sizeof(bool);
-        case FieldKind::Char:
-            return sizeof(char);
-        case FieldKind::Int8:
-        case FieldKind::UInt8:
-            return 1;
-        case FieldKind::Int16:
-        case FieldKind::UInt16:
-            return 2;
-        case FieldKind::Int32:
-        case FieldKind::UInt32:
-            return 4;
-        case FieldKind::Int64:
-        case FieldKind::UInt64:
-            return 8;
-        case FieldKind::Float:
-            return sizeof(float);
-        case FieldKind::Double:
-            return sizeof(double);
-        case FieldKind::Vector2:
-            return sizeof(Vector2);
-        case FieldKind::Vector3:
-            return sizeof(Vector3);
-        default:
-            return 0;
-    }
-}
-
 struct CloneMap {
     std::unordered_map<const SceneObject*, SceneObject*> objects;
     std::unordered_map<const Component*, Component*> components;
@@ -235,7 +203,9 @@ void CopyValue(const FieldType& t, const void* src, void* dst, const CloneMap& m
             t.writeAsset(dst, t.readAsset(src));
             break;
         default:
-            std::memcpy(dst, src, PlainSize(t.kind));
+            VisitKindType(t.kind, [&]<class T>(std::type_identity<T>) {
+                *static_cast<T*>(dst) = *static_cast<const T*>(src);
+            });
             break;
     }
 }

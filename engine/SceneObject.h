@@ -108,6 +108,7 @@ T& SceneObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto* c = detail::AddComponentErased(*this, std::make_unique<T>(), kOverridesUpdate<T>,
                                          kOverridesLateUpdate<T>);
+    if constexpr (kHandlesPresses<T>) detail::NotePressHandler(*c);
     return *static_cast<T*>(c);
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/CallHook.h"
 #include "engine/Engine.h"
 #include "engine/Errors.h"
-#include "engine/Logger.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
@@ -119,13 +119,7 @@ void Tween::Advance(float seconds) {
         if (!landed) continue;
         t.dead = true;
         auto done = std::move(t.onComplete);
-        if (done) {
-            try {
-                done();
-            } catch (...) {
-                Logger::Exception(DescribeCurrentException(), o->Name());
-            }
-        }
+        if (done) CallHook(o, done);
     }
     Compact();
     s.advancing = false;

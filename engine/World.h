@@ -2,7 +2,19 @@
 // World: the state of one engine run. Internal to the engine: game code goes through
 // SceneObject, Component, SceneManager, Time and the other public classes.
 //
-// Design notes
+// Design note
+// - One run, one World: Engine::Start makes it, Engine::Stop deletes it, and World::Get is the
+//   only way in. The engine is main-thread only; nothing here is locked.
+// - The state is grouped by the concern that owns it, one struct each below, and World is all of
+//   them together plus the frame's output and the platform. Each concern's operations live in a
+//   file of their own:
+//     ObjectLifetimes   objects and components: creation hooks, destruction    WorldObjects.cpp
+//     SceneRequests     scenes and the loads and unloads asked for             WorldScenes.cpp
+//     RoutineScheduler  the routines and their waits                           WorldRoutines.cpp
+//     InputPhase        touches, the pointer and the application's events      WorldInput.cpp
+//   FrameClock is the frame's time, advanced by Engine::Step and reached through Time.
+//   The operations are World's members: a concern reaches the others (a scene load destroys
+//   objects; destroying a component stops its routines) through the one World.
 // - Objects live in one vector in creation order; searches walk it, so they are deterministic.
 // - Components that override OnUpdate / OnLateUpdate are kept in flat lists in creation order;
 //   the frame walks only those. Entries of destroyed components are nulled during the frame and
@@ -57,13 +69,8 @@ struct PendingSceneUnload {
     std::shared_ptr<AsyncOperation> op;
 };
 
-class World {
-  public:
-    // The current run; raises if none is running.
-    static World& Get();
-    static World* Current();
-
-    // ---- objects and components
+// ---- objects and components (WorldObjects.cpp)
+struct ObjectLifetimes {
     std::vector<std::unique_ptr<SceneObject>> objects;
     std::vector<Component*> updateList;
     std::vector<Component*> lateUpdateList;
@@ -75,13 +82,73 @@ class World {
     int suppressHooks = 0;                   // > 0 while a document is being instantiated
     std::vector<SceneObject*> pendingHooks;  // objects made while hooks were suppressed
 
-    void AddObject(std::unique_ptr<SceneObject> object);
     // Creation hooks are held while a document or a copy is built, so they see it whole.
     // HoldHooks returns a mark for ReleaseHooksAfterFailure.
     std::size_t HoldHooks() {
         ++suppressHooks;
         return pendingHooks.size();
     }
+};
+
+// ---- scenes (WorldScenes.cpp)
+struct SceneRequests {
+    std::vector<std::unique_ptr<Scene>> scenes;
+    int nextSceneHandle = 1;
+    int activeScene = 0;
+    int persistentScene = 0;
+    int buildingScene = 0;  // the scene objects go into while it loads
+    std::vector<PendingSceneLoad> pendingLoads;
+    std::vector<PendingSceneUnload> pendingUnloads;
+    std::map<int, SceneManager::LoadedHandler> sceneLoaded;
+    int nextSceneLoadedId = 1;
+};
+
+// ---- routines (WorldRoutines.cpp)
+struct RoutineScheduler {
+    std::vector<RoutineEntry> routines;
+    // Entries per owner still in `routines`, so that the many components without routines are
+    // skipped at once when their object is deactivated or destroyed.
+    std::unordered_map<const Component*, int> routineOwners;
+};
+
+// ---- clock (set by Engine::Step; read through Time)
+struct FrameClock {
+    double gameTime = 0;
+    double realStart = 0;
+    double realTime = 0;
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    int frameCount = 0;
+    int targetFrameRate = -1;
+};
+
+// ---- input and the application's state (WorldInput.cpp)
+struct InputPhase {
+    std::vector<Touch> touches;
+    Vector2 pointer;
+    std::vector<PlatformEvent> eventBuffer;
+    std::vector<PlatformEvent> deferredEvents;  // an end that arrived in the frame its touch began
+
+    bool paused = false;         // between a Pause event and the next Resume
+    bool quitRequested = false;  // a Quit event arrived: the run ends after this input phase
+    Vector2 screenSize;
+    float screenDensity = 1;
+    int resizeCount = 0;
+};
+
+class World : public ObjectLifetimes,
+              public SceneRequests,
+              public RoutineScheduler,
+              public FrameClock,
+              public InputPhase {
+  public:
+    // The current run; raises if none is running.
+    static World& Get();
+    static World* Current();
+
+    // ---- objects and components (WorldObjects.cpp)
+    void AddObject(std::unique_ptr<SceneObject> object);
     void ReleaseHooks();  // at the outermost release, runs the held hooks in order
     // Drops the hooks held since the mark (their objects are being removed).
     void ReleaseHooksAfterFailure(std::size_t mark);
@@ -94,25 +161,12 @@ class World {
     // Destroys now every live root object that `which` picks, with its children.
     void DestroyRoots(const std::function<bool(const SceneObject&)>& which);
 
-    // ---- scenes
-    std::vector<std::unique_ptr<Scene>> scenes;
-    int nextSceneHandle = 1;
-    int activeScene = 0;
-    int persistentScene = 0;
-    int buildingScene = 0;  // the scene objects go into while it loads
-    std::vector<PendingSceneLoad> pendingLoads;
-    std::vector<PendingSceneUnload> pendingUnloads;
-    std::map<int, SceneManager::LoadedHandler> sceneLoaded;
-    int nextSceneLoadedId = 1;
+    // ---- scenes (WorldScenes.cpp)
     Scene* FindScene(int handle);
     Scene& NewScene(std::string name);
     void CompleteSceneRequests();
 
-    // ---- routines
-    std::vector<RoutineEntry> routines;
-    // Entries per owner still in `routines`, so that the many components without routines are
-    // skipped at once when their object is deactivated or destroyed.
-    std::unordered_map<const Component*, int> routineOwners;
+    // ---- routines (WorldRoutines.cpp)
     // `keepOnDeactivate`: the routine goes on while its owner's object is inactive and stops only
     // when the owner is destroyed.
     RoutineHandle Start(Routine routine, Component* owner, bool keepOnDeactivate = false);
@@ -124,32 +178,11 @@ class World {
     void StopRoutine(std::uint64_t id);
     bool RoutineRunning(std::uint64_t id) const;
 
-    // ---- clock
-    double gameTime = 0;
-    double realStart = 0;
-    double realTime = 0;
-    float deltaTime = 0;
-    float unscaledDeltaTime = 0;
-    float timeScale = 1;
-    int frameCount = 0;
-    int targetFrameRate = -1;
-
-    // ---- input
-    std::vector<Touch> touches;
-    Vector2 pointer;
-    std::vector<PlatformEvent> eventBuffer;
-    std::vector<PlatformEvent> deferredEvents;  // an end that arrived in the frame its touch began
+    // ---- input (WorldInput.cpp)
     // Reads the platform's events: pointer events become touches; the others are applied in
     // the order they came (pause and resume hooks, a resize, a quit request).
     void UpdateInput();
     void ApplyApplicationEvent(const PlatformEvent& event);
-
-    // ---- application state
-    bool paused = false;         // between a Pause event and the next Resume
-    bool quitRequested = false;  // a Quit event arrived: the run ends after this input phase
-    Vector2 screenSize;
-    float screenDensity = 1;
-    int resizeCount = 0;
 
     // ---- the frame out
     DrawList drawList;

@@ -9,7 +9,7 @@
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "framework/EventDispatcher.h"
-#include "gameplay/BoatMovement.h"
+#include "gameplay/ExitCounter.h"
 #include "gameplay/LevelManager.h"
 #include "player/PlayerRecordHost.h"
 #include "player/ResourcesUtil.h"
@@ -46,6 +46,22 @@ class GameManagerRecordHost : public PlayerRecordHost {
     engine::Ref<GameManager> manager_;
 };
 
+// The game manager as the board's exit counter: a boat that has left the level adds one to
+// countComplete, then the level is checked for completion.
+class GameManagerExitCounter : public ExitCounter {
+  public:
+    explicit GameManagerExitCounter(GameManager& manager) : manager_(manager) {}
+    void CountExit() override {
+        GameManager* manager = manager_.Get();
+        if (!manager) return;
+        ++manager->countComplete;
+        manager->CheckCompleteLevel();
+    }
+
+  private:
+    engine::Ref<GameManager> manager_;
+};
+
 // The level a front-end asked this run to start at, until the first record is loaded.
 struct StartLevelTag {};
 std::optional<int>& StartLevel() {
@@ -55,6 +71,7 @@ std::optional<int>& StartLevel() {
 
 void GameManager::OnCreate() {
     PlayerRecordHost::Install(std::make_shared<GameManagerRecordHost>(*this));
+    ExitCounter::Install(std::make_shared<GameManagerExitCounter>(*this));
     // Content without a boot never loads a record: the fresh one starts at the level asked for.
     ApplyStartLevel(false);
 }
@@ -128,9 +145,8 @@ void GameManager::NextLevel() {
 void GameManager::CheckCompleteLevel() {
     const int level = dataCreatePlayer.currentLevel;
     const LevelElement* row = nullptr;
-    std::shared_ptr<const LevelData> table;
-    if (LoadResourcesController* loader = LoadResourcesController::Instance())
-        table = loader->LoadLevelData();
+    const std::shared_ptr<const LevelData> table =
+        LoadResourcesController::Instance()->LoadLevelData();
     if (table)
         for (const LevelElement& e : table->levelElements)
             if (e.level == level) {
@@ -145,15 +161,15 @@ void GameManager::CheckCompleteLevel() {
     }
 
     if (AdsManager* ads = AdsManager::Instance()) ads->RequestInterstitial();
-    if (EventDispatcher* dispatcher = EventDispatcher::Instance())
-        dispatcher->PostEvent(EventID::LevelComplete, this);
+    EventDispatcher::Instance()->PostEvent(EventID::LevelComplete, this);
     if (BaseTracking* tracking = BaseTracking::Instance())
         if (auto* firebase = tracking->firebase()) firebase->CompleteLevel(std::to_string(level));
 }
 
 bool GameManager::AllBoatsHaveLeft() const {
-    if (LevelManager::IsNull()) return true;
-    for (const auto& boat : LevelManager::Instance()->boatMovements)
+    const LevelManager* board = LevelManager::Find();
+    if (!board) return true;
+    for (const auto& boat : board->boatMovements)
         if (BoatMovement* b = boat.Get(); b && !b->HasLeft()) return false;
     return true;
 }

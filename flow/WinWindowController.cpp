@@ -11,7 +11,7 @@ HARBOUR_COMPONENT(WinWindowController) {
 
 void WinWindowController::NextLevel() {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitialAds();
-    Extensions::StartDelayMethod(*this, 1.0f, [] {
+    Extensions::StartDelayMethod(*this, kNextLevelDelay, [] {
         if (GameManager* gm = GameManager::Instance()) gm->NextLevel();
     });
     RequestClose();

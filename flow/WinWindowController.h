@@ -6,5 +6,9 @@
 
 class WinWindowController : public engine::UIWindow {
   public:
+    // Seconds from the button to GameManager::NextLevel, on the window's timeline.
+    static constexpr float kNextLevelDelay = 1.0f;
+
     void NextLevel();
+    float WorkAfterClose() const override { return kNextLevelDelay; }
 };

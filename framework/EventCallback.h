@@ -81,6 +81,8 @@ class EventCallback {
 
     bool IsAbsent() const { return !function_; }
     bool HasOwner() const { return ownerId_ != 0; }
+    // The component the callback belongs to, while it is alive; null for one without an owner.
+    engine::Component* Owner() const { return owner_.Get(); }
     // The owner is gone, or its destruction has been asked for in this frame.
     bool OwnerDestroyed() const {
         if (ownerId_ == 0) return false;

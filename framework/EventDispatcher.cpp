@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Logger.h"
+#include "engine/CallHook.h"
 
 HARBOUR_COMPONENT(EventDispatcher) {}
 
@@ -34,12 +34,9 @@ void EventDispatcher::PostEvent(EventID eventID, engine::Component* sender, cons
             Drop(eventID, serial, hint);
             continue;
         }
-        try {
-            callback(sender, param);
-        } catch (...) {
-            engine::Logger::Exception(engine::DescribeCurrentException());
+        // A failure is logged with the name of the listener's object and unregisters it.
+        if (!engine::CallHook(callback.Owner(), [&] { callback(sender, param); }))
             Drop(eventID, serial, hint);
-        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Singleton<T>: a service found in the scene or made on a new object named
-// "<full type name> (Singleton)" that survives scene loads. Once the application quits or a
-// component of T is destroyed, Instance() warns and yields nothing for the rest of the run.
+// "<full type name> (Singleton)" that survives scene loads; Find() only looks, and never makes
+// one. Once the application quits or a component of T is destroyed, Instance() warns and yields
+// nothing for the rest of the run (Find() yields nothing, silently).
 //
 // T derives from Singleton<T>; overrides of OnApplicationQuit and OnDestroy call the base's.
 #include <mutex>
@@ -25,15 +26,21 @@ class Singleton : public engine::Component {
             return nullptr;
         }
         std::lock_guard lock(m_Lock);
-        if (!m_Instance) {
-            m_Instance = engine::SceneObject::FindObjectOfType<T>();
-            if (!m_Instance) {
-                engine::SceneObject& made = engine::SceneObject::Create();
-                m_Instance = &made.template AddComponent<T>();
-                made.SetName(std::string(engine::FullTypeName<T>()) + " (Singleton)");
-                engine::SceneObject::DontDestroyOnLoad(made);
-            }
-        }
+        if (T* found = Find()) return found;
+        engine::SceneObject& made = engine::SceneObject::Create();
+        m_Instance = &made.template AddComponent<T>();
+        made.SetName(std::string(engine::FullTypeName<T>()) + " (Singleton)");
+        engine::SceneObject::DontDestroyOnLoad(made);
+        return m_Instance.Get();
+    }
+
+    // The registered instance, else one found among the live scene objects; null when there is
+    // none or the service is over. Never makes one.
+    static T* Find() {
+        EnsureReset();
+        if (m_ShuttingDown) return nullptr;
+        std::lock_guard lock(m_Lock);
+        if (!m_Instance) m_Instance = engine::SceneObject::FindObjectOfType<T>();
         return m_Instance.Get();
     }
 

@@ -1,7 +1,9 @@
 #pragma once
-// SingletonMono<T>: a scene service. A missing instance is found in the scene or made on a new
-// empty object named after the class; it is not kept across scene loads, so each scene gets its
-// own. A copy created while another instance is registered removes its whole object at once.
+// SingletonMono<T>: a scene service. Instance() finds a missing instance in the scene or makes it
+// on a new empty object named after the class; it is not kept across scene loads, so each scene
+// gets its own. Find() only looks: code that merely uses a service it does not own (the harbour's
+// boats and sensors use the board) asks Find() and does without when the scene has none. A copy
+// created while another instance is registered removes its whole object at once.
 //
 // T derives from SingletonMono<T>. A T that overrides OnCreate calls this base's OnCreate first
 // and returns if IsDestroying() is then true (it was a duplicate).
@@ -18,15 +20,20 @@ class SingletonMono : public engine::Component {
     static T* Instance() {
         EnsureReset();
         std::lock_guard lock(syncRoot);
-        if (!instance) {
-            instance = engine::SceneObject::FindObjectOfType<T>();
-            if (!instance) {
-                engine::SceneObject& made = engine::SceneObject::Create();
-                T& component = made.template AddComponent<T>();
-                instance = &component;
-                made.SetName(engine::SimpleName(engine::DemangledName(typeid(component))));
-            }
-        }
+        if (T* found = Find()) return found;
+        engine::SceneObject& made = engine::SceneObject::Create();
+        T& component = made.template AddComponent<T>();
+        instance = &component;
+        made.SetName(engine::SimpleName(engine::DemangledName(typeid(component))));
+        return instance.Get();
+    }
+
+    // The registered instance, else one found among the live scene objects (registered from then
+    // on); null when the scene has none. Never makes one.
+    static T* Find() {
+        EnsureReset();
+        std::lock_guard lock(syncRoot);
+        if (!instance) instance = engine::SceneObject::FindObjectOfType<T>();
         return instance.Get();
     }
 

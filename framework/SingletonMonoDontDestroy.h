@@ -2,8 +2,9 @@
 // SingletonMonoDontDestroy<T>: a persistent service reached through T::Instance(). A missing
 // instance is adopted from the scene (when exactly one exists) or made from the asset
 // "Managers/<T>" and kept across scene loads (an asset without a T is destroyed again, with an
-// error naming it, and yields nothing). Once any component of T has been destroyed, the
-// service is over for the rest of the run and Instance() yields nothing.
+// error naming it, and yields nothing). Find() is the same look-up without the asset: it never
+// makes the service, for code that uses it only if it is already there. Once any component of T
+// has been destroyed, the service is over for the rest of the run and both yield nothing.
 //
 // T derives from SingletonMonoDontDestroy<T>. A T that overrides OnDestroy calls this base's
 // OnDestroy too. All state but className exists once per T and is reset with each run.
@@ -25,11 +26,7 @@ class SingletonMonoDontDestroy : public engine::Component {
         EnsureReset();
         std::lock_guard lock(_lock);
         if (applicationIsQuitting) return nullptr;
-        if (_instance) return _instance.Get();
-
-        _instance = engine::SceneObject::FindObjectOfType<T>();
-        if (engine::SceneObject::FindObjectsOfType<T>().size() >= 2) return _instance.Get();
-        if (_instance) return _instance.Get();  // adopted as it is: not made persistent
+        if (T* found = Find()) return found;
 
         const std::string name(engine::SimpleTypeName<T>());
         auto prefab = engine::Assets::Load<engine::Prefab>("Managers/" + name);
@@ -45,6 +42,17 @@ class SingletonMonoDontDestroy : public engine::Component {
         }
         made.SetName("(singleton) " + name);
         engine::SceneObject::DontDestroyOnLoad(made);
+        return _instance.Get();
+    }
+
+    // The registered instance, else the first live T in the scene, adopted as it is (not made
+    // persistent; with several, the search's first); null when there is none or the service is
+    // over. Never loads the asset.
+    static T* Find() {
+        EnsureReset();
+        std::lock_guard lock(_lock);
+        if (applicationIsQuitting) return nullptr;
+        if (!_instance) _instance = engine::SceneObject::FindObjectOfType<T>();
         return _instance.Get();
     }
 

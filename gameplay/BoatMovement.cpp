@@ -4,9 +4,9 @@
 #include "engine/Logger.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
-#include "flow/GameManager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/PathMove.h"
+#include "gameplay/Tags.h"
 #include "sound/SoundManager.h"
 
 HARBOUR_ENUM(Direction, {"Horizontal", Direction::Horizontal}, {"Vertical", Direction::Vertical});
@@ -71,12 +71,12 @@ void BoatMovement::UpdateStatus() {
 }
 
 void BoatMovement::SailStraight(float step) {
-    // Toward the point one unit ahead: a step never exceeds one world unit, however long the
-    // frame, so the physics sees every obstacle at least one unit thick along the way.
+    // Toward the point one step limit ahead: a step never exceeds kMaxStep, however long the
+    // frame, so the physics sees every obstacle at least that thick along the way.
     engine::Transform& t = GetTransform();
     const engine::Vector3 position = t.Position();
-    t.SetPosition(
-        engine::Vector3::MoveTowards(position, position + directionMove.Normalized(), step));
+    t.SetPosition(engine::Vector3::MoveTowards(
+        position, position + directionMove.Normalized() * kMaxStep, step));
 }
 
 void BoatMovement::FollowCourse(float step) {
@@ -97,13 +97,10 @@ void BoatMovement::FollowCourse(float step) {
                                                 rotationSpeed * engine::Time::DeltaTime()));
     }
     // Arrival is measured before this frame's move.
-    if (toTarget.Magnitude() <= minDistance) {
-        ++targetWaypointIndex;
-        UpdateTargetWaypoint();
-        if (hasLeft_) return;
-        target = targetWaypoint.Get();
-        if (!target) return;
-    }
+    CheckDistanceToWaypoint(toTarget.Magnitude());
+    if (hasLeft_) return;
+    target = targetWaypoint.Get();
+    if (!target) return;
     t.SetPosition(engine::Vector3::MoveTowards(position, target->GetTransform().Position(), step));
 }
 
@@ -116,47 +113,56 @@ void BoatMovement::CheckDistanceToWaypoint(float currentDistance) {
 
 void BoatMovement::UpdateTargetWaypoint() {
     if (hasLeft_) return;
-    const auto& course = Waypoints();
     if (targetWaypointIndex > lastWaypointIndex) {
+        // The exit is finished. The board that steps this boat counts it, takes it off its list
+        // and removes its object once its walk over the boats is done.
         isMove = false;
         canMoveToPath = false;
         hasLeft_ = true;
-        if (GameManager* manager = GameManager::Instance()) {
-            ++manager->countComplete;
-            manager->CheckCompleteLevel();
-        }
-        if (!LevelManager::IsNull()) {
-            auto& boats = LevelManager::Instance()->boatMovements;
-            for (auto it = boats.begin(); it != boats.end(); ++it)
-                if (it->Get() == this) {
-                    boats.erase(it);
-                    break;
-                }
-        }
-        engine::SceneObject::Destroy(Owner());
         return;
     }
-    if (targetWaypointIndex >= 0 && targetWaypointIndex < static_cast<int>(course.size()))
-        targetWaypoint = course[static_cast<std::size_t>(targetWaypointIndex)];
-    else
-        targetWaypoint = nullptr;  // taken as reached on the next step
+    targetWaypoint = WaypointAt(targetWaypointIndex);  // none: taken as reached on the next step
+}
+
+BoatMovement::Waypoint BoatMovement::WaypointAt(int index) const {
+    const auto& course = Waypoints();
+    if (index < 0 || index >= static_cast<int>(course.size())) return Waypoint();
+    return course[static_cast<std::size_t>(index)];
+}
+
+void BoatMovement::LeaveHarbour() {
+    lastWaypointIndex = static_cast<int>(Waypoints().size()) - 1;
+    targetWaypoint = WaypointAt(targetWaypointIndex);
+    SetMoveToPath();
+    isMove = false;
+    if (engine::Collider* hull = collider.Get()) hull->SetEnabled(false);
+}
+
+void BoatMovement::ResetToRest() {
+    isMove = false;
+    canMoveToPath = false;
+    directionMove = engine::Vector3::Zero();
+    targetWaypointIndex = 0;
+    lastWaypointIndex = 0;
+    targetWaypoint = nullptr;
+    if (engine::Collider* hull = collider.Get()) hull->SetEnabled(true);
 }
 
 // ---------------------------------------------------------------- contacts and feedback
 
 void BoatMovement::OnTriggerEnter(engine::Collider& other) {
-    if (other.CompareTag("Block")) {
-        if (isMove) LevelManager::Instance()->ShowEmoji(other.GetTransform().Position());
+    if (other.CompareTag(Tags::Block)) {
+        LevelManager* board = LevelManager::Find();
+        if (isMove && board) board->ShowEmoji(other.GetTransform().Position());
         Velkor::Sound::SoundManager::PlaySound(SoundName::Collision);
         isMove = false;
         PushBack();
         directionMove = engine::Vector3::Zero();
-        if (impact)
-            LevelManager::Instance()->SpawnEffect(
-                impact, other.ClosestPointOnBounds(GetTransform().Position()),
-                engine::Quaternion::Identity());
+        if (impact && board)
+            board->SpawnEffect(impact, other.ClosestPointOnBounds(GetTransform().Position()),
+                               engine::Quaternion::Identity());
     }
-    if (other.CompareTag("Point"))
+    if (other.CompareTag(Tags::Point))
         if (auto* marker = other.GetComponent<PathMove>()) TakeCourse(*marker);
 }
 
@@ -170,7 +176,7 @@ void BoatMovement::SetMoveToPath() {
     canMoveToPath = true;
     PlaySoundMove();
     Velkor::Sound::SoundManager::PlaySound(SoundName::Coin);
-    LevelManager::Instance()->ShowCoin(GetTransform().Position());
+    if (LevelManager* board = LevelManager::Find()) board->ShowCoin(GetTransform().Position());
     if (Waypoints().empty())
         engine::Logger::Warning(
             "BoatMovement: " + Owner().Name() +

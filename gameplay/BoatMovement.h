@@ -3,11 +3,14 @@
 // or following its exit course of waypoints after it has left the harbour area. The board
 // (LevelManager) steps it once per frame through UpdateStatus and sets its sailing direction; the
 // boat reacts to its own contacts: a "Block" (an obstacle or another boat) stops it and pushes it
-// one unit back, a course marker ("Point") hands it its exit course. Past the last waypoint it
-// counts itself as an exit with the game manager, leaves the board's list and removes its object.
+// one unit back, a course marker ("Point") hands it its exit course. When its exit sensor leaves
+// the harbour area it turns onto that course (LeaveHarbour). Past the last waypoint it has left
+// the level (HasLeft): the board that steps it counts it as an exit, takes it off its list and
+// removes its object, after its walk over the boats (LevelManager::OnUpdate).
 //
-// A boat that leaves the harbour without having picked up a course has nothing to follow: it is
-// counted as an exit at once (with a warning naming it), so the level can still be completed.
+// A boat that leaves the harbour without having picked up a course has nothing to follow: it
+// leaves the level at its next step (with a warning naming it), so the level can still be
+// completed.
 #include <memory>
 #include <vector>
 
@@ -29,6 +32,10 @@ class PathMove;
 class BoatMovement : public engine::Component {
   public:
     using Waypoint = engine::Ref<engine::SceneObject>;
+
+    // The longest step a sailing boat takes in one frame, in world units, however long the frame:
+    // level content makes every volume a boat must see at least this thick along its way.
+    static constexpr float kMaxStep = 1.0f;
 
     engine::Ref<engine::Collider> collider;  // the boat's own volume, taken when it starts
     engine::Ref<engine::Buoyancy> buoyancy;  // the bobbing effect, taken when it starts
@@ -64,7 +71,15 @@ class BoatMovement : public engine::Component {
     void UpdateTargetWaypoint();
     void CheckDistanceToWaypoint(float currentDistance);
 
-    // Whether the boat has finished its exit (it is counted and goes at the end of the frame).
+    // The exit sensor's turn: the boat has left the harbour area. Its course runs to the last
+    // waypoint it holds, it steers to the waypoint at targetWaypointIndex, SetMoveToPath (the coin
+    // and sounds, once), it stops sailing straight and its hull stops colliding.
+    void LeaveHarbour();
+    // Back at rest where it stands, as a boat still in the harbour: not moving, no direction, no
+    // progress along a course, its hull on. The course it picked up stays with it.
+    void ResetToRest();
+
+    // Whether the boat has finished its exit course; the board counts it and removes it.
     bool HasLeft() const { return hasLeft_; }
 
     void OnCreate() override;
@@ -75,6 +90,8 @@ class BoatMovement : public engine::Component {
     void SailStraight(float step);
     void FollowCourse(float step);
     void SetBuoyancy(bool on);
+    // The waypoint of the course at `index`, or none outside it.
+    Waypoint WaypointAt(int index) const;
 
     engine::Ref<PathMove> course_;  // the marker whose list is the course
     bool hasLeft_ = false;

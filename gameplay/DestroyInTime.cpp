@@ -24,7 +24,10 @@ void DestroyInTime::StartTimer() {
             IRandomPath.reset();
             engine::SceneObject& copy = Owner();
             if (!copy.ActiveSelf() || copy.IsDestroying()) return;
-            if (SmartPool* pool = SmartPool::Instance()) pool->Despawn(copy);
+            if (SmartPool* pool = SmartPool::Find())
+                pool->Despawn(copy);
+            else
+                copy.SetActive(false);  // no pool in the scene: as the pool does for a stranger
         },
         this, false, engine::TimerLifetime::UntilDestroyed);
 }

@@ -1,5 +1,6 @@
 #include "gameplay/LevelManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ads/AdsManager.h"
@@ -11,6 +12,7 @@
 #include "framework/Extensions.h"
 #include "framework/RandNumber.h"
 #include "framework/SmartPool.h"
+#include "gameplay/ExitCounter.h"
 
 HARBOUR_COMPONENT(LevelManager) {
     r.Field("swipeResist", &LevelManager::swipeResist);
@@ -28,16 +30,14 @@ void LevelManager::OnCreate() {
 }
 
 void LevelManager::OnStart() {
-    if (AdsManager* ads = AdsManager::Instance()) ads->RequestInterstitial();
+    if (AdsManager* ads = AdsManager::Find()) ads->RequestInterstitial();
 }
 
 // ---------------------------------------------------------------- the frame step
 
 void LevelManager::OnUpdate() {
-    // The length is read again at each step: a boat that finishes its exit removes itself, and the
-    // boat after it moves into its place and waits for the next frame.
-    for (std::size_t i = 0; i < boatMovements.size(); ++i)
-        if (BoatMovement* boat = boatMovements[i].Get()) boat->UpdateStatus();
+    StepBoats();
+    TakeOffBoatsThatLeft();
 
     if (engine::Input::TouchCount() == 0) return;
     const engine::Touch touch = engine::Input::GetTouch(0);
@@ -48,6 +48,28 @@ void LevelManager::OnUpdate() {
     if (touch.phase == engine::TouchPhase::Ended) {
         finalTouchPosition = PointerViewport();
         CalculateAngle();
+    }
+}
+
+void LevelManager::StepBoats() {
+    for (std::size_t i = 0; i < boatMovements.size(); ++i) {
+        BoatMovement* boat = boatMovements[i].Get();
+        if (!boat || boat->HasLeft()) continue;
+        boat->UpdateStatus();
+        if (boat->HasLeft()) ++i;  // the boat listed after it waits for the next frame
+    }
+}
+
+void LevelManager::TakeOffBoatsThatLeft() {
+    std::vector<engine::Ref<BoatMovement>> left;
+    std::erase_if(boatMovements, [&](const engine::Ref<BoatMovement>& boat) {
+        if (!boat || !boat->HasLeft()) return false;
+        if (std::find(left.begin(), left.end(), boat) == left.end()) left.push_back(boat);
+        return true;
+    });
+    for (const engine::Ref<BoatMovement>& boat : left) {
+        if (ExitCounter* counter = ExitCounter::Current()) counter->CountExit();
+        if (BoatMovement* b = boat.Get()) engine::SceneObject::Destroy(b->Owner());
     }
 }
 
@@ -79,7 +101,7 @@ void LevelManager::CalculateAngle() {
     const float dy = finalTouchPosition.y - firstTouchPosition.y;
     const float dx = finalTouchPosition.x - firstTouchPosition.x;
     if (std::fabs(dy) > swipeResist || std::fabs(dx) > swipeResist) {
-        swipeAngle = std::atan2(dy, dx) * 180.0f / 3.1415927f;
+        swipeAngle = std::atan2(dy, dx) * 180.0f / engine::kPi;
         SetDirectionMove();
     }
 }
@@ -158,11 +180,11 @@ engine::SceneObject* LevelManager::SpawnEffect(const std::shared_ptr<engine::Pre
                                                engine::Vector3 position,
                                                engine::Quaternion rotation) {
     if (!effect) return nullptr;
-    SmartPool* pool = SmartPool::Instance();
+    // The board's effects come from the scene's pool, made by the board's first effect.
+    SmartPool& pool = *SmartPool::Instance();
     engine::SceneObject* pattern = TemplateOf(effect);
-    if (!pool || !pattern) return nullptr;
-    engine::SceneObject* container = pool->Init(pattern, SmartPool::DEFAULT_POOL_SIZE);
-    engine::SceneObject& copy = pool->Spawn(*pattern, position, rotation);
+    engine::SceneObject* container = pool.Init(pattern, SmartPool::DEFAULT_POOL_SIZE);
+    engine::SceneObject& copy = pool.Spawn(*pattern, position, rotation);
     // A copy that was attached to something when it went back returns to its pool's container.
     if (container && copy.GetTransform().Parent() != &container->GetTransform())
         copy.GetTransform().SetParent(&container->GetTransform(), true);
@@ -179,6 +201,9 @@ void LevelManager::TakeBackAfter(engine::SceneObject& copy, float seconds) {
         auto it = spawnSerial_.find(out->GetInstanceID());
         if (it == spawnSerial_.end() || it->second != serial) return;  // spawned again since
         spawnSerial_.erase(it);
-        if (SmartPool* pool = SmartPool::Instance()) pool->Despawn(*out);
+        if (SmartPool* pool = SmartPool::Find())
+            pool->Despawn(*out);
+        else
+            out->SetActive(false);  // its pool went with the scene's pool service
     });
 }

@@ -6,6 +6,11 @@
 // the swipe's angle). It also shows the level's feedback effects from the scene's object pool and
 // takes each back after a fixed delay of game time.
 //
+// A boat that finishes its exit course during the walk is taken off the list after the walk (in
+// list order: counted with the ExitCounter, then its object removed); the boat listed right after
+// it waits for the next frame, as it would if the finished boat had left its place in the list to
+// it. So the list is only ever changed by the board, never while it is being walked.
+//
 // The selection stays after a swipe, so a later swipe that began on water steers the same boat
 // again once it is at rest. A boat that is moving (sailing or on its exit course) takes no new
 // direction: a boat sent off its course would never be counted as an exit.
@@ -42,7 +47,7 @@ class LevelManager : public SingletonMono<LevelManager> {
     std::shared_ptr<engine::Prefab> fireworkComplete;
     std::shared_ptr<engine::Prefab> coin;
     engine::Vector3 offset;                                // added to every effect's position
-    std::vector<engine::Ref<BoatMovement>> boatMovements;  // in the level's order
+    std::vector<engine::Ref<BoatMovement>> boatMovements;  // in the level's order; see above
     engine::Vector3 _directionMove;
 
     void CastBoat();
@@ -63,6 +68,8 @@ class LevelManager : public SingletonMono<LevelManager> {
     void OnUpdate() override;
 
   private:
+    void StepBoats();
+    void TakeOffBoatsThatLeft();
     engine::Vector2 PointerViewport() const;
     // Takes `copy` back into the pool after `seconds`, unless it was taken back (or spawned
     // again) in between.

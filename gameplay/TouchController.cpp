@@ -45,7 +45,7 @@ void TouchController::OnPointerUp() {
 void TouchController::CalculateAngle() {
     const float dy = finalTouchPosition.y - firstTouchPosition.y;
     const float dx = finalTouchPosition.x - firstTouchPosition.x;
-    swipeAngle = std::atan2(dy, dx) * 180.0f / 3.1415927f;
+    swipeAngle = std::atan2(dy, dx) * 180.0f / engine::kPi;
     engine::Logger::Info(std::to_string(swipeAngle));
     SetDirectionMove();
 }

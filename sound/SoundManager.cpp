@@ -11,7 +11,6 @@
 #include <string>
 
 #include "data/LoadResourcesController.h"
-#include "data/SoundData.h"
 #include "engine/Engine.h"
 #include "engine/Errors.h"
 #include "engine/Fields.h"
@@ -19,6 +18,7 @@
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "sound/SoundData.h"
 
 namespace Velkor::Sound {
 
@@ -110,16 +110,14 @@ void SoundManager::InitializeInstance() {
 }
 
 engine::SceneObject* SoundManager::ManagerObject() {
-    SoundManager* m = Instance();
-    return m ? &m->Owner() : nullptr;
+    return &Instance()->Owner();
 }
 
 engine::AudioSource* SoundManager::OneShotOutput() {
     Statics& s = S();
     if (!s.oneShotOutput) {
         // Basic channels expect it to be there; make it again on the manager if it was lost.
-        if (SoundManager* m = Instance())
-            s.oneShotOutput = &m->Owner().AddComponent<engine::AudioSource>();
+        s.oneShotOutput = &Instance()->Owner().AddComponent<engine::AudioSource>();
     }
     return s.oneShotOutput.Get();
 }
@@ -540,9 +538,8 @@ void SoundManager::PlaySound(SoundName soundName) {
     auto it = s.soundDict.find(soundName);
     if (it == s.soundDict.end()) {
         std::optional<SoundElement> element;
-        std::shared_ptr<const SoundData> catalogue;
-        if (LoadResourcesController* loader = LoadResourcesController::Instance())
-            catalogue = loader->LoadSoundData();
+        const std::shared_ptr<const SoundData> catalogue =
+            LoadResourcesController::Instance()->LoadSoundData();
         if (catalogue) {
             for (const SoundElement& e : catalogue->soundElements) {
                 if (e.soundName == soundName) {

@@ -14,7 +14,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/Tween.h"
-#include "engine/physics/Collider.h"
+#include "flow/GameManager.h"
 #include "gameplay/BoatMovement.h"
 #include "gameplay/LevelManager.h"
 
@@ -71,10 +71,9 @@ class Board {
             throw std::runtime_error("solver: there is no scene named " + scene);
         engine::SceneManager::LoadScene(scene);
         engine::Engine::Steps(2);  // the frame that builds the scene and the one that starts it
-        if (LevelManager::IsNull())
-            throw std::runtime_error("solver: " + scene + " has no board (LevelManager)");
-        LevelManager& board = *LevelManager::Instance();
-        for (const auto& ref : board.boatMovements) {
+        const LevelManager* board = LevelManager::Find();
+        if (!board) throw std::runtime_error("solver: " + scene + " has no board (LevelManager)");
+        for (const auto& ref : board->boatMovements) {
             BoatMovement* boat = ref.Get();
             if (!boat)
                 throw std::runtime_error("solver: " + scene +
@@ -119,15 +118,9 @@ class Board {
             if (!o.ActiveSelf()) {
                 // Back from a branch where it had left: at rest, facing as it was placed, its
                 // hull on (the exit switched it off).
-                b.isMove = false;
-                b.canMoveToPath = false;
-                b.directionMove = engine::Vector3::Zero();
-                b.targetWaypointIndex = 0;
-                b.lastWaypointIndex = 0;
-                b.targetWaypoint = nullptr;
+                b.ResetToRest();
                 o.GetTransform().SetRotation(rotations_[i]);
                 o.GetTransform().SetPosition(s[i].position);
-                if (engine::Collider* hull = b.collider.Get()) hull->SetEnabled(true);
                 o.SetActive(true);
             } else {
                 o.GetTransform().SetPosition(s[i].position);
@@ -139,7 +132,7 @@ class Board {
     // still. Returns the frames stepped, or none when the boat was still moving after
     // `maxFrames`.
     std::optional<int> Swipe(int i, float angle, int maxFrames) {
-        LevelManager& board = *LevelManager::Instance();
+        LevelManager& board = *LevelManager::Find();
         BoatMovement& boat = Boat(i);
         board.boatMovement = &boat;
         board.swipeAngle = angle;
@@ -151,8 +144,7 @@ class Board {
             if (boat.canMoveToPath) {
                 // Out of the harbour and on its course: it has left.
                 engine::Tween::Kill(boat.Owner());
-                boat.canMoveToPath = false;
-                boat.isMove = false;
+                boat.ResetToRest();
                 boat.Owner().SetActive(false);
                 return frames;
             }
@@ -198,7 +190,7 @@ std::string SolverMove::Describe() const {
 }
 
 std::optional<int> LevelNumberOf(const std::string& scene) {
-    const std::string prefix = "Level";
+    const std::string prefix = GameManager::LEVEL_SCENE_PREFIX;
     if (scene.size() <= prefix.size() || scene.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
     int n = 0;

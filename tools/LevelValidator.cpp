@@ -15,18 +15,22 @@
 #include "engine/SceneObject.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/UIScreen.h"
+#include "flow/ScreenIds.h"
+#include "flow/UIHomeController.h"
 #include "gameplay/BoatMovement.h"
 #include "gameplay/CollisionBlock.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/PathMove.h"
+#include "gameplay/Tags.h"
 #include "tools/LevelSolver.h"
 
 namespace tools {
 
 namespace {
 
-// A boat never moves more than one unit in a frame (BoatMovement caps its step).
-constexpr float kLargestStep = 1.0f;
+// A boat never moves more than this in a frame (BoatMovement caps its step).
+constexpr float kLargestStep = BoatMovement::kMaxStep;
 // The lane sweep looks this far apart along a boat's axis.
 constexpr float kSweepStep = 0.05f;
 
@@ -111,6 +115,30 @@ std::string LevelProblem::Describe() const {
     return file + ": " + (object.empty() ? "" : object + ": ") + message;
 }
 
+std::vector<LevelProblem> ValidateWindow(const std::string& screen) {
+    Check check(screen + ".json");
+    auto prefab = engine::Assets::Load<engine::Prefab>(screen);
+    if (!prefab) {
+        check.Add("", "the screen cannot be read (missing, or not a prefab document)");
+        return check.problems;
+    }
+    // Made under an inactive holder, so the window runs none of its hooks.
+    engine::SceneObject& holder = engine::SceneObject::Create("Window check");
+    holder.SetActive(false);
+    engine::SceneObject& made = prefab->Instantiate(&holder.GetTransform());
+    if (const auto* window = made.GetComponent<engine::UIWindow>()) {
+        const float after = window->WorkAfterClose();
+        if (after > 0 && !(window->closeTransition > after))
+            check.Add(made.Name(), "fades out in " + Units(window->closeTransition) +
+                                       " s but runs work " + Units(after) +
+                                       " s after it asks to close, when it is no longer active: "
+                                       "give it a closeTransition above " +
+                                       Units(after) + " s");
+    }
+    engine::SceneObject::Destroy(holder);
+    return check.problems;
+}
+
 std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
     const std::string file = "Scenes/" + scene + ".json";
     Check check(file);
@@ -136,28 +164,36 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
         const engine::SceneObject& o = c->Owner();
         const bool boat = c->GetComponent<BoatMovement>() != nullptr;
         const Volume v{c, c->GetBounds()};
-        if (o.CompareTag("ParkArena")) harbours.push_back(v);
-        if (o.CompareTag("Complete")) finishes.push_back(v);
-        if (o.CompareTag("Block") && !boat) blocks.push_back(v);
-        if (o.CompareTag("Point")) {
+        if (o.CompareTag(Tags::ParkArena)) harbours.push_back(v);
+        if (o.CompareTag(Tags::Complete)) finishes.push_back(v);
+        if (o.CompareTag(Tags::Block) && !boat) blocks.push_back(v);
+        if (o.CompareTag(Tags::Point)) {
             markers.push_back(v);
             if (!c->GetComponent<PathMove>())
-                check.Add(o.Name(), "a course marker (tag Point) without PathMove");
+                check.Add(o.Name(), std::string("a course marker (tag ") + Tags::Point +
+                                        ") without PathMove");
         }
-        if (c->GetComponent<CollisionBlock>() && !o.CompareTag("Block"))
-            check.Add(o.Name(), "an obstacle (CollisionBlock) without the tag Block");
+        if (c->GetComponent<CollisionBlock>() && !o.CompareTag(Tags::Block))
+            check.Add(o.Name(),
+                      std::string("an obstacle (CollisionBlock) without the tag ") + Tags::Block);
     }
     for (PathMove* p : engine::SceneObject::FindObjectsOfType<PathMove>())
-        if (!p->Owner().CompareTag("Point"))
-            check.Add(p->Owner().Name(), "a course (PathMove) whose object lacks the tag Point");
-    if (harbours.empty()) check.Add("", "no harbour area: no object has the tag ParkArena");
-    if (harbours.size() > 1) check.Add(harbours[1].Name(), "a second harbour area (tag ParkArena)");
-    if (finishes.empty()) check.Add("", "no finish: no object has the tag Complete");
-    if (LevelManager::IsNull()) {
+        if (!p->Owner().CompareTag(Tags::Point))
+            check.Add(p->Owner().Name(),
+                      std::string("a course (PathMove) whose object lacks the tag ") + Tags::Point);
+    if (harbours.empty())
+        check.Add("", std::string("no harbour area: no object has the tag ") + Tags::ParkArena);
+    if (harbours.size() > 1)
+        check.Add(harbours[1].Name(),
+                  std::string("a second harbour area (tag ") + Tags::ParkArena + ")");
+    if (finishes.empty())
+        check.Add("", std::string("no finish: no object has the tag ") + Tags::Complete);
+    const LevelManager* found = LevelManager::Find();
+    if (!found) {
         check.Add("", "no board: no object has a LevelManager");
         return check.problems;
     }
-    LevelManager& board = *LevelManager::Instance();
+    const LevelManager& board = *found;
 
     std::vector<BoatMovement*> boats = engine::SceneObject::FindObjectsOfType<BoatMovement>();
     for (BoatMovement* b : boats) {
@@ -166,10 +202,9 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
                           [&](const engine::Ref<BoatMovement>& r) { return r.Get() == b; }));
         if (listed == 0) check.Add(b->Owner().Name(), "a boat the board does not list");
         if (listed > 1) check.Add(b->Owner().Name(), "a boat the board lists twice");
-        if (!b->Owner().CompareTag("Block"))
-            check.Add(b->Owner().Name(),
-                      "a boat without the tag Block: boats would not stop "
-                      "against it");
+        if (!b->Owner().CompareTag(Tags::Block))
+            check.Add(b->Owner().Name(), std::string("a boat without the tag ") + Tags::Block +
+                                             ": boats would not stop against it");
     }
 
     // ---------------------------------------------------------------- where the boats start
@@ -248,7 +283,8 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
                                                     ", so its boats never pass it");
             }
             if (!crossed && !finishes.empty())
-                check.Add(m.Name(), "the course never passes a finish (tag Complete)");
+                check.Add(m.Name(), std::string("the course never passes a finish (tag ") +
+                                        Tags::Complete + ")");
         }
 
         // A boat sails only along its axis: each way, the first of a wall, a course marker or
@@ -285,6 +321,13 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
                           "both ways");
         }
     }
+
+    // ---------------------------------------------------------------- the screens
+    // The home controller opens the game's windows over the level.
+    if (engine::SceneObject::FindObjectOfType<UIHomeController>(true))
+        for (const char* window :
+             {ScreenIds::WinWindow, ScreenIds::LoseWindow, ScreenIds::LanguageMenu})
+            for (LevelProblem& p : ValidateWindow(window)) check.problems.push_back(std::move(p));
 
     // ---------------------------------------------------------------- the level table
     if (auto level = LevelNumberOf(scene)) {

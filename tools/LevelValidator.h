@@ -14,6 +14,8 @@
 //   (a step never exceeds one unit) without the physics seeing them touch
 // - a level scene without a row in the level table, or one asking for more boats than it has
 // - a prefab or asset path that does not resolve
+// - in a level that carries the game's screens, a window whose closing fade ends before the work
+//   it schedules as it closes (the win window's next level): the work would never run
 //
 // Each problem names the file and the object.
 #include <string>
@@ -31,5 +33,11 @@ struct LevelProblem {
 
 // Needs a running engine (engine::HeadlessRun); loads the scene into it.
 std::vector<LevelProblem> ValidateLevel(const std::string& scene);
+
+// The window check on its own, for the screen prefab `screen` ("Prefabs/Screens/WinWindow"): a
+// window that runs work after it asks to close (engine::UIWindow::WorkAfterClose) must fade out
+// for longer than that. A screen that is no window, or schedules nothing, has no problem. Needs a
+// running engine.
+std::vector<LevelProblem> ValidateWindow(const std::string& screen);
 
 }  // namespace tools

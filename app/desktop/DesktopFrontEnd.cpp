@@ -20,20 +20,8 @@ void RunDesktop(const DesktopJob& job) {
     std::random_device entropy;
     const std::uint32_t seed = entropy();
 
-    std::optional<InputRecorder> recorder;
-    if (!job.record.empty()) {
-        InputRecord start;
-        start.seed = seed;
-        start.screen = platform->ScreenSize();
-        start.density = platform->ScreenDensity();
-        start.language = std::string(engine::SystemLanguageName(language));
-        start.clock = platform->StartClock();
-        start.level = job.level;
-        engine::StorageRead saved = platform->GetStorage().Read(kSavedDataFile);
-        if (saved.Found()) start.data = saved.data;
-        recorder.emplace(std::move(start));
-        platform->RecordInto(&*recorder);
-    }
+    RunRecording recording(job.record, *platform, seed, platform->StartClock(), job.level);
+    platform->RecordInto(recording.Recorder());
 
     engine::RunSettings settings;
     settings.platform = platform;
@@ -49,7 +37,7 @@ void RunDesktop(const DesktopJob& job) {
         while (engine::Engine::Running()) {
             engine::Engine::Step();
             if (!engine::Engine::Running()) break;
-            if (recorder) sceneHash = HashScene();
+            if (recording.Recorder()) sceneHash = HashScene();
             if (job.frames > 0 && platform->Frame() == job.frames) platform->RequestQuit();
         }
     } catch (...) {
@@ -57,16 +45,8 @@ void RunDesktop(const DesktopJob& job) {
         throw;
     }
 
-    if (recorder) {
-        engine::StorageRead saved = platform->GetStorage().Read(kSavedDataFile);
-        recorder->Record().frames = platform->Frame();
-        recorder->Record().endState = HashWithSavedData(sceneHash, saved.data, saved.Found());
-        try {
-            recorder->Record().Save(job.record);
-        } catch (const std::exception& e) {
-            throw RunError(std::string("--record: ") + e.what());
-        }
-    }
+    if (recording.Recorder())
+        recording.Save(platform->Frame(), EndState(sceneHash, platform->GetStorage()));
 
     if (job.printStats) {
         // Engine time is per frame; drawing per frame drawn (frames that show nothing new are not

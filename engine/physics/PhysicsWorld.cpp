@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/CallHook.h"
 #include "engine/Engine.h"
 #include "engine/Logger.h"
 #include "engine/SceneObject.h"
@@ -622,22 +623,12 @@ void PhysicsWorld::Deliver(const Pair& pair, bool enter) {
 }
 
 void PhysicsWorld::Notify(Collider& self, Collider& other, bool enter) {
-    SceneObject& owner = self.Owner();
-    // Components are removed only at the end of the frame, so indices hold; ones added by a
-    // notice do not hear it.
-    const std::size_t n = owner.Components().size();
-    for (std::size_t i = 0; i < n && i < owner.Components().size(); ++i) {
-        Component* c = owner.Components()[i].get();
-        if (!c->IsActiveAndEnabled()) continue;
-        try {
-            if (enter)
-                c->OnTriggerEnter(other);
-            else
-                c->OnTriggerExit(other);
-        } catch (...) {
-            Logger::Exception(DescribeCurrentException(), owner.Name());
-        }
-    }
+    CallHooks(self.Owner(), [&](Component& c) {
+        if (enter)
+            c.OnTriggerEnter(other);
+        else
+            c.OnTriggerExit(other);
+    });
 }
 
 // ---------------------------------------------------------------- queries

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/CallHook.h"
 #include "engine/Engine.h"
 #include "engine/Errors.h"
-#include "engine/Logger.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScreenLayout.h"
@@ -108,11 +108,7 @@ void ScreenTouches::Claim(const std::vector<Touch>& touches, Vector2 pointer) {
     for (auto& ref : presses) {
         Button* b = ref.Get();
         if (!b || !b->IsActiveAndEnabled()) continue;
-        try {
-            b->Press();
-        } catch (...) {
-            Logger::Exception(DescribeCurrentException(), b->Owner().Name());
-        }
+        CallHook(b, [&] { b->Press(); });
     }
 }
 

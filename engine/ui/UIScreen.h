@@ -13,7 +13,8 @@
 // running meanwhile (routines, delayed actions), and stops when it is deactivated. So a window
 // that schedules something and then asks to close must fade for longer than the delay: the win
 // window schedules the next level one second after asking to close, so its content gives it a
-// closeTransition above 1 s. The fades run on game time, the same timeline as delayed actions,
+// closeTransition above 1 s. Such a window says so (WorkAfterClose), and the level validator
+// holds its content to it. The fades run on game time, the same timeline as delayed actions,
 // so that holds at any time scale; while the time scale is 0 they run on real time, so a window
 // over a paused game still opens and closes.
 #include <string>
@@ -57,6 +58,9 @@ class UIWindow : public UIScreen {
 
     // The window asks to be closed: the frame closes it if it is the current window.
     void RequestClose();
+    // Seconds after asking to close at which the window runs work it scheduled then; 0 for none.
+    // Its closeTransition must be longer, or the work never runs.
+    virtual float WorkAfterClose() const { return 0; }
 
     WindowState State() const { return state_; }
     // Open or opening: the window takes touches.

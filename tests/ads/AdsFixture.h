@@ -11,24 +11,23 @@
 #include "ads/AdvertisementService.h"
 #include "analytics/BaseTracking.h"
 #include "engine/Engine.h"
-#include "sdk/AdMediationStandIn.h"
-#include "sdk/AnalyticsStandIn.h"
+#include "tests/support/game/StandIns.h"
 
 class AdsTest : public testing::Test {
   protected:
-    AdsTest() {
-        sdk::AdMediationStandInSettings s;
-        s.loadSeconds = 0.1;
+    static sdk::AdMediationStandInSettings AdSettings() {
+        sdk::AdMediationStandInSettings s = support::QuickAds();
         s.retrySeconds = 1.0;
         s.videoSeconds = 0.5;
         s.closedEarlySeconds = 0.2;
         s.interstitialSeconds = 0.3;
-        ads = std::make_shared<sdk::AdMediationStandIn>(s);
-        sdk::AdMediationSdk::Install(ads);
-        sdk::AnalyticsStandInSettings a;
-        a.checkSeconds = 0;
-        analytics = std::make_shared<sdk::AnalyticsStandIn>(a);
-        sdk::AnalyticsSdk::Install(analytics);
+        return s;
+    }
+    // The analytics file is written: the ads' tests read what reached it.
+    static sdk::AnalyticsStandInSettings AnalyticsSettings() {
+        sdk::AnalyticsStandInSettings a = support::QuickAnalytics();
+        a.writeFile = true;
+        return a;
     }
 
     // The bridge from the game's asset (which starts the ad service as it is made).
@@ -64,6 +63,7 @@ class AdsTest : public testing::Test {
     }
 
     engine::HeadlessRun run;
-    std::shared_ptr<sdk::AdMediationStandIn> ads;
-    std::shared_ptr<sdk::AnalyticsStandIn> analytics;
+    support::StandIns standIns{AdSettings(), AnalyticsSettings()};
+    std::shared_ptr<sdk::AdMediationStandIn> ads = standIns.ads;
+    std::shared_ptr<sdk::AnalyticsStandIn> analytics = standIns.analytics;
 };

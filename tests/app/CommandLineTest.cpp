@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace harbour {
 namespace {
 
@@ -47,6 +49,20 @@ TEST_P(CommandLineErrors, NameTheFlagOrValue) {
     }
 }
 
+// A case prints as its command line and is named by its words ("--size 10x10": size_10x10).
+void PrintTo(const BadLine& c, std::ostream* os) {
+    for (std::size_t i = 0; i < c.args.size(); ++i) *os << (i ? " " : "") << c.args[i];
+}
+std::string BadLineName(const testing::TestParamInfo<BadLine>& info) {
+    std::string name;
+    for (const std::string& arg : info.param.args) {
+        if (!name.empty()) name += '_';
+        for (char ch : arg)
+            if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+    }
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineErrors,
     ::testing::Values(BadLine{{"--bogus"}, "--bogus"}, BadLine{{"--level"}, "--level"},
@@ -57,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--record", "a", "--replay", "b"}, "--replay"},
                       BadLine{{"--autoplay", "0"}, "0"}, BadLine{{"--language", "de"}, "'de'"},
                       BadLine{{"--replay", "r.rec", "--level", "2"}, "--level"},
-                      BadLine{{"--replay", "r.rec", "--size", "100x200"}, "--size"}));
+                      BadLine{{"--replay", "r.rec", "--size", "100x200"}, "--size"}),
+    BadLineName);
 
 }  // namespace
 }  // namespace harbour

@@ -44,15 +44,35 @@ bool Have(const char* tool) {
     return !Output(std::string("command -v ") + tool + " 2>/dev/null").empty();
 }
 
+// How long any one step may take before the test gives up on it: generous, since a loaded
+// machine (ctest -j8 beside the other suites) can be many times slower than an idle one.
+constexpr std::chrono::seconds kDeadline{60};
+
+// Asks `done` every 50 ms until it holds or `within` has passed; whether it held.
+template <class Done>
+bool WaitUntil(Done&& done, std::chrono::seconds within = kDeadline) {
+    const auto until = std::chrono::steady_clock::now() + within;
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 // An Xvfb server on a display of its own, stopped with this object. The server picks a free
 // display number itself and reports it through a pipe (-displayfd), so tests that start servers
 // at the same moment never share one; it counts as started once a client (xdotool) can talk to it.
+// `failed` says why it did not start.
 struct VirtualDisplay {
     pid_t pid = -1;
     std::string name;
+    std::string failed;
     VirtualDisplay() {
         int report[2];
-        if (pipe(report) != 0) return;
+        if (pipe(report) != 0) {
+            failed = "no pipe for the display number";
+            return;
+        }
         std::vector<std::string> args{"Xvfb", "-displayfd",   "3",         "-screen",
                                       "0",    "1024x1024x24", "-nolisten", "tcp"};
         std::vector<char*> argv;
@@ -62,8 +82,11 @@ struct VirtualDisplay {
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&files, report[1], 3);
+        // The read end is closed before the write end becomes descriptor 3: pipe() may have
+        // returned 3 for the read end, and closing it after the dup would close the dup.
         posix_spawn_file_actions_addclose(&files, report[0]);
+        posix_spawn_file_actions_adddup2(&files, report[1], 3);
+        if (report[1] != 3) posix_spawn_file_actions_addclose(&files, report[1]);
         if (posix_spawnp(&pid, "Xvfb", &files, nullptr, argv.data(), environ) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&files);
         close(report[1]);
@@ -72,19 +95,26 @@ struct VirtualDisplay {
         char c = 0;
         while (pid > 0 && read(report[0], &c, 1) == 1 && c != '\n') number += c;
         close(report[0]);
-        if (pid <= 0) return;
+        if (pid <= 0) {
+            failed = "Xvfb could not be started";
+            return;
+        }
         if (number.empty() || !std::isdigit(static_cast<unsigned char>(number[0]))) {
+            failed = "Xvfb reported no display number ('" + number + "')";
             Stop();
             return;
         }
         const std::string display = ":" + number;
-        for (int attempt = 0; attempt < 100 && name.empty(); ++attempt) {
-            if (!Output("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null").empty())
-                name = display;
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!WaitUntil([&] {
+                return !Output("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null")
+                            .empty();
+            })) {
+            failed = "display " + display + " took no client within " +
+                     std::to_string(kDeadline.count()) + " s";
+            Stop();
+            return;
         }
-        if (name.empty()) Stop();
+        name = display;
     }
     void Stop() {
         kill(pid, SIGTERM);
@@ -96,17 +126,13 @@ struct VirtualDisplay {
     }
 };
 
-bool Exited(pid_t pid, int& code, std::chrono::seconds within) {
-    const auto until = std::chrono::steady_clock::now() + within;
-    while (std::chrono::steady_clock::now() < until) {
+bool Exited(pid_t pid, int& code) {
+    return WaitUntil([&] {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+        if (waitpid(pid, &status, WNOHANG) != pid) return false;
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    });
 }
 
 // A game process under a virtual display and its window, found through the window system; the
@@ -134,48 +160,36 @@ struct GameWindow {
         // so they cannot be told apart).
         env.push_back("ASAN_OPTIONS=detect_leaks=0");
         xdo = "DISPLAY=" + display.name + " timeout 20 xdotool ";
-        // A display that refuses a connection under a heavily loaded machine makes the game fall
-        // back to running headless, and say so; that start is tried again, up to three times.
-        std::string id, tried, refused;
-        for (int start = 0; start < 3 && id.empty(); ++start) {
-            if (start) {
-                if (pid > 0) {
-                    kill(pid, SIGKILL);
-                    waitpid(pid, nullptr, 0);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        pid = Spawn(args, env, dir);
+        if (pid <= 0) return "the game did not start";
+        // One start: a game that cannot open its window (it falls back to running headless, and
+        // says so) is a fault of the window's path, not a reason to try again.
+        std::string id, tried, failed;
+        WaitUntil([&] {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) != 0) {
+                pid = -1;
+                failed =
+                    "the game ended before its window showed: " + ReadFile(dir.path / "stderr");
+                return true;
             }
-            pid = Spawn(args, env, dir);
-            if (pid <= 0) return "the game did not start";
-            bool fellBack = false;
-            for (int attempt = 0; attempt < 300 && id.empty() && !fellBack; ++attempt) {
-                int status = 0;
-                const bool ended = waitpid(pid, &status, WNOHANG) != 0;
-                if (ended) pid = -1;
-                const std::string said = ReadFile(dir.path / "stderr");
-                fellBack = said.find("running headless instead") != std::string::npos;
-                if (fellBack) {
-                    refused +=
-                        "start " + std::to_string(start + 1) + ": " + said +
-                        " (the display then answered: " + Output(xdo + "getdisplaygeometry 2>&1") +
-                        "); ";
-                    break;
-                }
-                if (ended) return "the game ended before its window showed: " + said;
-                tried = Output(xdo + "search --onlyvisible --name '^Harbour$' 2>&1");
-                if (!tried.empty() && std::isdigit(static_cast<unsigned char>(tried[0])))
-                    id = tried.substr(0, tried.find('\n'));
-                else
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::string said = ReadFile(dir.path / "stderr");
+            if (said.find("running headless instead") != std::string::npos) {
+                failed = "the game could not open its window: " + said +
+                         " (the display then answered: " + Output(xdo + "getdisplaygeometry 2>&1") +
+                         ")";
+                return true;
             }
-            if (id.empty() && !fellBack)
-                return "no visible window (" + tried +
-                       "; hidden ones: " + Output(xdo + "search --name '^Harbour$' 2>&1") +
-                       "); the game said: " + ReadFile(dir.path / "stderr");
-        }
-        if (id.empty()) return "the game could not open its window: " + refused;
-        if (!refused.empty())
-            std::cerr << "note: the window opened after a retry: " << refused << "\n";
+            tried = Output(xdo + "search --onlyvisible --name '^Harbour$' 2>&1");
+            if (tried.empty() || !std::isdigit(static_cast<unsigned char>(tried[0]))) return false;
+            id = tried.substr(0, tried.find('\n'));
+            return true;
+        });
+        if (!failed.empty()) return failed;
+        if (id.empty())
+            return "no visible window within " + std::to_string(kDeadline.count()) + " s (" +
+                   tried + "; hidden ones: " + Output(xdo + "search --name '^Harbour$' 2>&1") +
+                   "); the game said: " + ReadFile(dir.path / "stderr");
         window = std::stoul(id);
         std::map<std::string, int> geometry;
         const std::string line =
@@ -203,14 +217,30 @@ struct GameWindow {
         return std::filesystem::exists(file) ? render::Image::ReadPng(file) : render::Image();
     }
 
-    // A press at a window point, a drag of `steps` moves by (dx, dy) each, and the release.
+    // Captures the window until `shows` holds for its picture (of the window's full size);
+    // whether it did within the deadline. The last picture is left in `image`.
+    template <class Shows>
+    bool WaitForPicture(const VirtualDisplay& display, const std::string& file,
+                        render::Image& image, Shows&& shows, int wantWidth = 0,
+                        int wantHeight = 0) const {
+        if (!wantWidth) wantWidth = width;
+        if (!wantHeight) wantHeight = height;
+        return WaitUntil([&] {
+            image = Capture(display, file);
+            return !image.Empty() && image.Width() == wantWidth && image.Height() == wantHeight &&
+                   shows(image);
+        });
+    }
+
+    // A press at a window point, a drag of `steps` moves by (dx, dy) each, and the release. The
+    // pauses between the steps are the finger's pace, so the game sees a drag over several frames.
     void Drag(int px, int py, int dx, int dy, int steps = 5) const {
         std::string drag = xdo + "mousemove --sync " + std::to_string(x + px) + " " +
                            std::to_string(y + py) + " sleep 0.1 mousedown 1 sleep 0.1";
         for (int step = 1; step <= steps; ++step)
             drag += " mousemove --sync " + std::to_string(x + px + step * dx) + " " +
                     std::to_string(y + py + step * dy) + " sleep 0.05";
-        drag += " mouseup 1 sleep 0.2";
+        drag += " mouseup 1";
         Output(drag);
     }
 };
@@ -221,7 +251,7 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowClose
     if (!Have("Xvfb") || !Have("xdotool") || !Have("import"))
         GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
     VirtualDisplay x;
-    ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+    ASSERT_EQ(x.failed, "") << "Xvfb did not start";
     TempDir dir;
     const std::string record = dir / "run.rec";
     GameWindow g;
@@ -242,29 +272,26 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowClose
     // The window's picture once the level is drawn.
     const std::string shot = dir / "window.png";
     render::Image image;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        Output("import -display " + x.name + " -window " + std::to_string(window) + " " + shot +
-               " 2>/dev/null");
-        if (std::filesystem::exists(shot)) {
-            image = render::Image::ReadPng(shot);
-            if (image.Width() == ww && image.At(bx, by).Near(kRed, 6)) break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_EQ(image.Width(), ww);
-    EXPECT_TRUE(image.At(bx, by).Near(kRed, 6));
+    ASSERT_TRUE(g.WaitForPicture(
+        x, shot, image, [&](const render::Image& i) { return i.At(bx, by).Near(kRed, 6); }))
+        << "the level never showed its red boat; the game said: " << ReadFile(dir.path / "stderr");
     EXPECT_TRUE(image.At(3, wh - 3).Near(kWater, 6));
     EXPECT_TRUE(image.At(ww - 3, wh / 2).Near(kWater, 6));
 
     // A drag from the boat upwards, through the window system's pointer.
     g.Drag(bx, by, 0, -20);
 
-    // A new size reaches the game as a resize, in pixels.
-    Output(xdo + "windowsize --sync " + std::to_string(window) + " 400 700 sleep 0.3");
+    // A new size reaches the game as a resize, in pixels: the window shows the level drawn anew
+    // at that size.
+    Output(xdo + "windowsize --sync " + std::to_string(window) + " 400 700");
+    ASSERT_TRUE(g.WaitForPicture(
+        x, shot, image, [](const render::Image& i) { return i.At(3, 697).Near(kWater, 6); }, 400,
+        700))
+        << "the window was not drawn at 400 x 700";
 
     ASSERT_TRUE(RequestClose(x.name, window));
     int code = -1;
-    ASSERT_TRUE(Exited(game, code, std::chrono::seconds(20))) << "the window did not close";
+    ASSERT_TRUE(Exited(game, code)) << "the window did not close";
     EXPECT_EQ(code, 0) << ReadFile(dir.path / "stderr");
 
     // The record holds the drag as one touch, in pixels with y up, and ends with the quit.
@@ -295,14 +322,16 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowClose
 
 // Level 1 played as a player plays it: the game's own boot and level, swipes made with the mouse
 // through the window system, the win window's button pressed, and the window closed; the record
-// is then saved at level 2. In English and in two languages of other scripts.
+// is then saved at level 2. The window's own path (its events, its picture, its close) is the same
+// in every language, so one language plays it here; the screens in the other scripts are drawn,
+// with the same rasteriser and text measurement, by the screens' label tests.
 class DesktopPlayThrough : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
     if (!Have("Xvfb") || !Have("xdotool") || !Have("import"))
         GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
     VirtualDisplay x;
-    ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+    ASSERT_EQ(x.failed, "") << "Xvfb did not start";
     TempDir dir;
     GameWindow g;
     ASSERT_EQ(g.Open(x, {"--data-dir", dir / "data", "--language", GetParam()}, {}, dir), "");
@@ -317,16 +346,12 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
     };
     const engine::Color boat{0.93f, 0.36f, 0.24f, 1};
     const std::string shot = dir / "window.png";
+    render::Image image;
     // The boot has handed over to the level once Boat A shows at its place.
-    auto [ax, ay] = at(0.0f, 0.75f);
-    bool shown = false;
-    for (int attempt = 0; attempt < 100 && !shown; ++attempt) {
-        render::Image image = g.Capture(x, shot);
-        shown = !image.Empty() && image.Width() == g.width && image.At(ax, ay).Near(boat, 8);
-        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(shown) << "level 1 never showed its boats; the game said: "
-                       << ReadFile(dir.path / "stderr");
+    const int ax = at(0.0f, 0.75f).first, ay = at(0.0f, 0.75f).second;
+    ASSERT_TRUE(g.WaitForPicture(
+        x, shot, image, [&](const render::Image& i) { return i.At(ax, ay).Near(boat, 8); }))
+        << "level 1 never showed its boats; the game said: " << ReadFile(dir.path / "stderr");
 
     struct Swipe {
         float x, z;  // the boat's centre in the world
@@ -334,41 +359,43 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
     };
     for (Swipe s :
          {Swipe{3.0f, 2.25f, -12, 0}, Swipe{0.75f, 3.0f, 0, 12}, Swipe{0.0f, 0.75f, 12, 0}}) {
-        auto [px, py] = at(s.x, s.z);
+        // Plain names, not a structured binding: the lambda below captures them.
+        const int px = at(s.x, s.z).first, py = at(s.x, s.z).second;
         g.Drag(px, py, s.dx, s.dy);
-        // The boat has left its place (and the next boat's way) once water shows at its centre;
-        // waiting for that, not for a fixed time, keeps a slow machine from swiping too early.
-        bool left = false;
-        for (int attempt = 0; attempt < 200 && !left; ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            render::Image image = g.Capture(x, shot);
-            left = !image.Empty() && image.Width() == g.width && !image.At(px, py).Near(boat, 8);
-        }
-        ASSERT_TRUE(left) << "the boat at (" << s.x << ", " << s.z << ") did not sail";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The boat has left the harbour once its lane, from its place to the window's edge, shows
+        // no boat: then it is out of the next boat's way. Waiting for that, not for a fixed time,
+        // keeps a slow machine from swiping too early.
+        const bool gone = g.WaitForPicture(x, shot, image, [&](const render::Image& i) {
+            for (int lx = px, ly = py; lx >= 0 && ly >= 0 && lx < i.Width() && ly < i.Height();
+                 lx += s.dx / 4, ly += s.dy / 4)
+                if (i.At(lx, ly).Near(boat, 8)) return false;
+            return true;
+        });
+        ASSERT_TRUE(gone) << "the boat at (" << s.x << ", " << s.z << ") did not leave";
     }
 
     // The win window: its card over the middle of the screen, with the next-level button.
     const int cx = g.width / 2, cy = static_cast<int>(g.height * 0.4f);
     const engine::Color card{0.97f, 0.97f, 0.94f, 1};
-    bool won = false;
-    for (int attempt = 0; attempt < 150 && !won; ++attempt) {
-        render::Image image = g.Capture(x, shot);
-        won = !image.Empty() && image.Width() == g.width && image.At(cx, cy).Near(card, 8);
-        if (!won) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(won) << "the win window did not open; the game said: "
-                     << ReadFile(dir.path / "stderr");
+    ASSERT_TRUE(g.WaitForPicture(
+        x, shot, image, [&](const render::Image& i) { return i.At(cx, cy).Near(card, 8); }))
+        << "the win window did not open; the game said: " << ReadFile(dir.path / "stderr");
     Output(g.xdo + "mousemove --sync " + std::to_string(g.x + cx) + " " +
-           std::to_string(g.y + static_cast<int>(g.height * 0.571f)) + " click 1 sleep 3");
+           std::to_string(g.y + static_cast<int>(g.height * 0.571f)) + " click 1");
+
+    // The next level is saved at once: the record on disk moves to level 2.
+    const std::filesystem::path prefsFile = dir.path / "data" / "prefs.json";
+    auto savedAtLevel2 = [&] {
+        return ReadFile(prefsFile).find("currentLevel\\\":2") != std::string::npos;
+    };
+    EXPECT_TRUE(WaitUntil(savedAtLevel2)) << ReadFile(prefsFile);
 
     ASSERT_TRUE(RequestClose(x.name, g.window));
     int code = -1;
-    ASSERT_TRUE(Exited(g.pid, code, std::chrono::seconds(20))) << "the window did not close";
+    ASSERT_TRUE(Exited(g.pid, code)) << "the window did not close";
     EXPECT_EQ(code, 0) << ReadFile(dir.path / "stderr");
-    const std::string prefs = ReadFile(dir.path / "data" / "prefs.json");
-    EXPECT_NE(prefs.find("currentLevel\\\":2"), std::string::npos) << prefs;
+    EXPECT_TRUE(savedAtLevel2()) << ReadFile(prefsFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DesktopPlayThrough, ::testing::Values("en", "ja", "th"),
+INSTANTIATE_TEST_SUITE_P(Languages, DesktopPlayThrough, ::testing::Values("en"),
                          [](const auto& info) { return std::string(info.param); });

@@ -29,6 +29,11 @@ TEST_P(LocaleLanguages, NameTheDeviceLanguage) {
     EXPECT_EQ(harbour::LocaleLanguage(), c.expected);
 }
 
+// Cases print and are named by their name.
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocaleLanguages,
     ::testing::Values(LocaleCase{"French", "", "fr_FR.UTF-8", SystemLanguage::French},

@@ -150,6 +150,11 @@ TEST_P(CommandExits, WithTheStatusAndAMessageThatNamesTheCause) {
     EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
 }
 
+// Cases print and are named by their name.
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandExits,
     ::testing::Values(

@@ -132,6 +132,11 @@ TEST_P(BadRecords, AreRefusedNamingTheFileAndLine) {
     }
 }
 
+// Cases print and are named by their name.
+void PrintTo(const BadRecord& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRecords,
     ::testing::Values(BadRecord{"NotARecord", "hello\n", "run.rec:1: not a harbour input record"},

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "data/LevelData.h"
-#include "data/SoundData.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Logger.h"
+#include "sound/SoundData.h"
 
 namespace {
 

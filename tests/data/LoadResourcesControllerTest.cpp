@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "sound/SoundData.h"
 
 namespace {
 

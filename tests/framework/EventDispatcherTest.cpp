@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Logger.h"
+#include "engine/SceneObject.h"
 #include "framework/EventDispatcher.h"
 
 using namespace engine;
@@ -54,6 +55,27 @@ TEST(EventDispatcher, AFailingListenerIsLoggedRemovedAndThePostGoesOn) {
     EXPECT_EQ(log.Count(LogLevel::Exception, "listener broke"), 1);
     d->PostEvent(EventID::LevelComplete, nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "bad", "last", "first", "last"}));
+}
+
+TEST(EventDispatcher, AFailingListenerIsLoggedWithTheNameOfTheObjectThatOwnsIt) {
+    HeadlessRun run;
+    auto& owner = SceneObject::Create("Listener").AddComponent<Listener>();
+    auto* d = EventDispatcher::Instance();
+    d->RegisterListener(EventID::LevelComplete,
+                        EventCallback(owner, [](Component*, const std::any&) {
+                            throw std::runtime_error("owned listener broke");
+                        }));
+    d->RegisterListener(EventID::LevelFail, EventCallback([](Component*, const std::any&) {
+                            throw std::runtime_error("ownerless listener broke");
+                        }));
+    LogCapture log;
+    d->PostEvent(EventID::LevelComplete, nullptr);
+    d->PostEvent(EventID::LevelFail, nullptr);
+    const std::vector<LogLine> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].message.find("owned listener broke"), std::string::npos);
+    EXPECT_EQ(lines[0].context, "Listener");
+    EXPECT_EQ(lines[1].context, "");  // no object to name
 }
 
 TEST(EventDispatcher, AListenerAddedDuringAPostRunsFromTheNextPost) {

@@ -8,10 +8,10 @@
 #include "engine/HeadlessPlatform.h"
 #include "engine/Logger.h"
 #include "engine/Time.h"
-#include "framework/Common.h"
 #include "framework/Extensions.h"
 #include "framework/Log.h"
 #include "framework/RandNumber.h"
+#include "player/Common.h"
 
 using namespace engine;
 

@@ -197,3 +197,40 @@ TEST(Singleton, StateDoesNotLeakIntoTheNextRun) {
     HeadlessRun run;
     EXPECT_NE(fwtest::UiRoot::Instance(), nullptr);
 }
+
+// Find() is the look-up without the making, for code that only uses a service: nothing from a
+// scene without one (the asset is not even read), the copy a scene holds once there is one, and
+// nothing, silently, once the service is over.
+TEST(SingletonFind, LooksForTheServiceAndNeverMakesIt) {
+    HeadlessRun run(WithFixtures());
+    const std::size_t objects = SceneObject::AllObjects().size();
+    const int decodes = Assets::DecodeCount();
+    EXPECT_EQ(PersistentService::Find(), nullptr);
+    EXPECT_EQ(fwtest::SceneService::Find(), nullptr);
+    EXPECT_EQ(fwtest::UiRoot::Find(), nullptr);
+    EXPECT_EQ(SceneObject::AllObjects().size(), objects);
+    EXPECT_EQ(Assets::DecodeCount(), decodes);
+
+    auto& persistent = SceneObject::Create("p").AddComponent<PersistentService>();
+    auto& scene = SceneObject::Create("s").AddComponent<fwtest::SceneService>();
+    auto& root = SceneObject::Create("u").AddComponent<fwtest::UiRoot>();
+    EXPECT_EQ(PersistentService::Find(), &persistent);
+    EXPECT_EQ(PersistentService::Instance(), &persistent);
+    EXPECT_FALSE(persistent.Owner().SurvivesSceneLoads());  // adopted as it is
+    EXPECT_EQ(fwtest::SceneService::Find(), &scene);
+    EXPECT_EQ(fwtest::UiRoot::Find(), &root);
+    EXPECT_EQ(SceneObject::AllObjects().size(), objects + 3);
+
+    SceneObject::Destroy(persistent.Owner());
+    root.OnApplicationQuit();
+    run.Step();
+    LogCapture log;
+    EXPECT_EQ(PersistentService::Find(), nullptr);
+    EXPECT_EQ(fwtest::UiRoot::Find(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    SceneManager::RegisterScene("Next", [] {});
+    SceneManager::LoadScene("Next");
+    run.Step();
+    EXPECT_EQ(fwtest::SceneService::Find(), nullptr);
+    EXPECT_EQ(SceneObject::FindObjectOfType<fwtest::SceneService>(), nullptr);
+}

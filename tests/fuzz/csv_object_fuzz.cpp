@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 #include "data/CsvObjectReader.h"
 #include "data/LevelData.h"
-#include "data/SoundData.h"
+#include "sound/SoundData.h"
 
 using Velkor::CsvTools::CsvReader;
 

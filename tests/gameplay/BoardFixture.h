@@ -22,22 +22,13 @@
 #include "framework/RandNumber.h"
 #include "gameplay/BoatMovement.h"
 #include "gameplay/LevelManager.h"
-#include "sdk/AdMediationStandIn.h"
-#include "sdk/AnalyticsStandIn.h"
+#include "tests/support/game/StandIns.h"
 
 namespace boardtest {
 
 class BoardTest : public testing::Test {
   protected:
     BoardTest() {
-        sdk::AdMediationStandInSettings s;
-        s.loadSeconds = 0.1;
-        ads = std::make_shared<sdk::AdMediationStandIn>(s);
-        sdk::AdMediationSdk::Install(ads);
-        sdk::AnalyticsStandInSettings a;
-        a.checkSeconds = 0;
-        a.writeFile = false;
-        sdk::AnalyticsSdk::Install(std::make_shared<sdk::AnalyticsStandIn>(a));
         RandNumber::rand().seed(1234);
         run.Platform().SetKeepAudio(false);
     }
@@ -116,7 +107,8 @@ class BoardTest : public testing::Test {
     }
 
     engine::HeadlessRun run;
-    std::shared_ptr<sdk::AdMediationStandIn> ads;
+    support::StandIns standIns;
+    std::shared_ptr<sdk::AdMediationStandIn> ads = standIns.ads;
 };
 
 }  // namespace boardtest

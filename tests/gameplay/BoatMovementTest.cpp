@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "ads/AdsManager.h"
 #include "engine/Assets.h"
 #include "engine/Buoyancy.h"
 #include "engine/Logger.h"
@@ -295,4 +296,27 @@ TEST_F(BoardTest, ABoatThatLeavesWithoutACourseCountsAsAnExitAtOnce) {
     EXPECT_EQ(GameManager::Instance()->countComplete, 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "Boat B left the harbour without a course"), 1);
     EXPECT_LT(Position("Boat A").z, 0.01f);  // nobody else moved
+}
+
+TEST_F(BoardTest, ABoatInASceneWithoutABoardLeavesWithoutMakingOne) {
+    Load();
+    SceneObject::Destroy(*SceneObject::Find("Board"));
+    run.Step();
+    ASSERT_TRUE(LevelManager::IsNull());
+    BoatMovement& a = Boat("Boat A");
+    a.directionMove = {0, 0, 1};
+    a.isMove = true;
+    // Without a board nothing steps the boat; the test does, once a frame, out along the east
+    // course to its end.
+    for (int frame = 0; frame < 600 && !a.HasLeft(); ++frame) {
+        a.UpdateStatus();
+        run.Step();
+    }
+    ASSERT_TRUE(a.HasLeft());
+    // No board was made to show the coin or the firework, and so no ads manager for a board's
+    // start; no game manager was made to count the exit.
+    EXPECT_EQ(SceneObject::FindObjectOfType<LevelManager>(true), nullptr);
+    EXPECT_EQ(SceneObject::FindObjectOfType<AdsManager>(true), nullptr);
+    EXPECT_EQ(SceneObject::FindObjectOfType<GameManager>(true), nullptr);
+    EXPECT_EQ(ActiveEffects("Coin"), 0);
 }

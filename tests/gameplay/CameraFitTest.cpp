@@ -83,6 +83,11 @@ TEST_P(CameraFitCases, FollowTheAspect) {
     EXPECT_NEAR(p.z, c.camera.z, 1e-3f);
 }
 
+// Cases print and are named by their name.
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CameraFitCases,
     ::testing::Values(

@@ -1,20 +1,16 @@
 // One level from the first swipe to LevelComplete and the next level's scene, through the game
 // manager, the board, the boats and the saved record.
 //
-// The level scenes "Level1" and "Level2" are registered for the test as builds of the test
-// harbour, so the test plays the same content whatever the real levels become.
+// The level scenes are registered for the test as builds of the test harbour, so the test plays
+// the same content whatever the real levels become.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "ads/AdsManager.h"
-#include "engine/Json.h"
-#include "engine/Prefab.h"
 #include "flow/GameManager.h"
 #include "framework/EventDispatcher.h"
-#include "player/UtilityGame.h"
 #include "tests/gameplay/BoardFixture.h"
+#include "tests/support/game/LevelScenes.h"
+#include "tests/support/game/SavedRecord.h"
 
 using namespace engine;
 using boardtest::BoardTest;
@@ -24,26 +20,12 @@ namespace {
 class LevelFlowTest : public BoardTest {
   protected:
     LevelFlowTest() {
-        for (const char* name : {"Level1", "Level2"})
-            SceneManager::RegisterScene(name, [this, name] {
-                auto harbour = Assets::Load<Prefab>("Scenes/TestHarbour");
-                if (!harbour) throw std::runtime_error("no Scenes/TestHarbour");
-                harbour->Instantiate();
-                ++builds[name];
-            });
+        support::RegisterLevelScenes(builds, support::Instantiating({"Scenes/TestHarbour"}));
     }
     std::map<std::string, int> builds;
 
     std::optional<DataCreatePlayer> StoredOnDisk() const {
-        std::ifstream in(run.Storage() / "prefs.json");
-        if (!in) return std::nullopt;
-        std::stringstream text;
-        text << in.rdbuf();
-        const auto doc = Json::parse(text.str());
-        const auto& values = doc.at("values");
-        if (!values.contains(UtilityGame::DataCreatePlayerObscured)) return std::nullopt;
-        return DataCreatePlayer::FromJson(
-            values.at(UtilityGame::DataCreatePlayerObscured).at("s").get<std::string>());
+        return support::StoredRecord(run.Storage());
     }
 
     // Swipes a boat and steps until it has finished its exit.

@@ -6,6 +6,7 @@
 
 #include "engine/Buoyancy.h"
 #include "engine/Errors.h"
+#include "gameplay/ExitCounter.h"
 #include "tests/gameplay/BoardFixture.h"
 
 using namespace engine;
@@ -15,6 +16,21 @@ namespace {
 bool Near(Vector3 a, Vector3 b) {
     return Vector3::Distance(a, b) < 1e-4f;
 }
+
+// An exit counter that writes down, for each exit, what the board's list held at that moment.
+class ListRecorder : public ExitCounter {
+  public:
+    explicit ListRecorder(LevelManager& board) : board_(board) {}
+    void CountExit() override {
+        std::vector<std::string> names;
+        for (const auto& b : board_.boatMovements) names.push_back(b ? b->Owner().Name() : "-");
+        lists.push_back(names);
+    }
+    std::vector<std::vector<std::string>> lists;
+
+  private:
+    LevelManager& board_;
+};
 }  // namespace
 
 TEST_F(BoardTest, TheDirectionFollowsTheHeadingClassTheAngleAndTheBoardsAxes) {
@@ -186,4 +202,46 @@ TEST_F(BoardTest, ACancelledTouchIsNoSwipe) {
     run.Step(2);
     EXPECT_EQ(Board().boatMovement.Get(), &c);
     EXPECT_FALSE(c.isMove);
+}
+
+TEST_F(BoardTest, BoatsThatFinishInOneWalkAreCountedAfterItEachOnceAndTheNextBoatWaits) {
+    auto& board = SceneObject::Create("Board").AddComponent<LevelManager>();
+    std::vector<BoatMovement*> boats;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        auto& o = SceneObject::Create(name);
+        o.GetTransform().SetPosition({0, 0, static_cast<float>(boats.size()) * 3});
+        boats.push_back(&o.AddComponent<BoatMovement>());
+        board.boatMovements.push_back(boats.back());
+    }
+    auto recorder = std::make_shared<ListRecorder>(board);
+    ExitCounter::Install(recorder);
+    run.Step();
+    // A and C are at the end of an empty course, so they finish at their next step; the others
+    // sail toward +X.
+    for (int i : {0, 2}) {
+        boats[static_cast<std::size_t>(i)]->canMoveToPath = true;
+        boats[static_cast<std::size_t>(i)]->lastWaypointIndex = -1;
+    }
+    for (int i : {1, 3, 4}) {
+        boats[static_cast<std::size_t>(i)]->directionMove = {1, 0, 0};
+        boats[static_cast<std::size_t>(i)]->isMove = true;
+    }
+    Ref<BoatMovement> a(*boats[0]), c(*boats[2]);
+    std::vector<Vector3> before;
+    for (auto* b : boats) before.push_back(b->GetTransform().Position());
+    run.Step();
+
+    // Both exits counted once, after the walk: the list already holds neither.
+    const std::vector<std::string> remaining{"B", "D", "E"};
+    EXPECT_EQ(recorder->lists, (std::vector<std::vector<std::string>>{remaining, remaining}));
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(c);
+    // B and D, listed right after a boat that finished, waited; E did not.
+    EXPECT_EQ(boats[1]->GetTransform().Position(), before[1]);
+    EXPECT_EQ(boats[3]->GetTransform().Position(), before[3]);
+    EXPECT_GT(boats[4]->GetTransform().Position().x, before[4].x);
+    run.Step();
+    EXPECT_GT(boats[1]->GetTransform().Position().x, before[1].x);
+    EXPECT_GT(boats[3]->GetTransform().Position().x, before[3].x);
+    EXPECT_EQ(recorder->lists.size(), 2u);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Buoyancy.h"
 #include "engine/Logger.h"
+#include "engine/PointerHooks.h"
 #include "engine/physics/BoxCollider.h"
 #include "gameplay/TouchController.h"
 #include "tests/gameplay/BoardFixture.h"
@@ -84,4 +85,32 @@ TEST_F(TouchControllerTest, ASailingBoatKeepsItsDirectionAndItsFirstTouch) {
     Swipe(boat->GetTransform().Position() + Vector3(0, 0, 0.5f), {-0.1f, 0});
     EXPECT_EQ(movement->directionMove, sailing);
     EXPECT_EQ(controller->firstTouchPosition, first);
+}
+
+// The pointer hooks cast a touch into the scene only for a live, enabled TouchController: the
+// harbour's own levels carry none, so their touches cost no cast (the board's selection makes its
+// own).
+TEST_F(TouchControllerTest, TouchesAreCastForPressesOnlyWhileAControllerListens) {
+    const Vector3 on = boat->GetTransform().Position();
+    const int start = PointerHooks::CastCount();
+    Swipe(on, {0, 0});
+    EXPECT_EQ(PointerHooks::CastCount(), start + 1);
+    controller->SetEnabled(false);
+    Swipe(on, {0, 0});
+    EXPECT_EQ(PointerHooks::CastCount(), start + 1);
+    controller->SetEnabled(true);
+    Swipe(on, {0, 0});
+    EXPECT_EQ(PointerHooks::CastCount(), start + 2);
+    SceneObject::Destroy(*controller);
+    run.Step();
+    Swipe(on, {0, 0});
+    EXPECT_EQ(PointerHooks::CastCount(), start + 2);
+}
+
+TEST_F(BoardTest, AHarbourWithoutTouchControllersCastsNoTouchForPresses) {
+    Load();
+    BoatMovement& c = Boat("Boat C");
+    SwipeBoat("Boat C", kLeft);
+    EXPECT_TRUE(c.isMove);  // the board selected and steered it with its own cast
+    EXPECT_EQ(PointerHooks::CastCount(), 0);
 }

@@ -329,11 +329,20 @@ TEST(DataCreatePlayer, AgreesWithTheReferenceLibraryOnDamagedTexts) {
     EXPECT_GT(accepted, 100);  // the comparison of accepted texts did run
 }
 
-class UnreadableRecord : public testing::TestWithParam<std::string> {};
+// A stored text that is no record, named for the listing.
+struct Unreadable {
+    const char* name;
+    std::string text;
+};
+void PrintTo(const Unreadable& u, std::ostream* os) {
+    *os << u.name;
+}
+
+class UnreadableRecord : public testing::TestWithParam<Unreadable> {};
 
 TEST_P(UnreadableRecord, IsKeptAsideLoggedAndReplacedByANewRecord) {
     engine::HeadlessRun run;
-    const std::string stored = GetParam();
+    const std::string stored = GetParam().text;
     engine::Preferences::SetString(UtilityGame::DataCreatePlayerObscured, stored);
     engine::LogCapture log;
     DataCreatePlayer r;
@@ -379,10 +388,13 @@ std::string Truncated() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableRecord,
-                         testing::Values(Truncated(),
-                                         std::string("\x7F"
-                                                     "ELF\x02\x01 garbage \xFF\xFE"),
-                                         std::string("not json at all"), std::string("   "),
-                                         std::string(R"({"currentLevel":"two"})")));
+                         testing::Values(Unreadable{"HalfARecord", Truncated()},
+                                         Unreadable{"Binary",
+                                                    "\x7F"
+                                                    "ELF\x02\x01 garbage \xFF\xFE"},
+                                         Unreadable{"NotJson", "not json at all"},
+                                         Unreadable{"Blank", "   "},
+                                         Unreadable{"LevelIsText", R"({"currentLevel":"two"})"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,8 @@
 // first-start stamp, the current level loaded one frame after boot, and the loading bar.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "ads/AdsManager.h"
 #include "analytics/BaseTracking.h"
 #include "engine/Device.h"
@@ -82,14 +84,33 @@ TEST_P(BootLanguageTest, TheStoredLanguageSettingChoosesTheLanguageElseTheDevice
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetComponent<Text>()->GetText(), c.loading);
     }
-    EXPECT_EQ(Logged(LogLevel::Warning, "names no device language"), c.warns);
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "names no device language"), c.warns);
     if (c.warns) {
-        EXPECT_TRUE(Logged(LogLevel::Warning, std::string("'") + c.stored + "'"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("'") + c.stored + "'"));
     }
     if (c.stored) {
         EXPECT_EQ(Preferences::GetString("LanguageSetting"), c.stored) << "left as stored";
     }
 }
+
+namespace {
+// A case prints as what was stored and the culture it leads to, and is named by them
+// ("French_fr"; "NothingStored_de", "Empty_ru").
+std::string StoredName(const LanguageCase& c) {
+    if (!c.stored) return "NothingStored";
+    if (!*c.stored) return "Empty";
+    return c.stored;
+}
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << StoredName(c) << " -> " << c.culture;
+}
+std::string LanguageCaseName(const testing::TestParamInfo<LanguageCase>& info) {
+    std::string name = StoredName(info.param) + "_" + info.param.culture;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BootLanguageTest,
@@ -99,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{"ChineseTraditional", SystemLanguage::English, "zh-TW", nullptr,
                                  false},
                     LanguageCase{"Klingon", SystemLanguage::Japanese, "ja", nullptr, true},
-                    LanguageCase{"", SystemLanguage::Russian, "ru", nullptr, false}));
+                    LanguageCase{"", SystemLanguage::Russian, "ru", nullptr, false}),
+    LanguageCaseName);
 
 TEST_F(BootTest, UpdateSliderStepsTheProgressUpToOneAndPostsEachStep) {
     auto& loader = SceneObject::Create("Loader").AddComponent<SceneLoadData>();

@@ -148,6 +148,13 @@ TEST_P(LabelsTest, EveryScreenShowsTheTablesTextsInsideTheirBoxes) {
     OpenAndShoot(ScreenIds::LanguageMenu, "language-menu");
 }
 
+namespace {
+// A language prints as its folder, as it is named.
+void PrintTo(const Offered& o, std::ostream* os) {
+    *os << o.folder;
+}
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(Offered, LabelsTest, testing::ValuesIn(kOffered),
                          [](const testing::TestParamInfo<Offered>& info) {
                              return std::string(info.param.folder);
@@ -210,5 +217,5 @@ TEST_F(LanguageMenuTest, AnUnofferedOrUnknownChoiceChangesNothing) {
     EXPECT_FALSE(LanguageMenu::Choose(SystemLanguage::Unknown));
     EXPECT_EQ(Localization::Current().localCultureInfo()->Name(), "en");
     EXPECT_FALSE(Preferences::HasKey("LanguageSetting"));
-    EXPECT_TRUE(Logged(LogLevel::Error, "LanguageMenu: no tables"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "LanguageMenu: no tables"));
 }

@@ -184,6 +184,13 @@ TEST_P(SkipTest, OnlyAFinishedVideoSkipsTheLevel) {
     EXPECT_FALSE(AdsManager::Instance()->IsVideoInProgress());
 }
 
+namespace {
+// Cases print and are named by their name.
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, SkipTest,
     testing::Values(
@@ -204,7 +211,7 @@ TEST_F(ScreenFlowTest, ASecondSkipTapWhileTheVideoPlaysLeavesTheVideoItsOutcome)
     Tap(Child(Hud(), "SkipButton"));
     EXPECT_EQ(EventsWith("button_click", "skip"), 2) << "both taps are reported";
     EXPECT_EQ(ads->RewardedShowRequests().size(), 1u);
-    EXPECT_FALSE(Logged(LogLevel::Warning, "ShowAds refused")) << "nothing more was asked";
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "ShowAds refused")) << "nothing more was asked";
     run.Step(3 * kSecond);
     EXPECT_EQ(ActiveScene(), "Level2");
     EXPECT_EQ(builds["Level2"], 1) << "the level advanced once";

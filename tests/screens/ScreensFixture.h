@@ -6,21 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/HeadlessTouches.h"
-#include "engine/Json.h"
 #include "engine/Logger.h"
-#include "engine/Prefab.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/ScreenLayout.h"
@@ -29,43 +24,28 @@
 #include "flow/GameManager.h"
 #include "framework/RandNumber.h"
 #include "player/UtilityGame.h"
-#include "sdk/AdMediationStandIn.h"
-#include "sdk/AnalyticsStandIn.h"
+#include "tests/support/SceneTree.h"
+#include "tests/support/game/LevelScenes.h"
+#include "tests/support/game/SavedRecord.h"
+#include "tests/support/game/StandIns.h"
 
 namespace screenstest {
 
 class ScreensTest : public testing::Test {
   protected:
     ScreensTest() {
-        sdk::AdMediationStandInSettings s;
-        s.loadSeconds = 0.1;
+        RandNumber::rand().seed(1234);
+        run.Platform().SetKeepAudio(false);
+        support::RegisterLevelScenes(
+            builds, support::Instantiating({"Scenes/TestHarbour", "Prefabs/Screens/UIRoot"}));
+    }
+    static sdk::AdMediationStandInSettings AdSettings() {
+        sdk::AdMediationStandInSettings s = support::QuickAds();
         s.videoSeconds = 1.0;
         s.closedEarlySeconds = 0.5;
         s.interstitialSeconds = 0.5;
-        ads = std::make_shared<sdk::AdMediationStandIn>(s);
-        sdk::AdMediationSdk::Install(ads);
-        sdk::AnalyticsStandInSettings a;
-        a.checkSeconds = 0;
-        a.writeFile = false;
-        analytics = std::make_shared<sdk::AnalyticsStandIn>(a);
-        sdk::AnalyticsSdk::Install(analytics);
-        RandNumber::rand().seed(1234);
-        run.Platform().SetKeepAudio(false);
-        for (int level = 1; level <= UtilityGame::MaxLevel; ++level) {
-            const std::string name = GameManager::LevelSceneName(level);
-            engine::SceneManager::RegisterScene(name, [this, name] {
-                for (const char* path : {"Scenes/TestHarbour", "Prefabs/Screens/UIRoot"}) {
-                    auto prefab = engine::Assets::Load<engine::Prefab>(path);
-                    if (!prefab) throw std::runtime_error(std::string("no ") + path);
-                    prefab->Instantiate();
-                }
-                ++builds[name];
-            });
-        }
-        sink =
-            engine::Logger::AddSink([this](const engine::LogLine& line) { log.push_back(line); });
+        return s;
     }
-    ~ScreensTest() override { engine::Logger::RemoveSink(sink); }
 
     // Loads the boot scene and steps until the first level frame has run (the level built and
     // started). Returns the frames that took.
@@ -102,19 +82,13 @@ class ScreensTest : public testing::Test {
     }
     // The record in the store's file on disk, as the next start would read it.
     std::optional<DataCreatePlayer> StoredOnDisk() const {
-        std::ifstream in(run.Storage() / "prefs.json");
-        if (!in) return std::nullopt;
-        std::stringstream text;
-        text << in.rdbuf();
-        auto doc = engine::Json::parse(text.str());
-        const auto& values = doc.at("values");
-        if (!values.contains(UtilityGame::DataCreatePlayerObscured)) return std::nullopt;
-        return DataCreatePlayer::FromJson(
-            values.at(UtilityGame::DataCreatePlayerObscured).at("s").get<std::string>());
+        return support::StoredRecord(run.Storage());
     }
 
     // The object at a child path below a root ("Card/Button").
-    static engine::SceneObject& Child(engine::SceneObject& root, std::string_view path);
+    static engine::SceneObject& Child(engine::SceneObject& root, std::string_view path) {
+        return support::ChildAt(root, path);
+    }
     // The centre of an object's rectangle on the run's screen.
     static engine::Vector2 CenterOf(const engine::SceneObject& o);
     // A tap at the centre of an object: down in one frame, up in the next; both frames run.
@@ -123,18 +97,12 @@ class ScreensTest : public testing::Test {
     // The analytics events named `name` whose parameters include `value`.
     int EventsWith(const std::string& name, const std::string& value) const;
 
-    bool Logged(engine::LogLevel level, const std::string& part) const {
-        for (const auto& l : log)
-            if (l.level == level && l.message.find(part) != std::string::npos) return true;
-        return false;
-    }
-
     engine::HeadlessRun run;
-    std::shared_ptr<sdk::AdMediationStandIn> ads;
-    std::shared_ptr<sdk::AnalyticsStandIn> analytics;
+    support::StandIns standIns{AdSettings()};
+    std::shared_ptr<sdk::AdMediationStandIn> ads = standIns.ads;
+    std::shared_ptr<sdk::AnalyticsStandIn> analytics = standIns.analytics;
     std::map<std::string, int> builds;
-    std::vector<engine::LogLine> log;
-    int sink = 0;
+    engine::LogCapture log;
 };
 
 }  // namespace screenstest

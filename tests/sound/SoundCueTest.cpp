@@ -13,6 +13,7 @@
 #include "engine/Logger.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "sound/SoundData.h"
 #include "sound/SoundManager.h"
 
 using namespace audiotest;

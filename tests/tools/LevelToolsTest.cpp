@@ -117,3 +117,37 @@ TEST(GameLevelsTest, NoLevelIsClearedBySwipingTheBoatsInListOrder) {
         EXPECT_LT(tools::ExitsInListOrder(scene), *required) << scene;
     }
 }
+
+// The win window schedules the next level as it closes; only a closing fade longer than that delay
+// keeps it active long enough for the level to come.
+TEST(LevelValidatorTest, AWindowMustFadeOutForLongerThanTheWorkItSchedulesAsItCloses) {
+    engine::HeadlessRun run(Fixtures());
+    struct Case {
+        const char* screen;
+        bool problem;
+    };
+    const Case cases[] = {
+        {"Prefabs/Screens/ShortWin", true},    // 0.5 s against the 1 s wait
+        {"Prefabs/Screens/EvenWin", true},     // exactly 1 s: deactivated as the wait ends
+        {"Prefabs/Screens/LongWin", false},    // 1.5 s
+        {"Prefabs/Screens/QuickLose", false},  // schedules nothing
+    };
+    for (const Case& c : cases) {
+        const auto problems = tools::ValidateWindow(c.screen);
+        EXPECT_EQ(!problems.empty(), c.problem) << c.screen << "\n" << All(problems);
+    }
+    const auto shortWin = tools::ValidateWindow("Prefabs/Screens/ShortWin");
+    EXPECT_TRUE(Has(shortWin, "Prefabs/Screens/ShortWin.json", "ShortWin",
+                    "give it a closeTransition above 1 s"))
+        << All(shortWin);
+    EXPECT_FALSE(tools::ValidateWindow("Prefabs/Screens/Missing").empty());
+}
+
+TEST(LevelValidatorTest, TheGamesWindowsFadeOutLongEnough) {
+    engine::HeadlessRun run;
+    for (const char* screen : {"Prefabs/Screens/WinWindow", "Prefabs/Screens/LoseWindow",
+                               "Prefabs/Screens/LanguageMenu"}) {
+        const auto problems = tools::ValidateWindow(screen);
+        EXPECT_TRUE(problems.empty()) << All(problems);
+    }
+}

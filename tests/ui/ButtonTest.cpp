@@ -11,15 +11,12 @@
 #include "engine/ui/ScreenTouches.h"
 
 using namespace engine;
+using namespace uitest::screens;
 using uitest::ScreenRun;
 using uitest::TestPanel;
 using uitest::TestWindow;
 
 namespace {
-
-constexpr const char* kHud = "Prefabs/Screens/TestHUD";
-constexpr const char* kWin = "Prefabs/Screens/TestWin";
-constexpr const char* kLose = "Prefabs/Screens/TestLose";
 
 struct ButtonFixture : ::testing::Test {
     ScreenRun s;

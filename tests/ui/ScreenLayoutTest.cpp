@@ -12,12 +12,10 @@
 #include "engine/ui/UIRect.h"
 
 using namespace engine;
+using namespace uitest::screens;
 using uitest::ScreenRun;
 
 namespace {
-
-constexpr const char* kHud = "Prefabs/Screens/TestHUD";
-constexpr const char* kWin = "Prefabs/Screens/TestWin";
 
 void ExpectRect(const ScreenRect& got, ScreenRect want, const char* what) {
     SCOPED_TRACE(what);

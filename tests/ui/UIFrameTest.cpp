@@ -9,15 +9,12 @@
 #include "engine/Time.h"
 
 using namespace engine;
+using namespace uitest::screens;
 using uitest::ScreenRun;
 using uitest::TestPanel;
 using uitest::TestWindow;
 
 namespace {
-
-constexpr const char* kHud = "Prefabs/Screens/TestHUD";
-constexpr const char* kWin = "Prefabs/Screens/TestWin";
-constexpr const char* kLose = "Prefabs/Screens/TestLose";
 
 struct FrameFixture : ::testing::Test {
     ScreenRun s;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Transform.h"
-#include "framework/Extensions.h"
+#include "tests/support/SceneTree.h"
 
 namespace uitest {
 
@@ -14,8 +14,13 @@ std::filesystem::path FixtureContent() {
 
 void TestWindow::NextLevel() {
     ++presses;
-    Extensions::StartDelayMethod(*this, 1.0f, [this] { ++advanced; });
+    StartRoutine(AdvanceLater());
     RequestClose();
+}
+
+engine::Routine TestWindow::AdvanceLater() {
+    co_await engine::WaitForSeconds{1.0f};  // game time, on the window's own timeline
+    ++advanced;
 }
 
 namespace {
@@ -57,20 +62,7 @@ void ScreenRun::Tap(engine::Vector2 at) {
 }
 
 engine::SceneObject& ScreenRun::Child(engine::SceneObject& root, std::string_view path) {
-    engine::SceneObject* at = &root;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        std::string_view part = path.substr(start, end - start);
-        engine::SceneObject* next = nullptr;
-        for (auto* c : at->GetTransform().Children())
-            if (c->Owner().Name() == part) next = &c->Owner();
-        if (!next) throw std::runtime_error("no child '" + std::string(part) + "'");
-        at = next;
-        start = end + 1;
-    }
-    return *at;
+    return support::ChildAt(root, path);
 }
 
 }  // namespace uitest

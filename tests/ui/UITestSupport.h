@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/Input.h"
+#include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/UIFrame.h"
@@ -14,6 +15,13 @@
 namespace uitest {
 
 std::filesystem::path FixtureContent();
+
+// The fixtures' screens, by their identifiers.
+namespace screens {
+inline constexpr const char* kHud = "Prefabs/Screens/TestHUD";
+inline constexpr const char* kWin = "Prefabs/Screens/TestWin";
+inline constexpr const char* kLose = "Prefabs/Screens/TestLose";
+}  // namespace screens
 
 // The HUD of the fixtures: Restart is its button's operation.
 class TestPanel : public engine::UIPanel {
@@ -29,6 +37,7 @@ class TestPanel : public engine::UIPanel {
 class TestWindow : public engine::UIWindow {
   public:
     void NextLevel();
+    engine::Routine AdvanceLater();
     int presses = 0;
     int advanced = 0;  // the scheduled action ran
 };

@@ -1,9 +1,10 @@
-#include "data/SoundData.h"
+#include "sound/SoundData.h"
 
 #include <cstdio>
 #include <string>
 
 #include "data/ConfigurationSheet.h"
+#include "data/LoadResourcesController.h"
 #include "engine/Assets.h"
 #include "engine/Fields.h"
 #include "engine/Logger.h"
@@ -75,4 +76,8 @@ HARBOUR_ASSET_DECODER(SoundData, {".csv"}) {
         data->soundElements.push_back(std::move(element));
     }
     return data;
+}
+
+std::shared_ptr<const SoundData> LoadResourcesController::LoadSoundData() {
+    return Load<SoundData>(ResourcesFolderPath::FOLDER_CONFIGURATION, "SoundData");
 }

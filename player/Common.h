@@ -1,7 +1,8 @@
 #pragma once
 // Common: conditional warnings and assertions. The Log forms are kept for callers and write
 // nothing. Formatted forms go through UtilityGame::Format, so a bad format gives its
-// "Error Content!" text instead of failing.
+// "Error Content!" text instead of failing; that is why it lives here beside UtilityGame rather
+// than in framework/, which the player record builds on.
 #include <string>
 #include <string_view>
 

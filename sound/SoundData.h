@@ -1,6 +1,7 @@
 #pragma once
-// The sound catalogue: every sound cue with its clip and playback settings. Stored as
-// content/Configuration/SoundData.csv with the columns
+// The sound catalogue: every sound cue with its clip and playback settings, read through the
+// configuration loader (LoadResourcesController::LoadSoundData, defined in SoundData.cpp). Stored
+// as content/Configuration/SoundData.csv with the columns
 // sound_name,audio_type,clip,volume,loop,persist,fade_in_seconds,fade_out_seconds, one row per cue;
 // the clip column holds the clip's asset path ("Sounds/Coin"), or nothing for a cue without one.
 #include <memory>
