@@ -448,7 +448,7 @@ void PhysicsWorld::BuildMovingTable() {
     for (const Mover& m : order_) moving_.Add(grid_, m.cells, m.entry);
 }
 
-// order_: the tier by the slot of each volume's first cell (a stable radix sort).
+// order_: the tier in the order of each volume's first cell's slot, by a stable radix sort.
 void PhysicsWorld::SortTier() {
     order_.resize(tier_.size());
     for (std::size_t k = 0; k < tier_.size(); ++k) {
@@ -458,7 +458,13 @@ void PhysicsWorld::SortTier() {
         m.entry = entries_[n];
         if (flags_[n] & kMoved) m.entry.flags |= CellEntry::kMoved;
     }
-    const auto key = [this](const Mover& m) { return grid_.Slot(m.cells.lo[0], m.cells.lo[1]); };
+    // Runs of slots along a row, at most 4,096 of them, so that one pass sorts: within a run the
+    // tables' memory is a few kilobytes, near enough.
+    const unsigned bits = static_cast<unsigned>(std::countr_zero(grid_.Slots()));
+    const unsigned run = bits > 12 ? bits - 12 : 0;
+    const auto key = [this, run](const Mover& m) {
+        return grid_.Slot(m.cells.lo[0], m.cells.lo[1]) >> run;
+    };
     const auto byKey = [&](const Mover& x, const Mover& y) {
         const std::uint32_t kx = key(x), ky = key(y);
         return kx != ky ? kx < ky : x.entry.proxy < y.entry.proxy;
@@ -467,8 +473,7 @@ void PhysicsWorld::SortTier() {
         std::sort(order_.begin(), order_.end(), byKey);
         return;
     }
-    RadixSort(order_, scratch_, buckets_, static_cast<unsigned>(std::countr_zero(grid_.Slots())),
-              key);
+    RadixSort(order_, scratch_, buckets_, bits - run, key);
 }
 
 // ---------------------------------------------------------------- pairs

@@ -79,8 +79,9 @@ class PhysicsWorld {
         std::int32_t a, b;
         std::uint64_t idA, idB;
     };
-    // A tier volume as the step's search reads it, in the order of the slot of its first cell:
-    // its cells, and its entry (with CellEntry::kMoved if it moved in the step).
+    // A tier volume as the step's search reads it, in the order of its first cell's slot (on a
+    // large grid, of runs of slots along a row): its cells, and its entry (with CellEntry::kMoved
+    // if it moved in the step).
     struct Mover {
         CellRange cells;
         CellEntry entry;
