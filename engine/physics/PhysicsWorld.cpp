@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <memory>
 
 #include "engine/CallHook.h"
 #include "engine/Engine.h"
 #include "engine/Logger.h"
 #include "engine/SceneObject.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -118,7 +118,10 @@ void PhysicsWorld::ReadPlacements() {
             PhysicsBody* body = FindBody(c);
             bodies_[n] = body ? body->GetInstanceID() : 0;
         }
-        const Proxy::Placement now{Pose::Of(*p.transform), c.center, c.LocalExtent()};
+        const Transform& t = *p.transform;
+        const Pose pose =
+            t.Parent() ? Pose::Of(t) : Pose{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+        const Proxy::Placement now{pose, c.center, c.LocalExtent()};
         if (!fresh && Same(now, p.placement)) continue;
         p.placement = now;
         WorldShape shape = c.ShapeAt(now.pose);
@@ -206,17 +209,6 @@ void PhysicsWorld::DeliverNotices() {
     begins.clear();
     ends_.swap(ends);
     begins_.swap(begins);
-}
-
-// As comparing every float with ==, four at a time.
-bool PhysicsWorld::Same(const Proxy::Placement& a, const Proxy::Placement& b) {
-    static_assert(sizeof(Proxy::Placement) == 16 * sizeof(float));
-    using Four = float __attribute__((vector_size(16)));
-    Four x[4], y[4];
-    std::memcpy(x, &a, sizeof a);
-    std::memcpy(y, &b, sizeof b);
-    const auto differ = (x[0] != y[0]) | (x[1] != y[1]) | (x[2] != y[2]) | (x[3] != y[3]);
-    return !(differ[0] | differ[1] | differ[2] | differ[3]);
 }
 
 // ---------------------------------------------------------------- membership

@@ -23,6 +23,7 @@
 //   after the step's bookkeeping is complete, so notices that switch volumes on or off never
 //   disturb the step itself; each delivery checks again that both volumes are still in.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/physics/ContactTable.h"
@@ -64,7 +65,16 @@ class PhysicsWorld {
         } placement;
         bool joined = false;  // has been through a step
     };
-    static bool Same(const Proxy::Placement& a, const Proxy::Placement& b);
+    // As comparing every float with ==, four at a time.
+    static bool Same(const Proxy::Placement& a, const Proxy::Placement& b) {
+        static_assert(sizeof(Proxy::Placement) == 16 * sizeof(float));
+        using Four = float __attribute__((vector_size(16)));
+        Four x[4], y[4];
+        std::memcpy(x, &a, sizeof a);
+        std::memcpy(y, &b, sizeof b);
+        const auto differ = (x[0] != y[0]) | (x[1] != y[1]) | (x[2] != y[2]) | (x[3] != y[3]);
+        return !(differ[0] | differ[1] | differ[2] | differ[3]);
+    }
     enum class Where : std::uint8_t { None, Resting, Tier, Big };
     // Where a volume is in the grid, by slot.
     struct GridPlace {
