@@ -17,8 +17,8 @@
 // every step; the benchmarks then report them per step (begins_per_step, ends_per_step), with a
 // fixed number of steps so the two rows can be compared directly. Each row runs five times unless
 // --benchmark_repetitions says otherwise (pin the process to one core with taskset -c). At the end
-// a summary gives, from each row's median, the ratio of Box2D's time to ours at 1,000, 10,000 and
-// 100,000 boxes and how each grows between the sizes (the exponent of N).
+// a summary gives, from each row's median CPU time, the ratio of Box2D's time to ours at 1,000,
+// 10,000 and 100,000 boxes and how each grows between the sizes (the exponent of N).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -248,7 +248,8 @@ int CompareSideBySide(int n, int steps, Counts& ours) {
 }
 
 // Keeps each row's time per step for the summary: the median of its repetitions (the row itself
-// when it ran once).
+// when it ran once), in CPU time, which a busy machine's other processes do not add to (both
+// worlds run on the benchmark's one thread).
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     // By library ("BM_Harbour", "BM_Box2D") and number of boxes, in ns.
@@ -261,7 +262,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
             if (!median && !single) continue;
             const int n = std::stoi(r.run_name.args);
-            nsPerStep[{r.run_name.function_name, n}] = r.GetAdjustedRealTime() * 1000.0;  // from us
+            nsPerStep[{r.run_name.function_name, n}] = r.GetAdjustedCPUTime() * 1000.0;  // from us
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -317,7 +318,7 @@ int main(int argc, char** argv) {
         auto it = reporter.nsPerStep.find({library, n});
         return it == reporter.nsPerStep.end() ? 0.0 : it->second;
     };
-    std::printf("summary (median of each row's repetitions):\n");
+    std::printf("summary (median of each row's repetitions, CPU time):\n");
     for (const Size& size : kSizes) {
         const double h = get("BM_Harbour", size.n), b = get("BM_Box2D", size.n);
         if (h > 0 && b > 0)
