@@ -388,11 +388,21 @@ TEST(DesktopUnderXvfb, ALevelAskedForNeverMovesTheSavedRecordBack) {
     }
     const std::string before = ReadFile(saved / harbour::kSavedDataFile);
     GameWindow g;
-    ASSERT_EQ(g.Open(x, {"--level", "2", "--frames", "300"},
-                     {"XDG_DATA_HOME=" + (dir.path / "xdg").string()}, dir),
+    ASSERT_EQ(g.Open(x, {"--level", "2"}, {"XDG_DATA_HOME=" + (dir.path / "xdg").string()}, dir),
               "");
+    // Level 2 on the screen (its walls' stone where the window shows the harbour), then closed
+    // as a window manager closes it: the quit hooks save.
+    const engine::Color stone{0.62f, 0.58f, 0.52f, 1};
+    render::Image image;
+    ASSERT_TRUE(g.WaitForPicture(x, dir / "window.png", image, [&](const render::Image& i) {
+        int found = 0;
+        for (int y = 0; y < i.Height(); y += 4)
+            for (int px = 0; px < i.Width(); px += 4) found += i.At(px, y).Near(stone, 6);
+        return found > 50;
+    })) << "the level never showed";
+    ASSERT_TRUE(RequestClose(x.name, g.window));
     int code = -1;
-    ASSERT_TRUE(Exited(g.pid, code)) << "the window did not close after its frames";
+    ASSERT_TRUE(Exited(g.pid, code)) << "the window did not close";
     g.pid = -1;
     EXPECT_EQ(code, 0) << ReadFile(dir.path / "stderr");
     EXPECT_EQ(ReadFile(saved / harbour::kSavedDataFile), before);
