@@ -98,9 +98,9 @@ void PhysicsWorld::Step() {
     DeliverNotices();  // 5. exits, then enters, each in the order of the volumes' creation
 }
 
-// Reads every volume's placement and remakes the world shape of those that moved or joined,
-// which become the step's movers. Volumes being destroyed leave silently; slots left since the
-// last step are freed, with their contacts.
+// Reads every volume's change mark and settings, and remakes the world shape of those that moved
+// or joined, which become the step's movers. Volumes being destroyed leave silently; slots left
+// since the last step are freed, with their contacts.
 void PhysicsWorld::ReadPlacements() {
     const bool all = bodiesChanged_;
     bodiesChanged_ = false;
@@ -119,12 +119,17 @@ void PhysicsWorld::ReadPlacements() {
             bodies_[n] = body ? body->GetInstanceID() : 0;
         }
         const Transform& t = *p.transform;
-        const Pose pose =
-            t.Parent() ? Pose::Of(t) : Pose{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-        const Proxy::Placement now{pose, c.center, c.LocalExtent()};
-        if (!fresh && Same(now, p.placement)) continue;
-        p.placement = now;
-        WorldShape shape = c.ShapeAt(now.pose);
+        const std::uint64_t mark = t.ChangeMark();
+        const Proxy::Settings settings{c.center, c.LocalExtent()};
+        if (!fresh && mark == p.mark && Same(settings, p.settings)) continue;
+        // The world values are composed as they are read, so that the transform's next change
+        // (or its parents') moves its mark on again.
+        const Pose pose = t.Parent() ? Pose::Of(t) : Pose{t.LocalPosition(), t.LocalRotation(),
+                                                          t.LocalScale()};
+        t.Compose();
+        p.mark = mark;
+        p.settings = settings;
+        WorldShape shape = c.ShapeAt(pose);
         if (!fresh && shape.SameAs(shapes_[n])) continue;
         shapes_[n] = shape;
         if (!p.joined) {
