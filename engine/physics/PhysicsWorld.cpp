@@ -124,8 +124,8 @@ void PhysicsWorld::ReadPlacements() {
         if (!fresh && mark == p.mark && Same(settings, p.settings)) continue;
         // The world values are composed as they are read, so that the transform's next change
         // (or its parents') moves its mark on again.
-        const Pose pose = t.Parent() ? Pose::Of(t) : Pose{t.LocalPosition(), t.LocalRotation(),
-                                                          t.LocalScale()};
+        const Pose pose =
+            t.Parent() ? Pose::Of(t) : Pose{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
         t.Compose();
         p.mark = mark;
         p.settings = settings;

@@ -277,13 +277,21 @@ TEST_F(TransformFixture, ALeafReadAloneFollowsEveryLaterChangeAbove) {
     };
     const Case cases[] = {
         {"the root moves", 0,
-         [](Transform& t, int k) { t.SetLocalPosition({1.0f + k, 0, 2.0f * k}); }},
+         [](Transform& t, int k) {
+             t.SetLocalPosition({1.0f + k, 0, 2.0f * k});
+         }},
         {"the middle moves", 1,
-         [](Transform& t, int k) { t.SetLocalPosition({0, 0.5f * k, 3.0f - k}); }},
+         [](Transform& t, int k) {
+             t.SetLocalPosition({0, 0.5f * k, 3.0f - k});
+         }},
         {"the root turns", 0,
-         [](Transform& t, int k) { t.SetLocalEulerAngles({0, 20.0f + 35.0f * k, 0}); }},
+         [](Transform& t, int k) {
+             t.SetLocalEulerAngles({0, 20.0f + 35.0f * k, 0});
+         }},
         {"the middle scales", 1,
-         [](Transform& t, int k) { t.SetLocalScale({1.0f + k, 1, 2.0f - 0.25f * k}); }},
+         [](Transform& t, int k) {
+             t.SetLocalScale({1.0f + k, 1, 2.0f - 0.25f * k});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
