@@ -195,6 +195,7 @@ class World : public ObjectLifetimes,
     std::shared_ptr<Platform> platform;
     HeadlessPlatform* headless = nullptr;
     FrameProfile profile;
+    bool profiling = false;  // whether frames time their phases into `profile`
     bool stopping = false;
     std::thread::id mainThread = std::this_thread::get_id();  // the thread that started the run
 };
