@@ -138,7 +138,8 @@ class PhysicsWorld {
     std::vector<std::int32_t> tier_;
     std::vector<std::int32_t> bigs_;
     std::vector<Mover> order_, scratch_;
-    std::vector<std::uint32_t> buckets_;  // the sort's counts
+    std::vector<std::uint32_t> buckets_;    // the sort's counts
+    std::vector<std::uint64_t> smallKeys_;  // a small tier's sort keys
     // Pairs found overlapping are gathered while the contact table has at least 2^17 slots (a
     // MiB of keys, more than a core's own cache).
     static constexpr unsigned kSortedTouchBits = 17;
