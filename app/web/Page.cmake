@@ -6,6 +6,7 @@ set(HARBOUR_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 
 add_executable(harbour_module
   ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp
+  ${CMAKE_SOURCE_DIR}/app/web/BoardStatus.cpp
   ${CMAKE_SOURCE_DIR}/app/web/WebPlatform.cpp
   ${CMAKE_SOURCE_DIR}/app/web/DrawPacking.cpp
   ${CMAKE_SOURCE_DIR}/app/GameRun.cpp
@@ -19,6 +20,12 @@ target_link_options(harbour_module PRIVATE -O2 -sENVIRONMENT=web -sALLOW_MEMORY_
                     -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576
                     "--preload-file=${CMAKE_SOURCE_DIR}/content@/content")
 set_property(TARGET harbour_module APPEND PROPERTY LINK_DEPENDS ${HARBOUR_CONTENT_FILES})
+# For a profile of the page (DevTools' profiler, tests/web/profile.py): the module keeps its
+# functions' names, at the same optimisation.
+option(HARBOUR_WEB_PROFILE "Keep the function names in harbour.wasm, for profiling" OFF)
+if(HARBOUR_WEB_PROFILE)
+  target_link_options(harbour_module PRIVATE --profiling-funcs)
+endif()
 
 add_custom_command(
   OUTPUT ${HARBOUR_PAGE_DIR}/index.html ${HARBOUR_PAGE_DIR}/harbour.wasm

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/GameRun.h"
+#include "app/web/BoardStatus.h"
 #include "app/web/WebPlatform.h"
 #include "engine/Engine.h"
 #include "engine/Logger.h"
@@ -72,6 +73,14 @@ EMSCRIPTEN_KEEPALIVE void harbour_lifecycle(int kind) {
     if (kind < 0 || kind > 2) return;
     gPlatform->Lifecycle(kTypes[kind]);
     StepNow();
+}
+
+// The running level for the page's tests (window.harbour.board): BoardStatus.h. The text lives
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* harbour_board() {
+    static std::string json;
+    json = engine::Engine::Running() ? harbour::BoardStatusJson() : std::string("{}");
+    return json.c_str();
 }
 
 // The page's size, pixel ratio or safe area changed.

@@ -27,9 +27,23 @@ var HarbourPage = (function () {
     workMs: [],               // each frame's work (step, packing, drawing), the last 600
     audio: {mode: 'none', state: 'none', sent: 0, sentNonSilent: 0, worklet: null},
     texts: [],                // the texts of the last frame
+    startFrames: [],          // [ms since navigation, scene, work ms] of each frame up to the
+                              // first level frame: where the start's time goes
   };
   window.harbour = status;
   let ready = false;
+  // The running level as the tests read it (app/web/BoardStatus.h): made when read, never in a
+  // frame, and left out of the status's own properties so reading the status costs nothing.
+  Object.defineProperty(status, 'board', {
+    enumerable: false,
+    get() {
+      if (!ready) return null;
+      const at = Module._harbour_board(), heap = Module.HEAPU8;
+      let end = at;
+      while (heap[end]) ++end;
+      return JSON.parse(decoder.decode(heap.subarray(at, end)));
+    },
+  });
 
   // ---------------------------------------------------------------- [SECTION] screen
   const safeProbe = document.getElementById('safe-area');
@@ -572,6 +586,8 @@ var HarbourPage = (function () {
     status.workMs.push(workMs);
     if (status.workMs.length > 600) status.workMs.shift();
     status.scene = scene;
+    if (status.firstLevelFrameMs === null)
+      status.startFrames.push([Math.round(performance.now()), scene, Math.round(workMs * 10) / 10]);
     if (!scene) status.quit = true;
     if (status.firstLevelFrameMs === null && scene.startsWith('Level'))
       status.firstLevelFrameMs = performance.now();
