@@ -10,14 +10,27 @@
 
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
 #include <thread>
 
 #include "AppTestSupport.h"
+#include "app/Autoplay.h"
+#include "app/GameRun.h"
+#include "app/HeadlessFrontEnd.h"
 #include "app/InputRecord.h"
+#include "engine/Camera.h"
+#include "engine/SceneManager.h"
+#include "engine/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScreenLayout.h"
+#include "engine/ui/UIFrame.h"
+#include "engine/ui/UIScreen.h"
+#include "flow/ScreenIds.h"
 #include "render/Image.h"
+#include "render/Rasterizer.h"
 
 using namespace apptest;
 using engine::Vector2;
@@ -245,6 +258,91 @@ struct GameWindow {
     }
 };
 
+// Level 1 as the game lays it out in a window of a size, in window points (y down): the game
+// itself, run headless at that size and in that language, says where each swipe of the level's
+// shortest solution begins and which way it goes (the autoplay solver's swipes, seen through the
+// level's camera), what the game's own picture shows at each start, and where the win window's
+// button lies once that window is open. So the play-through follows the levels and the camera
+// as they change.
+struct LevelPlan {
+    struct Start {
+        int x = 0, y = 0;      // where the drag begins: the boat's centre
+        float dx = 0, dy = 0;  // the way to drag, a unit vector
+        engine::Color boat;    // the game's picture there
+        std::string name;
+    };
+    std::vector<Start> swipes;
+    engine::ScreenRect button;  // window points, y down
+    engine::Color buttonColour;
+    std::string failure;
+};
+
+engine::Color ColourOf(render::Rgba8 p) {
+    return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
+}
+
+LevelPlan PlanLevel1(int width, int height, const std::string& language) {
+    LevelPlan plan;
+    const auto solver = harbour::MakeSolver();
+    std::string why;
+    const auto solution = solver ? solver->Plan("Level1", HARBOUR_CONTENT_DIR, why) : std::nullopt;
+    if (!solution || solution->swipes.empty()) {
+        plan.failure =
+            "the solver has no plan for Level1: " + (solver ? why : "no solver built in");
+        return plan;
+    }
+    TempDir dir;
+    harbour::HeadlessJob job;
+    job.dataDir = dir.path / "data";
+    job.contentRoot = HARBOUR_CONTENT_DIR;
+    job.language = harbour::LanguageForCode(language);
+    job.screen = {static_cast<float>(width), static_cast<float>(height)};
+    const auto fh = static_cast<float>(height);
+    render::Rasterizer rasterizer;
+    job.drive = [&](harbour::AppHeadlessPlatform& p) {
+        if (p.Frame() > 60 * 60) {
+            plan.failure = "the headless game did not show level 1's win window in 60 s";
+            return false;
+        }
+        if (engine::SceneManager::ActiveScene().Name() != "Level1") return true;
+        const auto frames = engine::UIFrame::ActiveFrames();
+        if (plan.swipes.empty()) {
+            const engine::Camera* camera = engine::Camera::Main();
+            if (engine::Tween::RunningCount() > 0 || !camera || frames.empty()) return true;
+            const render::Image& picture = rasterizer.Draw(p.LastFrame());
+            for (const harbour::Swipe& s : solution->swipes) {
+                const engine::Vector3 a = camera->WorldToScreenPoint(s.from);
+                const engine::Vector3 b = camera->WorldToScreenPoint(s.to);
+                const float length = std::hypot(b.x - a.x, b.y - a.y);
+                LevelPlan::Start start{static_cast<int>(a.x),
+                                       static_cast<int>(fh - a.y),
+                                       (b.x - a.x) / length,
+                                       (a.y - b.y) / length,
+                                       {},
+                                       s.boat};
+                start.boat = ColourOf(picture.At(start.x, start.y));
+                plan.swipes.push_back(start);
+            }
+            // The win window as the last swipe opens it.
+            frames.back()->OpenWindow(ScreenIds::WinWindow);
+            return true;
+        }
+        const engine::UIWindow* win = frames.empty() ? nullptr : frames.back()->CurrentWindow();
+        if (!win || win->State() != engine::WindowState::Open) return true;
+        for (const auto& e : engine::CollectScreenHits(engine::ScreenGeometry::Current()).entries)
+            if (e.button && e.button->operation == "NextLevel") {
+                plan.button = {{e.rect.min.x, fh - e.rect.max.y},
+                               {e.rect.max.x, fh - e.rect.min.y}};
+                plan.buttonColour = e.button->CurrentColor();
+                return false;
+            }
+        plan.failure = "the win window has no NextLevel button";
+        return false;
+    };
+    harbour::RunHeadless(job);
+    return plan;
+}
+
 }  // namespace
 
 TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowCloses) {
@@ -336,53 +434,45 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
     GameWindow g;
     ASSERT_EQ(g.Open(x, {"--data-dir", dir / "data", "--language", GetParam()}, {}, dir), "");
 
-    // Level 1 seen from above: the camera shows 26 world units of height (its orthographic size is
-    // 13), world -X up the screen and +Z to the right. Its shortest solution, as the level solver
-    // finds it (the levels' tests keep it at two swipes): the yellow dinghy B down, then the red
-    // ferry A right.
-    const float ppu = g.height / 26.0f;
-    auto at = [&](float worldX, float worldZ) {
-        return std::pair<int, int>{static_cast<int>(g.width / 2 + worldZ * ppu),
-                                   static_cast<int>(g.height / 2 + worldX * ppu)};
-    };
-    const engine::Color red{0.93f, 0.36f, 0.24f, 1}, yellow{0.98f, 0.80f, 0.20f, 1};
+    const LevelPlan plan = PlanLevel1(g.width, g.height, GetParam());
+    ASSERT_EQ(plan.failure, "");
     const std::string shot = dir / "window.png";
     render::Image image;
-    // The boot has handed over to the level once Boat A shows at its place.
-    const int ax = at(0.0f, -2.0f).first, ay = at(0.0f, -2.0f).second;
-    ASSERT_TRUE(g.WaitForPicture(x, shot, image,
-                                 [&](const render::Image& i) { return i.At(ax, ay).Near(red, 8); }))
+    // The boot has handed over to the level once the window shows the first boat to swipe as the
+    // game draws it.
+    const LevelPlan::Start& first = plan.swipes.front();
+    ASSERT_TRUE(g.WaitForPicture(
+        x, shot, image,
+        [&](const render::Image& i) { return i.At(first.x, first.y).Near(first.boat, 8); }))
         << "level 1 never showed its boats; the game said: " << ReadFile(dir.path / "stderr");
 
-    struct Swipe {
-        float x, z;  // the boat's centre in the world
-        int dx, dy;  // the drag's step in window points
-        engine::Color boat;
-    };
-    for (Swipe s : {Swipe{0.0f, 3.0f, 0, 12, yellow}, Swipe{0.0f, -2.0f, 12, 0, red}}) {
-        // Plain names, not a structured binding: the lambda below captures them.
-        const int px = at(s.x, s.z).first, py = at(s.x, s.z).second;
-        g.Drag(px, py, s.dx, s.dy);
+    for (const LevelPlan::Start& s : plan.swipes) {
+        const int dx = static_cast<int>(std::lround(s.dx * 12)),
+                  dy = static_cast<int>(std::lround(s.dy * 12));
+        g.Drag(s.x, s.y, dx, dy);
         // The boat has left the harbour once its lane, from its place to the window's edge, shows
         // no boat of its colour: then it is out of the next boat's way. Waiting for that, not for
         // a fixed time, keeps a slow machine from swiping too early.
         const bool gone = g.WaitForPicture(x, shot, image, [&](const render::Image& i) {
-            for (int lx = px, ly = py; lx >= 0 && ly >= 0 && lx < i.Width() && ly < i.Height();
-                 lx += s.dx / 4, ly += s.dy / 4)
+            for (int lx = s.x, ly = s.y; lx >= 0 && ly >= 0 && lx < i.Width() && ly < i.Height();
+                 lx += dx / 4, ly += dy / 4)
                 if (i.At(lx, ly).Near(s.boat, 8)) return false;
             return true;
         });
-        ASSERT_TRUE(gone) << "the boat at (" << s.x << ", " << s.z << ") did not leave";
+        ASSERT_TRUE(gone) << s.name << " did not leave from (" << s.x << ", " << s.y << ")";
     }
 
-    // The win window: its card over the middle of the screen, with the next-level button.
-    const int cx = g.width / 2, cy = static_cast<int>(g.height * 0.4f);
-    const engine::Color card{0.97f, 0.97f, 0.94f, 1};
+    // The win window, with the next-level button where the game lays it out: the window shows
+    // the button's colour beside its label once it is open.
+    const engine::ScreenRect& button = plan.button;
+    const int bx = static_cast<int>(button.min.x + button.Width() * 0.1f);
+    const int by = static_cast<int>(button.Center().y);
     ASSERT_TRUE(g.WaitForPicture(
-        x, shot, image, [&](const render::Image& i) { return i.At(cx, cy).Near(card, 8); }))
+        x, shot, image,
+        [&](const render::Image& i) { return i.At(bx, by).Near(plan.buttonColour, 8); }))
         << "the win window did not open; the game said: " << ReadFile(dir.path / "stderr");
-    Output(g.xdo + "mousemove --sync " + std::to_string(g.x + cx) + " " +
-           std::to_string(g.y + static_cast<int>(g.height * 0.571f)) + " click 1");
+    Output(g.xdo + "mousemove --sync " + std::to_string(g.x + static_cast<int>(button.Center().x)) +
+           " " + std::to_string(g.y + static_cast<int>(button.Center().y)) + " click 1");
 
     // The next level is saved at once: the record on disk moves to level 2.
     const std::filesystem::path prefsFile = dir.path / "data" / "prefs.json";
