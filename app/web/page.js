@@ -127,6 +127,14 @@ var HarbourPage = (function () {
   };
 
   function wrap(paragraph, width, out) {
+    // A paragraph that fits is one line: no segmenter needed (making the first one costs the
+    // browser a few tens of milliseconds, and the first frames' texts all fit).
+    const whole = paragraph.replace(/^\s+/u, '').replace(/\s+$/u, '');
+    const wholeWidth = ctx.measureText(whole).width;
+    if (wholeWidth <= width) {
+      out.push({text: whole, width: wholeWidth});
+      return;
+    }
     let line = '', lineWidth = 0;
     const push = () => {
       out.push({text: line.replace(/\s+$/u, ''), width: ctx.measureText(line.replace(/\s+$/u, '')).width});
@@ -612,4 +620,12 @@ var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onRuntimeInitialized: () => HarbourPage.started(),
+  // The module compiled as the page arrived (index.html's HarbourWasm).
+  instantiateWasm(imports, receive) {
+    window.HarbourWasm
+        .then((module) => WebAssembly.instantiate(module, imports)
+                              .then((instance) => receive(instance, module)))
+        .catch((e) => console.error('the game cannot start: harbour.wasm: ' + e));
+    return {};
+  },
 };
