@@ -33,8 +33,10 @@ def load(url, interval_us):
         page.navigate(url)
         first = page.wait_for("window.harbour && window.harbour.firstLevelFrameMs", timeout=60)
         profile = page.call("Profiler.stop")["profile"]
-        status = page.evaluate("({runtimeMs: window.harbour.runtimeMs, "
-                               "frames: window.harbour.startFrames})")
+        status = page.evaluate(
+            "({runtimeMs: window.harbour.runtimeMs, frames: window.harbour.startFrames, "
+            "fetched: performance.getEntriesByType('resource').map((e) => "
+            "[e.name.split('/').pop(), Math.round(e.startTime), Math.round(e.responseEnd)])})")
     return first, status, profile
 
 
@@ -85,12 +87,13 @@ def main():
     try:
         for n in range(args.loads):
             first, status, profile = load(url, args.interval)
-            print(f"load {n + 1}: the first level frame at {first:.0f} ms, the module ready at "
-                  f"{status['runtimeMs']:.0f} ms; frames: {status['frames']}")
-            summary(profile, args.top)
             if args.out:
                 with open(args.out, "w") as f:
                     json.dump(profile, f)
+            print(f"load {n + 1}: the first level frame at {first:.0f} ms, the module ready at "
+                  f"{status['runtimeMs']:.0f} ms; fetched (start, end): {status['fetched']}; "
+                  f"frames (end, scene, work): {status['frames']}")
+            summary(profile, args.top)
     finally:
         server.shutdown()
     return 0
