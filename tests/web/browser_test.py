@@ -232,9 +232,12 @@ class Phone(Harbour):
         self.page.wait_for(f"window.harbour.audio.worklet.nonSilent > {quiet['nonSilent']}",
                            timeout=10)
         self.assertGreater(self.page.evaluate("window.harbour.audio.worklet.peak"), 0.01)
+        # Back at its place, give or take the frame's step it sailed past the touch (a quarter of
+        # its beam is more than a step at any frame rate the game runs at).
         back = self.still_board()["boats"][boat]
         self.assertFalse(back["gone"])
-        self.assertLess(distance(back["centre"], was["centre"]), 2, "the boat did not come back")
+        self.assertLess(distance(back["centre"], was["centre"]), min(was["box"][2:]) / 4,
+                        "the boat did not come back to its place")
 
     def test_hiding_the_page_saves_the_record(self):
         self.open()
