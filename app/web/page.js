@@ -28,7 +28,7 @@ var HarbourPage = (function () {
     audio: {mode: 'none', state: 'none', sent: 0, sentNonSilent: 0, worklet: null},
     texts: [],                // the texts of the last frame
     startFrames: [],          // [ms since navigation, scene, work ms] of each frame up to the
-                              // first level frame: where the start's time goes
+                              // first level frame (the first 120): where the start's time goes
   };
   window.harbour = status;
   let ready = false;
@@ -594,7 +594,7 @@ var HarbourPage = (function () {
     status.workMs.push(workMs);
     if (status.workMs.length > 600) status.workMs.shift();
     status.scene = scene;
-    if (status.firstLevelFrameMs === null)
+    if (status.firstLevelFrameMs === null && status.startFrames.length < 120)
       status.startFrames.push([Math.round(performance.now()), scene, Math.round(workMs * 10) / 10]);
     if (!scene) status.quit = true;
     if (status.firstLevelFrameMs === null && scene.startsWith('Level'))
