@@ -202,6 +202,24 @@ void GameManager::PlayEndless() {
     LoadCurrentLevel();
 }
 
+void GameManager::ResetProgress() {
+    const DataCreatePlayer& was = dataCreatePlayer;
+    DataCreatePlayer fresh;
+    fresh.createdTimestamp = was.createdTimestamp;
+    fresh.lastTimeLogin = was.lastTimeLogin;
+    fresh.interstitialAds = was.interstitialAds;
+    fresh.numberAds = was.numberAds;
+    fresh.isRemoveAds = was.isRemoveAds;
+    fresh.firstHintSeen = was.firstHintSeen;
+    dataCreatePlayer = std::move(fresh);
+    if (ResourcesUtil* ledger = ResourcesUtil::Find()) ledger->InitResources();
+    replayLevel_.reset();
+    endless_ = false;
+    engine::Logger::Info("GameManager: the player's progress was reset");
+    SaveDataCreatePlayer();
+    LoadCurrentLevel();
+}
+
 void GameManager::CountCoin() {
     ++coinsGained;
     if (ResourcesUtil* ledger = ResourcesUtil::Find())

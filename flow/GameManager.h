@@ -85,6 +85,10 @@ class GameManager : public SingletonMonoDontDestroy<GameManager> {
     // Whether the player may enter the endless harbour: the campaign's last level has been won,
     // or the endless harbour was entered before.
     bool EndlessOpen() const;
+    // Starts the player again: level 1, no stars, no coins, the endless harbour unopened. What is
+    // not progress stays: the first start's time, ads removed, the ad counters and the first
+    // level's hint seen. Saves, and loads level 1.
+    void ResetProgress();
     void CheckCompleteLevel();
     void LoadScene(TypeScene typeScene);
     engine::Routine LoadYourAsyncScene(std::string sceneName);

@@ -170,9 +170,17 @@ TEST_F(LanguageMenuTest, ChoosingALanguageRelabelsEveryScreenAtOnceAndStoresTheC
     ASSERT_NE(hudScreen, nullptr);
     SceneObject& hud = hudScreen->Owner();
     auto label = [&](const char* path) { return Child(hud, path).GetComponent<Text>()->GetText(); };
-    ASSERT_EQ(label("RestartButton/Label"), "Restart");
+    ASSERT_EQ(label("ButtonBar/RestartButton/Label"), "Restart");
 
-    Tap(Child(hud, "TopBar/LanguageButton"));
+    // The language menu is in the settings, which show the language in use by its own name.
+    Tap(Child(hud, "TopBar/SettingsButton"));
+    UIWindow* settings = Frame().CurrentWindow();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->ScreenId(), ScreenIds::Settings);
+    run.Step(20);
+    SceneObject& language = Child(settings->Owner(), "Card/LanguageRow/Toggle");
+    EXPECT_EQ(Child(language, "State").GetComponent<Text>()->GetText(), "English");
+    Tap(language);
     UIWindow* menu = Frame().CurrentWindow();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->ScreenId(), ScreenIds::LanguageMenu);
@@ -189,12 +197,16 @@ TEST_F(LanguageMenuTest, ChoosingALanguageRelabelsEveryScreenAtOnceAndStoresTheC
     run.Platform().PointerUp(at);
     run.Step();  // the press: the labels change in this frame
     EXPECT_EQ(Localization::Current().localCultureInfo()->Name(), "fr");
-    EXPECT_EQ(label("RestartButton/Label"), "Recommencer");
-    EXPECT_EQ(label("SkipButton/Label"), "Passer");
-    EXPECT_EQ(label("SkipButton/VideoHint"), "Regardez une vidéo pour passer");
+    EXPECT_EQ(label("ButtonBar/RestartButton/Label"), "Recommencer");
+    EXPECT_EQ(label("ButtonBar/SkipButton/Label"), "Passer");
+    EXPECT_EQ(label("ButtonBar/HintButton/Label"), "Indice");
     EXPECT_EQ(label("TopBar/LevelLabel"), "Niveau 1");
-    EXPECT_EQ(label("TopBar/LanguageButton/Label"), "Langue");
+    EXPECT_EQ(label("TopBar/SwipesLabel"), "Coups\u00a0: 0");
     EXPECT_TRUE(menu->IsClosing()) << "the menu closes once a language is chosen";
+    // ...back to the settings it came from, in French.
+    ASSERT_EQ(Frame().CurrentWindow(), settings);
+    EXPECT_EQ(Child(settings->Owner(), "Card/Title").GetComponent<Text>()->GetText(), "Paramètres");
+    EXPECT_EQ(Child(language, "State").GetComponent<Text>()->GetText(), "Français");
 
     // The choice is on disk for the next start, which starts in French.
     EXPECT_EQ(Preferences::GetString("LanguageSetting"), "French");

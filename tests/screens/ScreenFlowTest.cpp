@@ -111,7 +111,7 @@ TEST_F(ScreenFlowTest, TheHudRestartWaitsASecondAndDoesNotSave) {
     Boot();
     ASSERT_EQ(builds["Level3"], 1);
     const auto before = StoredOnDisk();
-    Tap(Child(Hud(), "RestartButton"));
+    Tap(Child(Hud(), "ButtonBar/RestartButton"));
     EXPECT_EQ(EventsWith("button_click", "restart"), 1);
     run.Step(kSecond - 10);
     EXPECT_EQ(builds["Level3"], 1);
@@ -166,7 +166,7 @@ TEST_P(SkipTest, OnlyAFinishedVideoSkipsTheLevel) {
         ASSERT_FALSE(AdsManager::Instance()->HaveAds());
     }
     const int builtBefore = builds[start];
-    Tap(Child(Hud(), "SkipButton"));
+    Tap(Child(Hud(), "ButtonBar/SkipButton"));
     EXPECT_EQ(EventsWith("button_click", "skip"), 1);
     EXPECT_EQ(ads->RewardedShowRequests().size(), c.fill ? 1u : 0u);
     run.Step(3 * kSecond);
@@ -203,13 +203,17 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"Skipped", 3, true, sdk::RewardedEnding::ClosedEarly, "Level3", 0}),
     [](const testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
 
+// The skip button is busy from its press until the video's outcome: a second tap meanwhile is no
+// press (it is not reported), and the running video keeps its outcome.
 TEST_F(ScreenFlowTest, ASecondSkipTapWhileTheVideoPlaysLeavesTheVideoItsOutcome) {
     Boot();
     WaitForVideo();
-    Tap(Child(Hud(), "SkipButton"));
+    SceneObject& skip = Child(Hud(), "ButtonBar/SkipButton");
+    Tap(skip);
     ASSERT_TRUE(AdsManager::Instance()->IsVideoInProgress());
-    Tap(Child(Hud(), "SkipButton"));
-    EXPECT_EQ(EventsWith("button_click", "skip"), 2) << "both taps are reported";
+    EXPECT_TRUE(skip.GetComponent<Button>()->Busy());
+    Tap(skip);
+    EXPECT_EQ(EventsWith("button_click", "skip"), 1) << "a busy button takes no second press";
     EXPECT_EQ(ads->RewardedShowRequests().size(), 1u);
     EXPECT_FALSE(log.Contains(LogLevel::Warning, "ShowAds refused")) << "nothing more was asked";
     run.Step(3 * kSecond);
