@@ -81,6 +81,16 @@ void HUDPanelController::OnDestroy() {
 
 void HUDPanelController::OnUpdate() {
     UpdateCounts();
+    // A video's outcome has been delivered (or none comes: a failed show reaches no one): the
+    // buttons that waited on it are free again.
+    if (watchingVideo_) {
+        const AdsManager* ads = AdsManager::Find();
+        if (!ads || !ads->IsVideoInProgress()) {
+            watchingVideo_ = false;
+            Free(skipButton);
+            Free(hintButton);
+        }
+    }
     const LevelSession* session = LevelSession::Find();
     if (engine::Button* undo = undoButton.Get()) undo->interactable = session && session->CanUndo();
     if (engine::Button* hint = hintButton.Get())
@@ -187,6 +197,7 @@ void HUDPanelController::SkipLevel() {
     auto again = [self] {
         if (HUDPanelController* hud = self.Get()) Free(hud->skipButton);
     };
+    watchingVideo_ = true;
     ads->ShowAds(
         AdsPlacement::ADS_MAIN, "skip",
         [] {
@@ -240,6 +251,7 @@ void HUDPanelController::ShowHint() {
     auto again = [self] {
         if (HUDPanelController* hud = self.Get()) Free(hud->hintButton);
     };
+    watchingVideo_ = true;
     ads->ShowAds(
         AdsPlacement::ADS_MAIN, "hint",
         [again] {

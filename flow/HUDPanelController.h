@@ -76,4 +76,5 @@ class HUDPanelController : public engine::UIPanel {
     int shownSwipes_ = -1, shownBoats_ = -1;
     std::int64_t shownCoins_ = -1;
     int toastSerial_ = 0;
+    bool watchingVideo_ = false;  // a video for skip or hint is under way
 };

@@ -5,7 +5,6 @@
 #include "ads/AdsManager.h"
 #include "engine/ui/UIRect.h"
 #include "flow/GameManager.h"
-#include "flow/LevelSession.h"
 #include "framework/Extensions.h"
 #include "localization/Localization.h"
 #include "player/PlayerProgress.h"
@@ -47,12 +46,16 @@ void WinWindowController::Fill() {
     const LevelSession* session = LevelSession::Find();
     const GameManager* gm = GameManager::Find();
     LevelSession::Result r;
-    if (session && session->LevelResult())
+    if (session && session->LevelResult()) {
         r = *session->LevelResult();
-    else if (gm)
-        r.level = gm->InEndless() ? gm->dataCreatePlayer.endless.reached : gm->LevelInPlay();
-    if (gm && !session) r.endless = gm->InEndless();
+    } else if (gm) {  // opened without a win (a test, a tool): what is in play
+        r.endless = gm->InEndless();
+        r.level = r.endless ? gm->dataCreatePlayer.endless.reached : gm->LevelInPlay();
+    }
+    Fill(r);
+}
 
+void WinWindowController::Fill(const LevelSession::Result& r) {
     if (engine::Text* t = levelLine.Get())
         t->SetText(r.endless
                        ? UtilityGame::Format(Localized("endless_level", "Endless {0}"), r.level)

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIScreen.h"
+#include "flow/LevelSession.h"
 
 class WinWindowController : public engine::UIWindow {
   public:
@@ -35,6 +36,7 @@ class WinWindowController : public engine::UIWindow {
     void PlayEndless();
     // Writes what the window shows from the level's result, in the current language.
     void Fill();
+    void Fill(const LevelSession::Result& result);
     float WorkAfterClose() const override { return kNextLevelDelay; }
 
     void OnEnable() override;

@@ -1,6 +1,8 @@
 // Every screen in every offered language: each label's text comes from the tables (never a key or
 // the "#localize_" placeholder), and drawn with the game's fonts it has no unknown glyph and no ink
-// outside its box, at phone portrait and desktop landscape. The language menu relabels every
+// outside its box and none smaller than 11 pixels (its ink at least as tall as the same text's
+// at 11 pixels), at phone portrait, desktop landscape and the smallest screens, 360 x 640 either
+// way round. The language menu relabels every
 // screen at once and stores the choice for the next start.
 //
 // Set HARBOUR_SCREENSHOTS to a folder to keep the pictures (<screen>-<language>-<aspect>.png).
@@ -15,9 +17,12 @@
 #include "engine/ui/UIFrame.h"
 #include "flow/HUDPanelController.h"
 #include "flow/LanguageMenu.h"
+#include "flow/LevelSession.h"
 #include "flow/ScreenIds.h"
+#include "flow/WinWindowController.h"
 #include "localization/Localization.h"
 #include "localization/LocalizeHelper.h"
+#include "player/UtilityGame.h"
 #include "render/Rasterizer.h"
 #include "render/Typesetter.h"
 #include "tests/screens/ScreensFixture.h"
@@ -35,7 +40,11 @@ struct Aspect {
     const char* name;
     Vector2 screen;
 };
-const Aspect kAspects[] = {{"phone-portrait", {1080, 2340}}, {"desktop-landscape", {1920, 1080}}};
+const Aspect kAspects[] = {{"phone-portrait", {1080, 2340}},
+                           {"desktop-landscape", {1920, 1080}},
+                           {"small-portrait", {360, 640}},
+                           {"small-landscape", {640, 360}}};
+constexpr float kSmallestText = 11;  // pixels
 
 // The keys of the "localize" tables, from the English table on disk.
 std::set<std::string> TableKeys() {
@@ -110,6 +119,11 @@ class LabelsTest : public ScreensTest, public testing::WithParamInterface<Offere
                 EXPECT_EQ(boxes.unknownGlyphs, 0) << item.text;
                 EXPECT_FALSE(boxes.ink.Empty()) << item.text;
                 EXPECT_TRUE(boxes.InkInside()) << item.text;
+                EXPECT_GE(item.fontSize, kSmallestText) << item.text;
+                DrawItem smallest = item;
+                smallest.fontSize = kSmallestText;
+                EXPECT_GE(boxes.ink.Height() + 0.5f, render::MeasureTextItem(smallest).ink.Height())
+                    << item.text << " is drawn smaller than " << kSmallestText << " pixels";
             }
             EXPECT_GT(texts, 0);
             EXPECT_EQ(raster.Stats().overflowingTexts, 0);
@@ -146,6 +160,22 @@ TEST_P(LabelsTest, EveryScreenShowsTheTablesTextsInsideTheirBoxes) {
     OpenAndShoot(ScreenIds::WinWindow, "win");
     OpenAndShoot(ScreenIds::LoseWindow, "lose");
     OpenAndShoot(ScreenIds::LanguageMenu, "language-menu");
+    OpenAndShoot(ScreenIds::LevelList, "level-list");
+    OpenAndShoot(ScreenIds::Settings, "settings");
+    OpenAndShoot(ScreenIds::ResetConfirm, "reset");
+    // The win window of the campaign's last level carries its end and the endless harbour too.
+    Manager().dataCreatePlayer.currentLevel = UtilityGame::MaxLevel;
+    Frame().OpenWindow(ScreenIds::WinWindow);
+    auto* win = dynamic_cast<WinWindowController*>(Frame().CurrentWindow());
+    ASSERT_NE(win, nullptr);
+    LevelSession::Result last;
+    last.level = UtilityGame::MaxLevel;
+    last.campaignDone = true;
+    last.swipes = 17;
+    last.fewest = 16;
+    win->Fill(last);
+    run.Step(30);
+    Shoot("win-campaign-done");
 }
 
 namespace {
