@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -375,14 +376,20 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
         ASSERT_TRUE(gone) << "the boat at (" << s.x << ", " << s.z << ") did not leave";
     }
 
-    // The win window: its card over the middle of the screen, with the next-level button.
-    const int cx = g.width / 2, cy = static_cast<int>(g.height * 0.4f);
+    // The win window: its card over the middle of the screen (960 x 680 reference pixels, the
+    // screens' reference being 1080 x 1920, turned on a landscape window), with the next-level
+    // button near its foot. The card shows plain beside its coins line.
+    const bool wide = g.width > g.height;
+    const float s =
+        std::min(g.width / (wide ? 1920.0f : 1080.0f), g.height / (wide ? 1080.0f : 1920.0f));
+    const int top = static_cast<int>(g.height / 2.0f - 340 * s);
+    const int cx = g.width / 2 + static_cast<int>(300 * s), cy = top + static_cast<int>(460 * s);
     const engine::Color card{0.97f, 0.97f, 0.94f, 1};
     ASSERT_TRUE(g.WaitForPicture(
         x, shot, image, [&](const render::Image& i) { return i.At(cx, cy).Near(card, 8); }))
         << "the win window did not open; the game said: " << ReadFile(dir.path / "stderr");
-    Output(g.xdo + "mousemove --sync " + std::to_string(g.x + cx) + " " +
-           std::to_string(g.y + static_cast<int>(g.height * 0.571f)) + " click 1");
+    Output(g.xdo + "mousemove --sync " + std::to_string(g.x + g.width / 2) + " " +
+           std::to_string(g.y + top + static_cast<int>(585 * s)) + " click 1");
 
     // The next level is saved at once: the record on disk moves to level 2.
     const std::filesystem::path prefsFile = dir.path / "data" / "prefs.json";
