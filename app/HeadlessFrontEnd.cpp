@@ -5,8 +5,10 @@
 #include "app/GameRun.h"
 #include "app/StateHash.h"
 #include "engine/Engine.h"
+#include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "engine/Storage.h"
+#include "flow/GameManager.h"
 #include "render/Typesetter.h"
 
 namespace harbour {
@@ -107,6 +109,9 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
         while (engine::Engine::Running() && (job.drive ? true : platform->Frame() < last)) {
             engine::Engine::Step();
             if (engine::Engine::Running()) sceneHash = HashScene();
+            if (!result.failedLevel && engine::Engine::Running())
+                if (const GameManager* manager = GameManager::Find())
+                    result.failedLevel = manager->FailedLevel();
             if (job.drive && engine::Engine::Running() && !job.drive(*platform)) break;
         }
     } catch (...) {
@@ -115,6 +120,7 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
     }
     if (engine::Engine::Running()) engine::Engine::Stop();
     result.frames = platform->Frame();
+    result.saveError = engine::Preferences::LastSaveError();  // the quit hooks saved last
 
     result.endState = EndState(sceneHash, platform->Files());
 

@@ -54,8 +54,7 @@ void HUDPanelController::OnDestroy() {
 void HUDPanelController::UpdateLevelLabel() {
     engine::Text* label = textLevel.Get();
     if (!label) return;
-    const int level =
-        GameManager::Instance() ? GameManager::Instance()->dataCreatePlayer.currentLevel : 1;
+    const int level = GameManager::Instance() ? GameManager::Instance()->LevelInPlay() : 1;
     std::string format = Localization::Current().Provider().Get("localize", "level");
     if (format.empty()) format = "Level {0}";
     label->SetText(UtilityGame::Format(format, level));
