@@ -15,6 +15,8 @@
 #include "engine/ui/UIFrame.h"
 #include "flow/HUDPanelController.h"
 #include "flow/LanguageMenu.h"
+#include "flow/LevelErrorWindow.h"
+#include "flow/SaveNoticePanel.h"
 #include "flow/ScreenIds.h"
 #include "localization/Localization.h"
 #include "localization/LocalizeHelper.h"
@@ -146,6 +148,15 @@ TEST_P(LabelsTest, EveryScreenShowsTheTablesTextsInsideTheirBoxes) {
     OpenAndShoot(ScreenIds::WinWindow, "win");
     OpenAndShoot(ScreenIds::LoseWindow, "lose");
     OpenAndShoot(ScreenIds::LanguageMenu, "language-menu");
+    OpenAndShoot(LevelErrorWindow::kScreenId, "level-error");
+    auto* notice = dynamic_cast<SaveNoticePanel*>(Frame().ShowPanel(SaveNoticePanel::kScreenId));
+    ASSERT_NE(notice, nullptr);
+    notice->ShowFailed();
+    run.Step();
+    Shoot("save-failed");
+    notice->ShowSaved();
+    run.Step();
+    Shoot("save-restored");
 }
 
 namespace {
