@@ -63,7 +63,8 @@ Ran RunLimited(const std::vector<std::string>& args, const Limits& limits,
             rlimit none{0, 0};
             ::setrlimit(RLIMIT_FSIZE, &none);
         }
-        if (limits.asNobody && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        if (limits.asNobody && ::geteuid() == 0 &&
+            (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             ::_exit(126);
         ::execve(cargv[0], cargv.data(), cenv.data());
         ::_exit(127);
@@ -118,8 +119,8 @@ void OwnBy(const fs::path& path, uid_t uid) {
 // A data folder holding a record at level 3, as an earlier run left it.
 fs::path SavedAtLevel3(const TempDir& dir) {
     const fs::path data = dir.path / "data";
-    const Ran seeded =
-        RunLimited({"--headless", "--level", "3", "--frames", "3", "--data-dir", data.string()}, {});
+    const Ran seeded = RunLimited(
+        {"--headless", "--level", "3", "--frames", "3", "--data-dir", data.string()}, {});
     EXPECT_EQ(seeded.code, 0) << seeded.err;
     return data;
 }
@@ -144,7 +145,8 @@ const SaveFault kSaveFaults[] = {
          fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
      },
      [](const fs::path& data) { fs::permissions(data, fs::perms::owner_all); }},
-    {"the data folder replaced by a file", {},
+    {"the data folder replaced by a file",
+     {},
      [](const fs::path& data) {
          fs::rename(data, Aside(data));
          std::ofstream(data) << "not a folder\n";
@@ -162,9 +164,8 @@ TEST(FailedSaves, KeepTheOldRecordExitWithStatus3LogEachCauseOnceAndSaveOnceMend
         SCOPED_TRACE(fault.name);
         TempDir dir;
         const fs::path data = SavedAtLevel3(dir);
-        const std::vector<std::string> play = {"--headless", "--autoplay", "1",
-                                               "--level",    "3",          "--data-dir",
-                                               data.string()};
+        const std::vector<std::string> play = {"--headless", "--autoplay", "1",          "--level",
+                                               "3",          "--data-dir", data.string()};
         fault.apply(data);
         const Ran failed = RunLimited(play, fault.limits);
         EXPECT_EQ(failed.code, harbour::kExitSaveFailed) << failed.out << failed.err;
@@ -183,7 +184,8 @@ TEST(FailedSaves, KeepTheOldRecordExitWithStatus3LogEachCauseOnceAndSaveOnceMend
         ASSERT_TRUE(kept);
         EXPECT_EQ(kept->currentLevel, 3) << "the old record is kept as it was";
 
-        const Ran mended = RunLimited(play, fault.limits.asNobody ? Limits{.asNobody = true} : Limits{});
+        const Ran mended =
+            RunLimited(play, fault.limits.asNobody ? Limits{.asNobody = true} : Limits{});
         EXPECT_EQ(mended.code, 0) << mended.err;
         EXPECT_NE(mended.out.find("the record is saved"), std::string::npos) << mended.out;
         auto saved = support::StoredRecord(data);

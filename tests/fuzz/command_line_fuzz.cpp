@@ -38,11 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!refused) {
         fuzz::Require(!o.level || (*o.level >= 1 && *o.level <= 6), "--level within 1 to 6");
-        fuzz::Require(!o.frames || (*o.frames >= 0 && *o.frames <= harbour::InputRecord::kMaxFrames),
-                      "--frames within its range");
+        fuzz::Require(
+            !o.frames || (*o.frames >= 0 && *o.frames <= harbour::InputRecord::kMaxFrames),
+            "--frames within its range");
         fuzz::Require(!o.autoplay || *o.autoplay >= 1, "--autoplay at least 1 level");
-        fuzz::Require(o.width == 0 || (o.width >= 16 && o.width <= 8192 && o.height >= 16 &&
-                                       o.height <= 8192),
+        fuzz::Require(o.width == 0 ||
+                          (o.width >= 16 && o.width <= 8192 && o.height >= 16 && o.height <= 8192),
                       "--size within 16 to 8192 each way");
         fuzz::Require(o.language.empty() || harbour::LanguageForCode(o.language).has_value(),
                       "--language a known code");

@@ -46,10 +46,10 @@ void SwipeBoat(engine::HeadlessRun& run, const LevelManager& board, const BoatMo
                float sign) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
-    const engine::Vector3 axis = (boat.direction == Direction::Vertical
-                                      ? board.GetTransform().Right()
-                                      : board.GetTransform().Forward()) *
-                                 sign;
+    const engine::Vector3 axis =
+        (boat.direction == Direction::Vertical ? board.GetTransform().Right()
+                                               : board.GetTransform().Forward()) *
+        sign;
     const engine::Vector3 from = boat.GetTransform().Position();
     const engine::Vector3 a = camera->WorldToScreenPoint(from);
     const engine::Vector3 b = camera->WorldToScreenPoint(from + axis * 2.0f);

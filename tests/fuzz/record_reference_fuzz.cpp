@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::Text(data, size);
     if (text.find('\0') != std::string_view::npos) return 0;  // excluded (see above)
-    if (HasDuplicateKeys(text)) return 0;                      // excluded (see above)
+    if (HasDuplicateKeys(text)) return 0;                     // excluded (see above)
 
     std::optional<DataCreatePlayer> fast;
     try {

@@ -154,6 +154,14 @@ TEST(DataCreatePlayer, CreatedTimestampStaysWithinTheCalendar) {
             EXPECT_EQ(std::string(e.what()).rfind("createdTimestamp: out of range", 0), 0u)
                 << e.what();
         }
+        // Set past the check, the value is saved clamped: what is written reads back.
+        engine::LogCapture log;
+        r.createdTimestamp = outside;
+        const DataCreatePlayer back = DataCreatePlayer::FromJson(r.ToJson());
+        EXPECT_EQ(back.createdTimestamp,
+                  outside > 0 ? DataCreatePlayer::kMaxTimestamp : DataCreatePlayer::kMinTimestamp);
+        EXPECT_EQ(
+            log.Count(engine::LogLevel::Warning, "createdTimestamp " + std::to_string(outside)), 1);
     }
     DataCreatePlayer r;
     r.SetCreatedTimestamp(-5);  // not stamped yet: the boot stamps it

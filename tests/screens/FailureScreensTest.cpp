@@ -300,7 +300,8 @@ TEST(WinSavedAtOnce, AKillAtTheWinWindowStartsTheNextLevel) {
         std::map<std::string, int> builds;
         level(builds);
         SceneManager::LoadScene("Boot");
-        EXPECT_TRUE(Engine::StepUntil([] { return SceneManager::ActiveScene().Name() == "Level2"; }, 10))
+        EXPECT_TRUE(
+            Engine::StepUntil([] { return SceneManager::ActiveScene().Name() == "Level2"; }, 10))
             << "the next start loads " << SceneManager::ActiveScene().Name();
     }
     std::error_code ec;
