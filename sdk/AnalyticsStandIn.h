@@ -46,7 +46,7 @@ struct AnalyticsStandInSettings {
     // Files kept in the folder, the one being written included (a run whose file filled up has
     // several): the oldest go first.
     std::size_t keepRuns = 5;
-    std::size_t keepRecords = 1000;             // records kept in memory, the latest ones
+    std::size_t keepRecords = 200;              // records kept in memory, the latest ones
     std::uintmax_t maxFileBytes = 1024 * 1024;  // a file this long is closed for a new one
 };
 

@@ -116,7 +116,7 @@ TEST(DataCreatePlayer, SaveThenLoadThroughTheStoreAndDisk) {
         UtilityGame::SaveUserData(loaded);
         EXPECT_FALSE(UtilityGame::LoadDataCreatePlayer().lastTimeLogin.has_value());
     }
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(folder.parent_path());  // the first run's folder, made again
 }
 
 TEST(DataCreatePlayer, ExtremeValuesRoundTrip) {
