@@ -1,8 +1,5 @@
 #include "analytics/FirebaseTrackingBase.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <exception>
 
 #include "analytics/BaseParamNames.h"
@@ -10,6 +7,7 @@
 #include "analytics/BaseTracking.h"
 #include "analytics/BrenmoorEventName.h"
 #include "analytics/BrenmoorParamNames.h"
+#include "engine/Culture.h"
 #include "engine/Fields.h"
 #include "engine/Logger.h"
 #include "framework/Extensions.h"
@@ -32,9 +30,7 @@ Parameter Real(std::string_view name, float value) {
 
 // Culture-independent lower case, so a device language never changes a property's name.
 std::string Lower(const std::string& text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(text).toLower(icu::Locale::getRoot()).toUTF8String(out);
-    return out;
+    return engine::culture::ToLower(text, "");
 }
 
 void AppendCustom(FirebaseTrackingBase::Parameters& args,

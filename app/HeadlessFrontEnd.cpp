@@ -9,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Storage.h"
 #include "flow/GameManager.h"
+#include "render/Screenshot.h"
 #include "render/Typesetter.h"
 
 namespace harbour {
@@ -125,18 +126,19 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
     result.endState = EndState(sceneHash, platform->Files());
 
     if (!job.screenshot.empty()) {
-        render::Rasterizer rasterizer;
         const engine::DrawList& frame = platform->LastFrame();
         if (platform->PresentedFrames() == 0)
             throw RunError("--screenshot: no frame was drawn (--frames 0?)");
-        const render::Image& image = rasterizer.Draw(frame);
+        // Written as it is drawn, a band at a time: the whole picture is never held.
+        render::Rasterizer rasterizer;
+        render::Screenshot shot;
         try {
-            image.WritePng(job.screenshot);
+            shot = render::WriteScreenshot(rasterizer, frame, job.screenshot);
         } catch (const std::exception& e) {
             throw RunError(std::string("--screenshot: ") + e.what());
         }
-        result.stats = rasterizer.Stats();
-        result.picture = {static_cast<float>(image.Width()), static_cast<float>(image.Height())};
+        result.stats = shot.stats;
+        result.picture = {static_cast<float>(shot.width), static_cast<float>(shot.height)};
     }
 
     recording.Save(result.frames, result.endState);

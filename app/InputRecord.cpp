@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
+#include <type_traits>
+
+#include "engine/NumberText.h"
 
 namespace harbour {
 
@@ -35,7 +38,7 @@ const char* KindName(Type type) {
 template <class F>
 std::string Num(F value) {
     char text[64];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    auto end = engine::ToChars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
 }
 
@@ -73,7 +76,12 @@ class LineReader {
     T Get(std::size_t i, const char* what) const {
         T value{};
         std::string_view w = words_[i];
-        auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+        std::from_chars_result r;
+        if constexpr (std::is_floating_point_v<T>)
+            r = engine::FromChars(w.data(), w.data() + w.size(), value);
+        else
+            r = std::from_chars(w.data(), w.data() + w.size(), value);
+        auto [ptr, ec] = r;
         if (ec != std::errc() || ptr != w.data() + w.size())
             Fail(std::string(what) + " is not a number: '" + std::string(w) + "'");
         return value;

@@ -9,18 +9,28 @@
 //                              process's peak resident memory (the binary and its libraries
 //                              included), boot_growth_MB what the start added to it (goal for the
 //                              peak: under 32 MB)
+//   BM_ColdStartBesideVersion  the whole process, cold: `harbour --headless --frames 5` from exec
+//                              to exit, beside `harbour --version` (the floor: loading the binary
+//                              and its libraries), in turn in each iteration: cold_ms, version_ms
+//                              and their ratio x_version (wall time), and the same of the
+//                              processes' CPU time (cpu_*)
 //
-// No peer: nothing else boots this game; the goals above are the yardstick.
+// No peer but --version: nothing else boots this game; the goals above are the yardstick.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -120,6 +130,76 @@ void BM_BootPeakMemory(benchmark::State& state) {
     state.counters["boot_growth_MB"] = static_cast<double>(growthKb) / 1024;
 }
 BENCHMARK(BM_BootPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The game's executable beside this one in the build folder.
+std::string Game() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "harbour").string();
+}
+
+struct ProcessTime {
+    double wallMs = 0, cpuMs = 0;
+};
+
+// Runs the game with `args`, its output thrown away, and answers how long it took; false when it
+// could not start or did not exit with 0.
+bool RunGame(const std::vector<std::string>& args, ProcessTime& spent) {
+    const std::string game = Game();
+    std::vector<char*> argv{const_cast<char*>(game.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int started = posix_spawn(&child, game.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (started != 0) return false;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) return false;
+    spent.wallMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    spent.cpuMs += ms(usage.ru_utime) + ms(usage.ru_stime);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Each iteration starts both processes, the order turning each time.
+void BM_ColdStartBesideVersion(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "harbour-boot-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const std::vector<std::string> cold = {"--headless", "--frames", "5", "--data-dir", folder};
+    const std::vector<std::string> version = {"--version"};
+    ProcessTime coldTime, versionTime;
+    bool ok = RunGame(cold, coldTime) && RunGame(version, versionTime);  // warm the file cache
+    coldTime = versionTime = {};
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        if (!ok) break;
+        if (turn++ % 2)
+            ok = RunGame(cold, coldTime) && RunGame(version, versionTime);
+        else
+            ok = RunGame(version, versionTime) && RunGame(cold, coldTime);
+    }
+    std::filesystem::remove_all(folder);
+    if (!ok) {
+        state.SkipWithError(("could not run " + Game() + " (build it first)").c_str());
+        return;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cold_ms"] = coldTime.wallMs / n;
+    state.counters["version_ms"] = versionTime.wallMs / n;
+    state.counters["x_version"] = coldTime.wallMs / versionTime.wallMs;
+    state.counters["cpu_cold_ms"] = coldTime.cpuMs / n;
+    state.counters["cpu_version_ms"] = versionTime.cpuMs / n;
+    state.counters["cpu_x_version"] = coldTime.cpuMs / versionTime.cpuMs;
+}
+BENCHMARK(BM_ColdStartBesideVersion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

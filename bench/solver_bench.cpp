@@ -1,85 +1,165 @@
-// The level solver on each of the six levels (goal: under 10 ms a level; the counters give the
-// states explored and the frames simulated), beside one whole level played at full speed on the
-// headless engine: the solver's swipes given to the board one after another, each when the board
-// is still, and the frames stepped until the level is complete (simulated frames per second).
+// The harbour model's solver against the solver that plays every swipe on the headless engine
+// (tools/LevelSolver, the peer), side by side on the same harbours: the six campaign levels and
+// generated harbours of 10, 12, 14 and 16 boats. Both find a shortest solution; the ratio is the
+// engine solver's time over the model's (goal: a 16-boat harbour in under 10 ms, at least 1,000
+// times faster). Beside them: the model's full exploration (every reachable state, for dead ends
+// and the count of shortest solutions; the six levels and the 10-boat harbour, as larger ones
+// reach millions of states) in states per second, the generator's time per harbour of
+// 16 fewest swipes (goal: under 100 ms), and a hint from a mid-level state (goal: under 5 ms).
+//
+//     build/solver_bench [--benchmark_filter=Boats]
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <map>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
-#include "engine/SceneManager.h"
-#include "engine/Tween.h"
-#include "flow/GameManager.h"
-#include "gameplay/LevelManager.h"
+#include "puzzle/Endless.h"
+#include "puzzle/Generator.h"
+#include "puzzle/LevelDocument.h"
+#include "puzzle/Solver.h"
+#include "tools/LevelRun.h"
 #include "tools/LevelSolver.h"
+#include "tools/LevelTool.h"
+#include "tools/LiveHarbour.h"
 
 namespace {
 
-void BM_SolveLevel(benchmark::State& state) {
-    const std::string scene = "Level" + std::to_string(state.range(0));
-    engine::HeadlessRun run;
-    run.Platform().SetKeepAudio(false);
-    run.Platform().SetDrawFrames(false);
-    tools::SolveResult r;
+// A harbour of `boats` boats that every boat must leave, the same one on every run.
+const puzzle::Layout& HarbourOf(int boats) {
+    static std::map<int, puzzle::Layout> made;
+    auto it = made.find(boats);
+    if (it != made.end()) return it->second;
+    puzzle::GenerateOptions o;
+    o.seed = 2026;
+    o.boats = boats;
+    o.swipes = boats + 2;
+    o.maxSteps = 400;
+    return made.emplace(boats, puzzle::Generate(o).layout).first->second;
+}
+
+// The harbour of a benchmark's argument: 1 to 6 the campaign levels, else a generated one of that
+// many boats.
+struct Subject {
+    std::string scene;
+    puzzle::Harbour harbour;
+    puzzle::Document document;  // generated ones
+    bool generated = false;
+};
+Subject SubjectOf(int arg) {
+    Subject s;
+    if (arg <= 6) {
+        s.scene = "Level" + std::to_string(arg);
+        tools::LevelTarget t = tools::ResolveLevel(s.scene, tools::ContentFolder(""));
+        s.harbour = t.Read().harbour;
+    } else {
+        s.scene = "Harbour" + std::to_string(arg);
+        s.harbour = HarbourOf(arg).ToHarbour();
+        s.document = puzzle::WriteLevel(HarbourOf(arg));
+        s.generated = true;
+    }
+    return s;
+}
+
+void Counters(benchmark::State& state, const puzzle::Solution& s, const puzzle::Harbour& h) {
+    if (!s.solved) state.SkipWithError("no solution");
+    state.counters["boats"] = static_cast<double>(h.boats.size());
+    state.counters["swipes"] = s.Fewest();
+    state.counters["states"] = s.states;
+}
+
+void BM_ModelSolver(benchmark::State& state) {
+    const Subject s = SubjectOf(static_cast<int>(state.range(0)));
+    puzzle::Solution r;
     for (auto _ : state) {
-        r = tools::SolveLevel(scene);
+        r = puzzle::Solve(s.harbour, {.explore = false});
         benchmark::DoNotOptimize(r.moves.data());
     }
-    if (!r.solved) state.SkipWithError((scene + " cannot be solved").c_str());
+    Counters(state, r, s.harbour);
+}
+
+void BM_EngineSolver(benchmark::State& state) {
+    const Subject s = SubjectOf(static_cast<int>(state.range(0)));
+    tools::LevelRun run("");
+    if (s.generated) tools::RegisterLevelScene(s.scene, s.document);
+    tools::SolverSettings settings;
+    settings.required = s.harbour.Required();
+    tools::SolveResult r;
+    for (auto _ : state) {
+        r = tools::SolveLevel(s.scene, settings);
+        benchmark::DoNotOptimize(r.moves.data());
+    }
+    if (!r.solved) state.SkipWithError("no solution");
+    state.counters["boats"] = static_cast<double>(s.harbour.boats.size());
     state.counters["swipes"] = static_cast<double>(r.moves.size());
     state.counters["states"] = r.statesExplored;
-    state.counters["frames"] = static_cast<double>(r.framesSimulated);
-}
-BENCHMARK(BM_SolveLevel)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
-
-bool Still() {
-    if (LevelManager::IsNull()) return true;
-    for (const auto& ref : LevelManager::Instance()->boatMovements)
-        if (BoatMovement* b = ref.Get())
-            if (b->isMove || b->canMoveToPath) return false;
-    return engine::Tween::RunningCount() == 0;
 }
 
-// Level 6 from its first frame to the last boat's exit, the board steered with the solver's
-// swipes (the board's own steering, without touches).
-void BM_PlayLevelAtFullSpeed(benchmark::State& state) {
-    std::vector<tools::SolverMove> moves;
-    {
-        engine::HeadlessRun run;
-        run.Platform().SetKeepAudio(false);
-        run.Platform().SetDrawFrames(false);
-        moves = tools::SolveLevel("Level6").moves;
-    }
-    long long frames = 0;
+// The six levels and the generated harbours, each solver on each.
+void Subjects(benchmark::internal::Benchmark* b) {
+    for (int arg : {1, 2, 3, 4, 5, 6, 10, 12, 14, 16}) b->Arg(arg);
+}
+BENCHMARK(BM_ModelSolver)->Apply(Subjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSolver)->Apply(Subjects)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every reachable state: dead ends and the count of shortest solutions.
+void BM_ModelExploreAll(benchmark::State& state) {
+    const Subject s = SubjectOf(static_cast<int>(state.range(0)));
+    puzzle::Solution r;
+    long long states = 0;
     for (auto _ : state) {
-        engine::HeadlessRun run;
-        run.Platform().SetKeepAudio(false);
-        run.Platform().SetDrawFrames(false);
-        GameManager::Instance()->dataCreatePlayer.currentLevel = 6;
-        engine::SceneManager::LoadScene("Level6");
-        engine::Engine::Steps(2);
-        frames += 2;
-        for (const tools::SolverMove& m : moves) {
-            LevelManager& board = *LevelManager::Instance();
-            board.boatMovement = board.boatMovements[0];
-            for (const auto& ref : board.boatMovements)
-                if (ref && ref->Owner().Name() == m.boatName) board.boatMovement = ref;
-            board.swipeAngle = m.swipeAngle;
-            board.SetDirectionMove();
-            do {
-                engine::Engine::Step();
-                ++frames;
-            } while (!Still());
-        }
-        if (GameManager::Instance()->countComplete < 8) state.SkipWithError("level 6 not cleared");
+        r = puzzle::Solve(s.harbour);
+        states += r.states;
     }
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["frames"] =
-        static_cast<double>(frames) / static_cast<double>(state.iterations());
+    Counters(state, r, s.harbour);
+    state.counters["deadEnds"] = r.deadEnds;
+    state.counters["states/s"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlayLevelAtFullSpeed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelExploreAll)->DenseRange(1, 6)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// One harbour of 16 fewest swipes per iteration, a new seed each time.
+void BM_Generate16(benchmark::State& state) {
+    std::uint64_t seed = 1;
+    int reached = 0, made = 0;
+    for (auto _ : state) {
+        puzzle::GenerateOptions o;
+        o.seed = seed++;
+        o.swipes = 16;
+        o.analyse = false;  // the search for the harbour; its full exploration is apart
+        const puzzle::Generated g = puzzle::Generate(o);
+        reached += g.reached ? 1 : 0;
+        ++made;
+    }
+    state.counters["reached"] = static_cast<double>(reached) / made;
+}
+BENCHMARK(BM_Generate16)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// An endless harbour made from (seed, number), as the device makes it before showing it (goal:
+// under 100 ms), at the campaign's end and further on.
+void BM_EndlessHarbour(benchmark::State& state) {
+    int number = static_cast<int>(state.range(0)), made = 0, shortfall = 0;
+    for (auto _ : state) {
+        const puzzle::EndlessLevel e = puzzle::MakeEndlessLevel(7, number + made % 10);
+        shortfall += e.aim - e.solution.Fewest();
+        ++made;
+    }
+    state.counters["shortfall"] = static_cast<double>(shortfall) / made;
+}
+BENCHMARK(BM_EndlessHarbour)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The hint from halfway through the hardest campaign level's solution.
+void BM_HintMidLevel(benchmark::State& state) {
+    const Subject s = SubjectOf(static_cast<int>(state.range(0)));
+    const puzzle::Solution full = puzzle::Solve(s.harbour, {.explore = false});
+    puzzle::State at = s.harbour.Start();
+    for (std::size_t k = 0; k < full.moves.size() / 2; ++k)
+        at = s.harbour.After(at, full.moves[k], s.harbour.Apply(at, full.moves[k]));
+    for (auto _ : state) benchmark::DoNotOptimize(puzzle::Hint(s.harbour, at));
+}
+BENCHMARK(BM_HintMidLevel)->Arg(6)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,14 +1,11 @@
 #include "data/CsvText.h"
 
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "engine/Culture.h"
 #include "engine/Errors.h"
 #include "framework/AsciiText.h"
 
@@ -74,13 +71,8 @@ std::size_t NextUtf8Start(std::string_view s, std::size_t at) {
 
 std::string ToLower(std::string_view s) {
     if (IsAscii(s)) return AsciiText::ToLower(s);
-    if (s.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return {};
-    icu::UnicodeString u =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-    u.toLower(icu::Locale::getRoot());
-    std::string out;
-    u.toUTF8String(out);
-    return out;
+    if (s.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return {};
+    return engine::culture::ToLower(s, "");
 }
 
 // Upper-cases the first character (code point) of a piece and keeps the rest as it is.
@@ -91,18 +83,7 @@ std::string UpperFirst(std::string_view piece) {
         if (first >= 'a' && first <= 'z') out[0] = static_cast<char>(first - 'a' + 'A');
         return out;
     }
-    int32_t i = 0;
-    UChar32 c = 0;
-    const auto length = static_cast<int32_t>(std::min<std::size_t>(piece.size(), 4));
-    U8_NEXT(piece.data(), i, length, c);
-    if (c < 0) return std::string(piece);  // not UTF-8: leave the bytes alone
-    char encoded[4];
-    int32_t n = 0;
-    UBool error = false;
-    U8_APPEND(encoded, n, 4, u_toupper(c), error);
-    if (error) return std::string(piece);
-    return std::string(encoded, static_cast<std::size_t>(n)) +
-           std::string(piece.substr(static_cast<std::size_t>(i)));
+    return engine::culture::UpperFirst(piece);
 }
 
 // An optional sign and at least one decimal digit, nothing else.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/NumberText.h"
 #include "framework/AsciiText.h"
 
 namespace Velkor::CsvTools {
@@ -110,7 +111,7 @@ CsvText::Parsed ParseFloating(std::string_view s, F& out) {
     }
     if (body.empty()) return CsvText::Parsed::Format;
     const char* end = body.data() + body.size();
-    auto [ptr, ec] = std::from_chars(body.data(), end, out, std::chars_format::general);
+    auto [ptr, ec] = engine::FromChars(body.data(), end, out, std::chars_format::general);
     if (ec == std::errc::invalid_argument || ptr != end) return CsvText::Parsed::Format;
     if (ec == std::errc::result_out_of_range) {
         if (!LooksTiny(body)) return CsvText::Parsed::Overflow;

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/Errors.h"
@@ -67,13 +66,18 @@ bool ResolvesInsideRoot(const State& s, const std::filesystem::path& file) {
 }
 }  // namespace
 
+// The whole file in one read of its size: streaming it through a string stream goes a character
+// at a time, which in the web build took a good part of a frame for one sound.
 std::string AssetFile::ReadAll() const {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw InvalidOperationException("cannot open " + file.string());
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw InvalidOperationException("cannot read " + file.string());
-    return ss.str();
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw InvalidOperationException("cannot read " + file.string());
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (size > 0 && !in.read(bytes.data(), size))
+        throw InvalidOperationException("cannot read " + file.string());
+    return bytes;
 }
 
 std::string AssetFile::ReadText() const {

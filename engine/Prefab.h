@@ -13,6 +13,9 @@
 //       { "id": 5, "prefab": "Prefabs/Boats/Boat", "name": "Boat A", "parent": 1,
 //         "position": [1,0,2], "overrides": { "BoatMovement": { "movementSpeed": 6 } } } ] }
 //
+// An override names a component of the instance's root by its type, or one of an object inside
+// the instance by the object's path and the type: { "Hull/PolygonRenderer": { "fillColor": ... } }.
+//
 // Field values: numbers, texts, booleans; [x,y,z] for vectors; enum names or numbers; a path text
 // for an asset; {"ref": id} for an object or a component of the field's type on it (ids are of the
 // same document; a prefab instance's objects are reached as {"ref": id, "path": "Child/Name"});

@@ -12,6 +12,7 @@
 #include "engine/FastJson.h"
 #include "engine/Json.h"
 #include "engine/Logger.h"
+#include "engine/NumberText.h"
 #include "engine/Platform.h"
 #include "engine/Time.h"
 
@@ -206,7 +207,7 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) {
     if (auto* i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
     const std::string& text = std::get<std::string>(it->second);
     float parsed = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    auto [end, ec] = FromChars(text.data(), text.data() + text.size(), parsed);
     if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return parsed;
     Logger::Warning("Preferences: '" + std::string(key) + "' holds \"" + text +
                     "\", which is not a number; using " + FloatText(defaultValue));

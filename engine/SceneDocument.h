@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -74,6 +75,9 @@ bool ToWhole(const Json& j, T& out) {
 
 // [x, y, z] or {"x": .., "y": .., "z": ..} (missing parts are 0).
 Vector3 ReadVector3(const Json& j, const std::string& where);
+
+// The object at a path of child names below `from` ("Hull", "Deck/Flag"), or null.
+SceneObject* FindByPath(SceneObject& from, std::string_view path);
 
 // Sets a component's registered fields from a document's "fields" (or a prefab override);
 // references resolve by id within `doc`. A field the type lacks is a warning, not a failure.

@@ -63,9 +63,7 @@ Vector3 detail::ReadVector3(const Json& j, const std::string& where) {
     Fail(where, "expected [x, y, z], got " + j.dump());
 }
 
-namespace {
-
-SceneObject* FindByPath(SceneObject& from, std::string_view path) {
+SceneObject* detail::FindByPath(SceneObject& from, std::string_view path) {
     SceneObject* at = &from;
     std::size_t start = 0;
     while (start < path.size()) {
@@ -84,6 +82,8 @@ SceneObject* FindByPath(SceneObject& from, std::string_view path) {
     }
     return at;
 }
+
+namespace {
 
 SceneObject* ResolveObject(const Json& j, const Document& doc, const std::string& where) {
     if (j.is_null()) return nullptr;

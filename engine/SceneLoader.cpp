@@ -114,9 +114,19 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
             o = &InstantiatePrefab(e["prefab"].get<std::string>(), where, doc);
             if (e.contains("overrides")) {
                 if (!e["overrides"].is_object()) Fail(where, "\"overrides\" must be an object");
-                for (auto& [typeName, fields] : e["overrides"].items()) {
-                    Component* c = FindComponentNamed(*o, typeName);
-                    if (!c) Fail(where, "the prefab has no component " + typeName + " to override");
+                // "Type" is a component of the instance's root; "Child/Name/Type" one of an object
+                // inside it, found by names as {"ref": id, "path": ...} finds it.
+                for (auto& [key, fields] : e["overrides"].items()) {
+                    const std::size_t slash = key.rfind('/');
+                    const std::string typeName =
+                        slash == std::string::npos ? key : key.substr(slash + 1);
+                    SceneObject* inside =
+                        slash == std::string::npos ? o : FindByPath(*o, key.substr(0, slash));
+                    if (!inside)
+                        Fail(where,
+                             "the prefab has no object " + key.substr(0, slash) + " to override");
+                    Component* c = FindComponentNamed(*inside, typeName);
+                    if (!c) Fail(where, "the prefab has no component " + key + " to override");
                     fieldSets.emplace_back(c, &fields, where + " " + typeName);
                 }
             }

@@ -13,7 +13,7 @@ class LevelErrorWindow : public engine::UIWindow {
   public:
     static constexpr const char* kScreenId = "Prefabs/Screens/LevelErrorWindow";
 
-    engine::Ref<engine::Text> levelLabel;              // "Level {0}" of the level that failed
+    engine::Ref<engine::Text> levelLabel;             // "Level {0}" of the level that failed
     engine::Ref<engine::SceneObject> previousButton;  // hidden at level 1
 
     // Names `level` and offers the previous level when there is one.

@@ -13,6 +13,7 @@
 #include "localization/Localization.h"
 #include "player/DateTime.h"
 #include "player/TimeInGame.h"
+#include "sound/SoundManager.h"
 
 HARBOUR_COMPONENT(SceneLoadData) {
     r.Field("process", &SceneLoadData::process);
@@ -58,6 +59,7 @@ engine::Routine SceneLoadData::LoadResource() {
     if (gm) gm->LoadPlayerCreated();
     if (AdvertisementManager* bridge = AdvertisementManager::Instance()) bridge->Init();
     if (AdsManager* ads = AdsManager::Instance()) ads->Init("scene_load_data");
+    Velkor::Sound::SoundManager::LoadCues();  // the sounds load here, not at a level's first cue
     if (!gm) {
         engine::Logger::Error(
             "Boot: no game manager (Managers/GameManager); the level cannot load");

@@ -5,13 +5,14 @@
 #include "engine/Camera.h"
 #include "engine/Fields.h"
 #include "engine/Logger.h"
+#include "engine/NumberText.h"
 #include "engine/SceneObject.h"
 
 namespace {
 
 std::string Bare(float value) {
     char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    auto end = engine::ToChars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
 }
 

@@ -1,14 +1,14 @@
 #pragma once
-// CultureInfo: the record of one culture ("en", "zh-CN"), backed by an ICU locale. The catalogue
+// CultureInfo: the record of one culture ("en", "zh-CN"), over the platform's culture rules
+// (engine/Culture.h: ICU natively, the browser's Intl on the web). The catalogue
 // keeps the current language as one of these, derives its table folder from Name(), and labels
 // change case through CurrentCulture(). Two records are equal when they stand for the same culture,
 // whether or not they are the same object; records never change after construction, so they are
 // shared as CultureInfoPtr.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
-
-#include <unicode/locid.h>
 
 namespace Velkor::Localization {
 
@@ -21,7 +21,6 @@ class CultureInfo {
 
     // The culture's name in its usual spelling: "en", "zh-CN".
     const std::string& Name() const { return name_; }
-    const icu::Locale& IcuLocale() const { return locale_; }
 
     // UTF-8 text in upper, lower or title case by this culture's rules. Bytes that are not UTF-8
     // come out as U+FFFD; nothing raises.
@@ -32,26 +31,29 @@ class CultureInfo {
 
     // The text that separates the whole part of a number from its decimals in this culture:
     // "." for "en", "," for "fr" and "de". For display only; data is read culture-invariantly.
-    const std::string& DecimalSeparator() const { return decimalSeparator_; }
+    // Looked up at its first use: most records (the language table's forty-two) never show a
+    // number.
+    const std::string& DecimalSeparator() const;
 
     // The culture of the device the game runs on, from the language the device reports ("en"
     // for a language outside the table, and outside a run). For formatting numbers that players
     // read.
     static std::shared_ptr<const CultureInfo> DeviceCulture();
 
-    // Same culture (compared by the canonical locale id, so "zh-CN" and "zh-cn" are equal).
-    bool operator==(const CultureInfo& other) const { return locale_ == other.locale_; }
+    // Same culture (compared by the canonical name, so "zh-CN" and "zh-cn" are equal).
+    bool operator==(const CultureInfo& other) const { return name_ == other.name_; }
 
-    // The platform's current culture: the process's default ICU locale, read once.
+    // The platform's current culture (the process's default locale, the browser's language),
+    // read once.
     static const CultureInfo& CurrentCulture();
 
   private:
-    struct FromIcu {};
-    CultureInfo(FromIcu, const icu::Locale& locale);
+    struct AsGiven {};
+    CultureInfo(AsGiven, std::string name);
 
-    icu::Locale locale_;
     std::string name_;
-    std::string decimalSeparator_;
+    mutable std::once_flag separatorOnce_;
+    mutable std::string decimalSeparator_;
 };
 
 using CultureInfoPtr = std::shared_ptr<const CultureInfo>;

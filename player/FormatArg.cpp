@@ -15,6 +15,7 @@
 
 #include "engine/Errors.h"
 #include "engine/Fields.h"
+#include "engine/NumberText.h"
 #include "player/FormatArgDigits.h"
 
 using format_arg::BadFormat;
@@ -73,8 +74,8 @@ Decimal Shortest(F value) {
     Decimal d;
     d.negative = std::signbit(value);
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                std::chars_format::scientific);
+    auto result = engine::ToChars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                  std::chars_format::scientific);
     std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     std::size_t e = text.find('e');
     for (char c : text.substr(0, e))

@@ -1,7 +1,6 @@
 #include "render/Image.h"
 
 #include <cairo.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "engine/Errors.h"
+#include "render/PngWriter.h"
 
 namespace render {
 
@@ -42,12 +42,6 @@ Rgba8 Unpremultiply(std::uint32_t argb) {
         p.r = un(r), p.g = un(g), p.b = un(b);
     }
     return p;
-}
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<unsigned char>*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
 }
 
 struct ByteReader {
@@ -186,7 +180,40 @@ void CopyRow(const unsigned char* __restrict row, unsigned char* __restrict out,
     mend(tail, width);
 }
 
+// One row of an opaque picture to R, G, B bytes (a pixel that is not opaque all the same is
+// taken off its premultiplication first).
+void CopyRowRgb(const unsigned char* __restrict row, unsigned char* __restrict out, int width) {
+    for (int x = 0; x < width; ++x, out += 3) {
+        std::uint32_t word;
+        std::memcpy(&word, row + x * 4, 4);
+        if ((word >> 24) == 255) {
+            out[0] = static_cast<std::uint8_t>(word >> 16);
+            out[1] = static_cast<std::uint8_t>(word >> 8);
+            out[2] = static_cast<std::uint8_t>(word);
+        } else {
+            Rgba8 p = Unpremultiply(word);
+            out[0] = p.r, out[1] = p.g, out[2] = p.b;
+        }
+    }
+}
+
 }  // namespace
+
+void Image::CopyRowRgba(int y, std::uint8_t* out) const {
+    if (y < 0 || y >= height_)
+        throw engine::IndexOutOfRangeException("Render: row " + std::to_string(y) +
+                                               " is outside the " + std::to_string(width_) + "x" +
+                                               std::to_string(height_) + " image");
+    CopyRow(Data() + static_cast<std::size_t>(y) * Stride(), out, width_);
+}
+
+void Image::CopyRowRgb(int y, std::uint8_t* out) const {
+    if (y < 0 || y >= height_)
+        throw engine::IndexOutOfRangeException("Render: row " + std::to_string(y) +
+                                               " is outside the " + std::to_string(width_) + "x" +
+                                               std::to_string(height_) + " image");
+    render::CopyRowRgb(Data() + static_cast<std::size_t>(y) * Stride(), out, width_);
+}
 
 void Image::CopyRgba(std::uint8_t* out) const {
     if (!surface_) return;
@@ -237,33 +264,22 @@ std::vector<std::uint8_t> Image::ToRgba() const {
 
 void Image::WritePng(const std::filesystem::path& file) const {
     if (!surface_) throw std::runtime_error("Render: " + file.string() + ": the image is empty");
-    std::vector<unsigned char> bytes;
-    cairo_status_t st = cairo_surface_write_to_png_stream(surface_, &AppendBytes, &bytes);
-    if (st != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("Render: " + file.string() +
-                                 ": cannot encode PNG: " + cairo_status_to_string(st));
-    std::filesystem::path temp = file;
-    temp += ".part" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            throw std::runtime_error("Render: " + file.string() + ": cannot write the file (" +
-                                     std::strerror(errno) + ")");
-        }
+    bool opaque = true;
+    const std::uint8_t* data = Data();
+    const int stride = Stride();
+    for (int y = 0; y < height_ && opaque; ++y) {
+        const std::uint8_t* row = data + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width_ && opaque; ++x) opaque = row[x * 4 + 3] == 255;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignore;
-        std::filesystem::remove(temp, ignore);
-        throw std::runtime_error("Render: " + file.string() + ": cannot write the file (" +
-                                 ec.message() + ")");
+    std::vector<std::uint8_t> bytes;
+    try {
+        PngWriter png(width_, height_, opaque);
+        png.WriteRows(*this, height_);
+        bytes = png.Finish();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Render: " + file.string() + ": " + e.what());
     }
+    WriteWholeFile(file, bytes);
 }
 
 Image Image::ReadPng(const std::filesystem::path& file) {

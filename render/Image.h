@@ -46,9 +46,15 @@ class Image {
     // The whole picture as straight RGBA, row 0 first (width * height * 4 bytes).
     std::vector<std::uint8_t> ToRgba() const;
     void CopyRgba(std::uint8_t* out) const;
+    // Row y (0 at the top) as straight RGBA, width * 4 bytes; or as RGB, width * 3 bytes, the
+    // alpha left out (for a picture known to be opaque). Rows outside the picture are refused as
+    // At refuses pixels.
+    void CopyRowRgba(int y, std::uint8_t* out) const;
+    void CopyRowRgb(int y, std::uint8_t* out) const;
 
-    // Writes a PNG. The file appears whole or not at all (a temporary file beside it is renamed
-    // over it); raises std::runtime_error naming the file and the cause.
+    // Writes a PNG (see PngWriter; RGB when every pixel is opaque). The file appears whole or
+    // not at all (a temporary file beside it is renamed over it); raises std::runtime_error
+    // naming the file and the cause.
     void WritePng(const std::filesystem::path& file) const;
     // Reads a PNG; raises std::runtime_error naming the file and the cause.
     static Image ReadPng(const std::filesystem::path& file);

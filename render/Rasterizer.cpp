@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "engine/Errors.h"
+#include "render/ShapePaths.h"
 
 namespace render {
 
@@ -52,158 +54,94 @@ bool ShapeIsDrawable(const DrawItem& item) {
     return false;
 }
 
-void PathPoints(cairo_t* cr, const std::vector<Vector2>& points, bool close) {
-    cairo_move_to(cr, points[0].x, points[0].y);
-    for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
-    if (close) cairo_close_path(cr);
-}
+// Pixels beyond an item's geometry that drawing it may still touch: the anti-aliased edge pixel
+// and the flattening of curves (a tenth of a pixel) for shapes; for text, glyph bitmaps that
+// Pango's ink extents round.
+constexpr double kShapeMargin = 2;
+constexpr double kTextMargin = 3;
 
-// A rounded rectangle grown on every side by `grow` (shrunk when negative), in the item's frame.
-// Draws nothing and answers false when it shrinks to nothing.
-bool PathRoundRect(cairo_t* cr, const DrawItem& item, double grow = 0) {
-    double w0 = item.size.x, h0 = item.size.y;
-    double r0 = std::clamp(static_cast<double>(item.radius), 0.0, std::min(w0, h0) / 2);
-    double w = w0 + 2 * grow, h = h0 + 2 * grow, r = std::max(r0 + grow, 0.0);
-    if (w <= 0 || h <= 0) return false;
-    cairo_save(cr);
-    cairo_translate(cr, item.center.x, item.center.y);
-    cairo_rotate(cr, item.rotation * engine::kDeg2Rad);
-    double x0 = -w / 2, y0 = -h / 2, x1 = w / 2, y1 = h / 2;
-    if (r <= 0) {
-        cairo_rectangle(cr, x0, y0, w, h);
-    } else {
-        constexpr double kQuarter = M_PI / 2;
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x1 - r, y0 + r, r, -kQuarter, 0);
-        cairo_arc(cr, x1 - r, y1 - r, r, 0, kQuarter);
-        cairo_arc(cr, x0 + r, y1 - r, r, kQuarter, 2 * kQuarter);
-        cairo_arc(cr, x0 + r, y0 + r, r, 2 * kQuarter, 3 * kQuarter);
-        cairo_close_path(cr);
-    }
-    cairo_restore(cr);  // the path stays; the outline's width is in the item's own units
-    return true;
-}
-
-// An ellipse whose diameters are grown by 2 * `grow`.
-bool PathEllipse(cairo_t* cr, const DrawItem& item, double grow = 0) {
-    double w = item.size.x + 2 * grow, h = item.size.y + 2 * grow;
-    if (w <= 0 || h <= 0) return false;
-    cairo_save(cr);
-    cairo_translate(cr, item.center.x, item.center.y);
-    cairo_rotate(cr, item.rotation * engine::kDeg2Rad);
-    cairo_scale(cr, w / 2, h / 2);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_close_path(cr);
-    cairo_restore(cr);
-    return true;
-}
-
-// Which contours of an outline's band to add: both (the band itself, for the even-odd rule), or
-// only the outer or the inner one.
-enum class Band { Both, Outer, Inner };
-
-// The band an outline of width 2 * d covers around a convex polygon: the polygon grown by d with
-// round corners, and shrunk by d with sharp ones (nothing when it shrinks away). Answers false
-// (and adds nothing) for a polygon that is not convex or has a repeated point; the caller then
-// strokes it.
-bool PathPolygonRing(cairo_t* cr, const std::vector<Vector2>& p, double d, Band band) {
-    const std::size_t n = p.size();
-    double area = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vector2 a = p[i], b = p[(i + 1) % n];
-        area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-    }
-    if (area == 0) return false;
-    const double turn = area > 0 ? 1 : -1;
-    // Outward unit normals of the edges (edge i runs from p[i] to p[i + 1]).
-    thread_local std::vector<double> nx, ny;
-    nx.resize(n);
-    ny.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        double ex = p[(i + 1) % n].x - p[i].x, ey = p[(i + 1) % n].y - p[i].y;
-        double len = std::hypot(ex, ey);
-        if (len <= 1e-9) return false;
-        nx[i] = turn * ey / len;
-        ny[i] = -turn * ex / len;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        std::size_t j = (i + 1) % n;
-        double cross = nx[i] * ny[j] - ny[i] * nx[j];  // the turn at p[j]
-        if (cross * turn < -1e-9) return false;        // a reflex corner: not convex
-    }
-    // The shrunk contour's corners, where neighbouring edges moved in by d meet.
-    thread_local std::vector<double> ix, iy;
-    ix.resize(n);
-    iy.resize(n);
-    for (std::size_t j = 0; j < n; ++j) {
-        std::size_t i = (j + n - 1) % n;
-        double sx = nx[i] + nx[j], sy = ny[i] + ny[j];
-        double k = 1 + nx[i] * nx[j] + ny[i] * ny[j];
-        if (k <= 1e-6) return false;
-        ix[j] = p[j].x - d * sx / k;
-        iy[j] = p[j].y - d * sy / k;
-    }
-    bool inner = true;
-    for (std::size_t i = 0; i < n && inner; ++i) {
-        std::size_t j = (i + 1) % n;
-        double ex = p[j].x - p[i].x, ey = p[j].y - p[i].y;
-        inner = (ix[j] - ix[i]) * ex + (iy[j] - iy[i]) * ey > 0;  // the edge kept its direction
-    }
-    // Grown: each edge moved out by d, joined by arcs about the corners.
-    if (band != Band::Inner) cairo_new_sub_path(cr);
-    for (std::size_t i = 0; i < n && band != Band::Inner; ++i) {
-        std::size_t j = (i + 1) % n;
-        double a0 = std::atan2(ny[i], nx[i]), a1 = std::atan2(ny[j], nx[j]);
-        cairo_line_to(cr, p[i].x + d * nx[i], p[i].y + d * ny[i]);
-        if (turn > 0)
-            cairo_arc(cr, p[j].x, p[j].y, d, a0, a1 < a0 ? a1 + 2 * M_PI : a1);
-        else
-            cairo_arc_negative(cr, p[j].x, p[j].y, d, a0, a1 > a0 ? a1 - 2 * M_PI : a1);
-    }
-    if (band != Band::Inner) cairo_close_path(cr);
-    if (inner && band != Band::Outer) {
-        cairo_move_to(cr, ix[0], iy[0]);
-        for (std::size_t i = 1; i < n; ++i) cairo_line_to(cr, ix[i], iy[i]);
-        cairo_close_path(cr);
-    }
-    return true;
-}
-
-// The band an outline covers, for the shapes whose offsets are exact or close enough: rounded
-// rectangles, convex polygons, and ellipses whose outline is thin beside them. Filling that band
-// costs far less than stroking the same edge. Answers false (and adds nothing) when the shape
-// must be stroked instead.
-bool PathOutlineBand(cairo_t* cr, const DrawItem& item, Band band) {
-    const double d = item.lineWidth / 2.0;
-    const bool outer = band != Band::Inner, inner = band != Band::Outer;
-    switch (item.shape) {
-        case DrawShape::RoundRect:
-            if (outer) PathRoundRect(cr, item, d);
-            if (inner) PathRoundRect(cr, item, -d);
-            return true;
-        case DrawShape::Ellipse: {
-            // A grown ellipse is not the true offset curve; it stays within a small fraction of
-            // a pixel of it while the band is thin beside a not too flat ellipse.
-            double lo = std::min(item.size.x, item.size.y), hi = std::max(item.size.x, item.size.y);
-            if (item.lineWidth > lo / 4 || hi > 4 * lo) return false;
-            if (outer) PathEllipse(cr, item, d);
-            if (inner) PathEllipse(cr, item, -d);
-            return true;
+// The picture's pixels that the user-space rectangle [x0, x1] x [y0, y1] reaches through `m`,
+// grown by `margin`, within a width x height picture.
+PixelBox DeviceBox(const cairo_matrix_t& m, double x0, double y0, double x1, double y1,
+                   double margin, int width, int height) {
+    double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+    const double xs[2] = {x0, x1}, ys[2] = {y0, y1};
+    for (double x : xs)
+        for (double y : ys) {
+            double px = x, py = y;
+            cairo_matrix_transform_point(&m, &px, &py);
+            lo[0] = std::min(lo[0], px), hi[0] = std::max(hi[0], px);
+            lo[1] = std::min(lo[1], py), hi[1] = std::max(hi[1], py);
         }
-        case DrawShape::Polygon:
-            return PathPolygonRing(cr, item.points, d, band);
-        default:
-            return false;
+    const double left = std::clamp(std::floor(lo[0] - margin), 0.0, double(width));
+    const double right = std::clamp(std::ceil(hi[0] + margin), 0.0, double(width));
+    const double top = std::clamp(std::floor(lo[1] - margin), 0.0, double(height));
+    const double bottom = std::clamp(std::ceil(hi[1] + margin), 0.0, double(height));
+    if (!(right > left && bottom > top)) return {};
+    return {int(left), int(top), int(right - left), int(bottom - top)};
+}
+
+// The pixels a drawable shape may touch through `m`: its geometry grown by half its outline.
+PixelBox ShapeBox(const DrawItem& item, const cairo_matrix_t& m, int width, int height) {
+    const bool outline = item.stroke.a > 0 && item.lineWidth > 0;
+    if (!outline && (item.shape == DrawShape::Polyline || item.fill.a <= 0)) return {};
+    const double d = outline ? item.lineWidth / 2.0 : 0;
+    if (item.shape == DrawShape::Polygon || item.shape == DrawShape::Polyline) {
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const Vector2& p : item.points) {
+            x0 = std::min<double>(x0, p.x), x1 = std::max<double>(x1, p.x);
+            y0 = std::min<double>(y0, p.y), y1 = std::max<double>(y1, p.y);
+        }
+        return DeviceBox(m, x0 - d, y0 - d, x1 + d, y1 + d, kShapeMargin, width, height);
     }
+    cairo_matrix_t local = m;
+    cairo_matrix_translate(&local, item.center.x, item.center.y);
+    cairo_matrix_rotate(&local, item.rotation * engine::kDeg2Rad);
+    const double hw = item.size.x / 2.0 + d, hh = item.size.y / 2.0 + d;
+    return DeviceBox(local, -hw, -hh, hw, hh, kShapeMargin, width, height);
+}
+
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.width, b.x + b.width);
+    const int y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A text item's frame in the picture: box-local pixels, y down from the box's top left corner.
+cairo_matrix_t TextMatrix(const ScreenText& s, Vector2 box, int height) {
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, s.center.x, height - s.center.y);
+    cairo_matrix_rotate(&m, -s.rotation * engine::kDeg2Rad);
+    cairo_matrix_translate(&m, -box.x / 2, -box.y / 2);
+    return m;
 }
 
 }  // namespace
 
-Rasterizer::Rasterizer() = default;
+FrameStats& FrameStats::operator+=(const FrameStats& o) {
+    items += o.items;
+    skippedItems += o.skippedItems;
+    textRuns += o.textRuns;
+    glyphs += o.glyphs;
+    unknownGlyphs += o.unknownGlyphs;
+    overflowingTexts += o.overflowingTexts;
+    return *this;
+}
+
+// What every item of a frame is drawn through.
+struct Rasterizer::Geometry {
+    int width = 0, height = 0;
+    engine::Color clear;
+    engine::DrawView view;
+    cairo_matrix_t world, screen;  // ground plane and screen pixels to the picture's pixels
+    bool worldDrawable = false;    // false: the view flattens the plane
+};
+
+Rasterizer::Rasterizer() : text_(ThreadTypesetter()) {}
 Rasterizer::~Rasterizer() = default;
 
-const Image& Rasterizer::Draw(const engine::DrawList& list) {
+Rasterizer::Geometry Rasterizer::Begin(const engine::DrawList& list) {
     Vector2 size = list.screenSize;
     if (!Finite(size) || std::lround(size.x) < 1 || std::lround(size.y) < 1 ||
         std::lround(size.x) > 32767 || std::lround(size.y) > 32767) {
@@ -212,13 +150,15 @@ const Image& Rasterizer::Draw(const engine::DrawList& list) {
             << size.y;
         throw engine::ArgumentException(why.str());
     }
-    int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
-    stats_ = {};
+    Geometry g;
+    g.width = static_cast<int>(std::lround(size.x));
+    g.height = static_cast<int>(std::lround(size.y));
+    g.clear = list.clear;
+    g.view = list.view;
 
     // Drawing order: ascending (layer, order), ties in the order added.
     const auto& items = list.items;
-    const std::size_t n = items.size();
-    sorted_.resize(n);
+    sorted_.resize(items.size());
     std::iota(sorted_.begin(), sorted_.end(), 0u);
     auto before = [&items](std::uint32_t a, std::uint32_t b) {
         const DrawItem &x = items[a], &y = items[b];
@@ -227,99 +167,304 @@ const Image& Rasterizer::Draw(const engine::DrawList& list) {
     if (!std::is_sorted(sorted_.begin(), sorted_.end(), before))
         std::stable_sort(sorted_.begin(), sorted_.end(), before);
 
-    // How many leading items are as they were in the last frame, and whether the kept picture
-    // of a lead can start this one.
-    const Setup setup{size, list.clear, list.view};
-    std::size_t unchanged = 0;
-    if (setup == lastSetup_)
-        while (unchanged < n && unchanged < last_.size() &&
-               items[sorted_[unchanged]] == last_[unchanged])
-            ++unchanged;
-    std::size_t start = 0;
-    if (!keptItems_.empty() && setup == keptSetup_ && keptItems_.size() <= n) {
-        start = keptItems_.size();
-        for (std::size_t i = 0; i < keptItems_.size() && start; ++i)
-            if (!(items[sorted_[i]] == keptItems_[i])) start = 0;
-    }
-    // The picture of the unchanged lead is kept when it reaches further than the one kept now.
-    const std::size_t keepAt = unchanged > start ? unchanged : 0;
-
-    if (start) {
-        image_.CopyPixelsFrom(kept_);
-        stats_ = keptStats_;
-    } else if (image_.Width() != w || image_.Height() != h) {
-        image_ = Image(w, h);
-    }
-
-    cairo_t* cr = cairo_create(image_.Surface());
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-
-    if (!start) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        SetSource(cr, list.clear);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    }
-
     // Ground plane (x, z) -> screen pixels (y up) -> image pixels (y down).
     const engine::DrawView& v = list.view;
-    cairo_matrix_t world, screen;
-    cairo_matrix_init(&world, v.axisX.x, -v.axisX.y, v.axisZ.x, -v.axisZ.y, v.origin.x,
-                      h - v.origin.y);
-    cairo_matrix_init(&screen, 1, 0, 0, -1, 0, h);
+    cairo_matrix_init(&g.world, v.axisX.x, -v.axisX.y, v.axisZ.x, -v.axisZ.y, v.origin.x,
+                      g.height - v.origin.y);
+    cairo_matrix_init(&g.screen, 1, 0, 0, -1, 0, g.height);
     double det =
         static_cast<double>(v.axisX.x) * v.axisZ.y - static_cast<double>(v.axisZ.x) * v.axisX.y;
-    bool worldDrawable =
+    g.worldDrawable =
         Finite(v.origin) && Finite(v.axisX) && Finite(v.axisZ) && std::fabs(det) > 1e-12;
+    return g;
+}
 
-    auto keep = [&](std::size_t count) {
-        kept_.CopyPixelsFrom(image_);
-        keptStats_ = stats_;
-        keptSetup_ = setup;
-        keptItems_.resize(count);
-        for (std::size_t i = 0; i < count; ++i) keptItems_[i] = items[sorted_[i]];
-    };
-    for (std::size_t at = start; at < n; ++at) {
-        if (keepAt && at == keepAt) keep(keepAt);
-        const DrawItem& item = items[sorted_[at]];
-        if (item.space == DrawSpace::World && !worldDrawable) {
-            ++stats_.skippedItems;
-            continue;
-        }
-        if (item.shape == DrawShape::Text) {
-            DrawText(cr, item, v);
-            continue;
-        }
-        if (!ShapeIsDrawable(item)) {
-            ++stats_.skippedItems;
-            continue;
-        }
-        cairo_set_matrix(cr, item.space == DrawSpace::World ? &world : &screen);
-        DrawShape(cr, item);
+const Image& Rasterizer::Draw(const engine::DrawList& list) {
+    const Geometry g = Begin(list);
+    const Setup setup{list.screenSize, list.clear, list.view};
+    const bool follows = lastShown_ && setup == lastSetup_ && image_.Width() == g.width &&
+                         image_.Height() == g.height;
+    lastShown_ = false;  // until this frame is drawn
+    damage_.clear();
+    PlaceAll(list, g, follows);
+    const PixelBox whole{0, 0, g.width, g.height};
+    if (follows) {
+        MergeDamage(g.width, g.height);
+        if (lead_ < backgroundItems_) backgroundItems_ = 0;  // an item under it changed
+    } else {
+        if (image_.Width() != g.width || image_.Height() != g.height)
+            image_ = Image(g.width, g.height);
+        damage_.assign(1, whole);
+        background_ = Image();
+        backgroundItems_ = 0;
     }
-    if (keepAt == n && keepAt) keep(n);
+    const bool part = !damage_.empty() && damage_[0] != whole;
+    // Items that stayed as they were for two frames in a row, under the ones that change, are
+    // likely to stay so: their picture is drawn once and the damage copied from it.
+    const std::size_t steady = follows ? std::min(lead_, lastLead_) : 0;
+    if (part && backgroundItems_ == 0 && steady > 0) {
+        if (background_.Width() != g.width || background_.Height() != g.height)
+            background_ = Image(g.width, g.height);
+        Paint(background_.Surface(), g, {whole}, false, 0, steady);
+        backgroundItems_ = steady;
+    }
+    if (!damage_.empty())
+        Paint(image_.Surface(), g, damage_, part, part ? backgroundItems_ : 0, next_.size());
 
-    last_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) last_[i] = items[sorted_[i]];
+    last_.swap(next_);
+    stats_ = {};
+    for (const Placed& p : last_) stats_ += p.counts;
     lastSetup_ = setup;
-
-    cairo_status_t status = cairo_status(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(image_.Surface());
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(std::string("Render: drawing failed: ") +
-                                 cairo_status_to_string(status));
+    lastShown_ = true;
+    lastLead_ = follows ? lead_ : 0;
     return image_;
 }
 
-void Rasterizer::DrawShape(cairo_t* cr, const DrawItem& item) {
+void Rasterizer::DrawInBands(const engine::DrawList& list, int bandRows,
+                             const std::function<void(const Band&)>& take) {
+    if (bandRows < 1)
+        throw engine::ArgumentException("Render: a band is at least one row, not " +
+                                        std::to_string(bandRows));
+    const Geometry g = Begin(list);
+    lastShown_ = false;  // image_ will not show this frame
+    PlaceAll(list, g, false);
+    stats_ = {};
+    for (const Placed& p : next_) stats_ += p.counts;
+    Image band(g.width, std::min(bandRows, g.height));
+    for (int top = 0; top < g.height; top += band.Height()) {
+        const int rows = std::min(band.Height(), g.height - top);
+        // The band's first row is the picture's row `top`: items are placed as in the whole
+        // picture and land in the band shifted by a whole number of rows, pixel for pixel.
+        cairo_surface_set_device_offset(band.Surface(), 0, -top);
+        Paint(band.Surface(), g, {{0, top, g.width, rows}}, false, 0, next_.size());
+        take({band, top, rows, g.height});
+    }
+    last_.swap(next_);
+}
+
+// Fills next_ with the frame's items in drawing order. When the frame follows the last one on
+// the same picture, an item equal to the last frame's at its place is taken over as it was, and
+// the pixels of every item that is not (the old one's and the new one's) become damage.
+void Rasterizer::PlaceAll(const engine::DrawList& list, const Geometry& g, bool follows) {
+    const auto& items = list.items;
+    const std::size_t n = sorted_.size(), m = follows ? last_.size() : 0;
+    next_.resize(n);
+    auto place = [&](std::size_t i) {
+        Place(items[sorted_[i]], g, next_[i]);
+        if (!next_[i].box.Empty()) damage_.push_back(next_[i].box);
+    };
+    auto gone = [&](std::size_t j) {
+        if (!last_[j].box.Empty()) damage_.push_back(last_[j].box);
+    };
+    auto same = [&](std::size_t i, std::size_t j) { return items[sorted_[i]] == last_[j].item; };
+    lead_ = 0;
+    if (!follows) {
+        for (std::size_t i = 0; i < n; ++i) Place(items[sorted_[i]], g, next_[i]);
+        return;
+    }
+    if (n == m) {  // item by item: the common case of things that moved or changed colour
+        lead_ = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (same(i, i)) {
+                std::swap(next_[i], last_[i]);
+            } else {
+                lead_ = std::min(lead_, i);
+                gone(i);
+                place(i);
+            }
+        }
+        return;
+    }
+    // Items came or went: what both frames begin and end with is kept, the rest replaced.
+    std::size_t lead = 0, tail = 0;
+    while (lead < std::min(n, m) && same(lead, lead)) ++lead;
+    while (tail < std::min(n, m) - lead && same(n - 1 - tail, m - 1 - tail)) ++tail;
+    for (std::size_t j = lead; j < m - tail; ++j) gone(j);
+    for (std::size_t i = 0; i < lead; ++i) std::swap(next_[i], last_[i]);
+    for (std::size_t i = n - tail; i < n; ++i) std::swap(next_[i], last_[i + m - n]);
+    for (std::size_t i = lead; i < n - tail; ++i) place(i);
+    lead_ = lead;
+}
+
+void Rasterizer::Place(const DrawItem& item, const Geometry& g, Placed& out) {
+    out.item = item;
+    out.box = {};
+    out.counts = {};
+    if (item.space == DrawSpace::World && !g.worldDrawable) {
+        out.counts.skippedItems = 1;
+    } else if (item.shape == DrawShape::Text) {
+        PlaceText(item, g, out);
+    } else if (!ShapeIsDrawable(item)) {
+        out.counts.skippedItems = 1;
+    } else {
+        out.counts.items = 1;
+        out.box =
+            ShapeBox(item, item.space == DrawSpace::World ? g.world : g.screen, g.width, g.height);
+    }
+}
+
+void Rasterizer::PlaceText(const DrawItem& item, const Geometry& g, Placed& out) {
+    ScreenText s = ToScreen(item, g.view);
+    if (!Finite(s.center) || !Finite(s.box) || !Finite(s.rotation) || !Finite(s.fontSize) ||
+        s.fontSize <= 0 || s.fontSize > Typesetter::kMaxFontSize) {
+        out.counts.skippedItems = 1;
+        return;
+    }
+    out.counts.items = 1;
+    out.counts.textRuns = 1;
+    if (item.text.empty()) return;
+    Vector2 box{std::max(s.box.x, 0.0f), std::max(s.box.y, 0.0f)};
+    const LaidText& laid = text_.Lay(item.text, s.fontSize, item.bold, s.box, item.align);
+    out.counts.glyphs = laid.glyphs;
+    out.counts.unknownGlyphs = laid.unknownGlyphs;
+    if (laid.inkWidth <= 0 || laid.inkHeight <= 0) return;  // no ink: nothing to see
+    Vector2 at = PlaceInBox(laid, s.box, item.align);
+    constexpr float kSlack = 0.5f;  // anti-aliasing may touch the box's edge
+    float left = at.x + laid.inkX, top = at.y + laid.inkY;
+    if (left < -kSlack || top < -kSlack || left + laid.inkWidth > box.x + kSlack ||
+        top + laid.inkHeight > box.y + kSlack)
+        out.counts.overflowingTexts = 1;
+    if (item.fill.a <= 0) return;
+    out.box = DeviceBox(TextMatrix(s, box, g.height), left, top, left + laid.inkWidth,
+                        top + laid.inkHeight, kTextMargin, g.width, g.height);
+}
+
+// Makes the damage disjoint: overlapping boxes become the box around both, until none overlap.
+// Damage over more than half the picture is the whole picture: one pass over all of it costs
+// less than clipping every item to many boxes.
+void Rasterizer::MergeDamage(int width, int height) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < damage_.size(); ++i)
+            for (std::size_t j = i + 1; j < damage_.size();) {
+                if (damage_[i].Overlaps(damage_[j])) {
+                    damage_[i] = Union(damage_[i], damage_[j]);
+                    damage_[j] = damage_.back();
+                    damage_.pop_back();
+                    merged = true;
+                } else {
+                    ++j;
+                }
+            }
+    }
+    long long area = 0;
+    for (const PixelBox& b : damage_) area += static_cast<long long>(b.width) * b.height;
+    if (2 * area > static_cast<long long>(width) * height) damage_.assign(1, {0, 0, width, height});
+}
+
+// Paints items [from, to) of next_ over `boxes`, one box at a time, and every one of them that
+// reaches the box, in order, clipped to the box when `clip` (an item that reaches several boxes
+// is drawn in each, the boxes being disjoint); without, there is one box, all the target holds.
+// From the first item, the box is cleared first (unless that item covers the picture); from a
+// later one, the box is copied from the background, the picture of the items before it.
+//
+// Cairo draws a shape that a box's edge cuts as it draws it whole but for one thing: in a row
+// where a sloped edge of the shape lies outside the box, the box's straight edge stands in for
+// it, and the row may then be taken whole where it was sampled finely. Where a shape's own
+// sub-paths overlap (a course's joints), such a pixel can come out a few steps of 255 apart from
+// a full redraw's: the same to the eye (tests/render hold both to that).
+void Rasterizer::Paint(cairo_surface_t* target, const Geometry& g,
+                       const std::vector<PixelBox>& boxes, bool clip, std::size_t from,
+                       std::size_t to) {
+    if (from > 0) {
+        cairo_surface_flush(target);
+        cairo_surface_flush(background_.Surface());
+        unsigned char* out = cairo_image_surface_get_data(target);
+        const std::uint8_t* in = background_.Data();
+        const int stride = background_.Stride();
+        for (const PixelBox& b : boxes) {
+            for (int y = b.y; y < b.y + b.height; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * stride + b.x * 4;
+                std::memcpy(out + at, in + at, static_cast<std::size_t>(b.width) * 4);
+            }
+            cairo_surface_mark_dirty_rectangle(target, b.x, b.y, b.width, b.height);
+        }
+    }
+    cairo_t* cr = cairo_create(target);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // The water under a level usually covers the screen: clearing first would paint every
+    // pixel twice.
+    const bool covered =
+        from > 0 ||
+        (!next_.empty() && !next_[0].box.Empty() && next_[0].item.shape != DrawShape::Text &&
+         FillCoversPicture(next_[0].item,
+                           next_[0].item.space == DrawSpace::World ? g.world : g.screen, g.width,
+                           g.height));
+    for (const PixelBox& box : boxes) {
+        cairo_save(cr);
+        if (clip) {
+            cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+            cairo_clip(cr);
+        }
+        if (!covered) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            SetSource(cr, g.clear);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        }
+        for (std::size_t i = from; i < to; ++i)
+            if (box.Overlaps(next_[i].box)) PaintItem(cr, next_[i].item, g, clip ? &box : nullptr);
+        cairo_restore(cr);
+    }
+    cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(std::string("Render: drawing failed: ") +
+                                 cairo_status_to_string(status));
+}
+
+void Rasterizer::PaintItem(cairo_t* cr, const DrawItem& item, const Geometry& g,
+                           const PixelBox* clip) {
+    if (item.shape == DrawShape::Text) {
+        PaintText(cr, item, g);
+        return;
+    }
+    const cairo_matrix_t& m = item.space == DrawSpace::World ? g.world : g.screen;
+    cairo_set_matrix(cr, &m);
+    if (item.shape != DrawShape::Polyline || !clip) {
+        PaintShape(cr, item);
+        return;
+    }
+    // A course crosses much of the picture: only its segments that reach the clip are drawn
+    // (each costs as much as a small shape), and none at all when none does.
+    const auto& q = item.points;
+    const double d = item.lineWidth / 2.0;
+    segments_.resize(q.size() - 1);
+    bool any = false;
+    for (std::size_t i = 0; i + 1 < q.size(); ++i) {
+        segments_[i] = clip->Overlaps(
+            DeviceBox(m, std::min(q[i].x, q[i + 1].x) - d, std::min(q[i].y, q[i + 1].y) - d,
+                      std::max(q[i].x, q[i + 1].x) + d, std::max(q[i].y, q[i + 1].y) + d,
+                      kShapeMargin, g.width, g.height));
+        any = any || segments_[i];
+    }
+    if (any) PaintShape(cr, item, [this](std::size_t i) { return segments_[i] != 0; });
+}
+
+void Rasterizer::PaintShape(cairo_t* cr, const DrawItem& item,
+                            const std::function<bool(std::size_t)>& segments) {
     const bool outline = item.stroke.a > 0 && item.lineWidth > 0;
-    ++stats_.items;
     if (item.shape == DrawShape::Polyline) {
+        // Cairo's own stroke: a band filled instead costs as much here (the time goes into
+        // scanning the strip's rows, not into its outline), so nothing is gained by it. Only the
+        // segments wanted are stroked, each run of them a sub-path of one stroke, so that where
+        // runs meet or cross a see-through line still blends once; a run's round end lies
+        // within the strip.
         if (!outline) return;
         SetSource(cr, item.stroke);
-        PathPoints(cr, item.points, false);
+        const auto& p = item.points;
+        bool open = false;
+        for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+            if (segments && !segments(i)) {
+                open = false;
+                continue;
+            }
+            if (!open) cairo_move_to(cr, p[i].x, p[i].y);
+            cairo_line_to(cr, p[i + 1].x, p[i + 1].y);
+            open = true;
+        }
         cairo_set_line_width(cr, item.lineWidth);
         cairo_stroke(cr);
         return;
@@ -343,10 +488,10 @@ void Rasterizer::DrawShape(cairo_t* cr, const DrawItem& item) {
     // round joins would. With both opaque that is the grown shape in the outline's colour under
     // the shrunk one in the fill's: two plain fills.
     if (outline && item.fill.a >= 1 && item.stroke.a >= 1 &&
-        PathOutlineBand(cr, item, Band::Outer)) {
+        PathOutlineBand(cr, item, Contours::Outer)) {
         SetSource(cr, item.stroke);
         cairo_fill(cr);
-        PathOutlineBand(cr, item, Band::Inner);
+        PathOutlineBand(cr, item, Contours::Inner);
         SetSource(cr, item.fill);
         cairo_fill(cr);
         return;
@@ -358,7 +503,7 @@ void Rasterizer::DrawShape(cairo_t* cr, const DrawItem& item) {
     }
     if (!outline) return;
     SetSource(cr, item.stroke);
-    if (PathOutlineBand(cr, item, Band::Both)) {
+    if (PathOutlineBand(cr, item, Contours::Both)) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -369,35 +514,13 @@ void Rasterizer::DrawShape(cairo_t* cr, const DrawItem& item) {
     }
 }
 
-void Rasterizer::DrawText(cairo_t* cr, const DrawItem& item, const engine::DrawView& view) {
-    ScreenText s = ToScreen(item, view);
-    if (!Finite(s.center) || !Finite(s.box) || !Finite(s.rotation) || !Finite(s.fontSize) ||
-        s.fontSize <= 0 || s.fontSize > Typesetter::kMaxFontSize) {
-        ++stats_.skippedItems;
-        return;
-    }
-    ++stats_.items;
-    ++stats_.textRuns;
-    if (item.text.empty()) return;
+void Rasterizer::PaintText(cairo_t* cr, const DrawItem& item, const Geometry& g) {
+    ScreenText s = ToScreen(item, g.view);
     Vector2 box{std::max(s.box.x, 0.0f), std::max(s.box.y, 0.0f)};
     const LaidText& laid = text_.Lay(item.text, s.fontSize, item.bold, s.box, item.align);
-    stats_.glyphs += laid.glyphs;
-    stats_.unknownGlyphs += laid.unknownGlyphs;
-
     Vector2 at = PlaceInBox(laid, s.box, item.align);
-    if (laid.inkWidth > 0 && laid.inkHeight > 0) {
-        constexpr float kSlack = 0.5f;  // anti-aliasing may touch the box's edge
-        float left = at.x + laid.inkX, top = at.y + laid.inkY;
-        if (left < -kSlack || top < -kSlack || left + laid.inkWidth > box.x + kSlack ||
-            top + laid.inkHeight > box.y + kSlack)
-            ++stats_.overflowingTexts;
-    }
-
-    if (item.fill.a <= 0) return;
-    cairo_identity_matrix(cr);
-    cairo_translate(cr, s.center.x, image_.Height() - s.center.y);
-    cairo_rotate(cr, -s.rotation * engine::kDeg2Rad);
-    cairo_translate(cr, -box.x / 2, -box.y / 2);
+    cairo_matrix_t m = TextMatrix(s, box, g.height);
+    cairo_set_matrix(cr, &m);
     cairo_move_to(cr, at.x, at.y);
     SetSource(cr, item.fill);
     pango_cairo_show_layout(cr, laid.layout);

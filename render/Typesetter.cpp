@@ -206,12 +206,12 @@ PixelRect Turned(const PixelRect& local, engine::Vector2 box, engine::Vector2 ce
     return out;
 }
 
+}  // namespace
+
 Typesetter& ThreadTypesetter() {
     thread_local Typesetter typesetter;
     return typesetter;
 }
-
-}  // namespace
 
 engine::TextMetrics MeasureText(std::string_view text, float fontSize, bool bold) {
     return ThreadTypesetter().Measure(text, fontSize, bold);

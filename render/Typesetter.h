@@ -10,7 +10,7 @@
 // A glyph no font can show is counted as unknown (Pango marks it with its unknown-glyph flag and
 // draws a hex box); nothing else is: a space or a line break is no unknown glyph.
 //
-// Not thread-safe: use one typesetter per thread (MeasureText keeps one per thread).
+// Not thread-safe: use one typesetter per thread (ThreadTypesetter keeps one per thread).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -118,6 +118,10 @@ class Typesetter {
 // Measures a run of text with the fonts the rasteriser draws with (one typesetter per thread).
 // Fits the platform's text-measuring hook: MeasureText(text, fontSize, bold).
 engine::TextMetrics MeasureText(std::string_view text, float fontSize, bool bold);
+
+// The calling thread's typesetter, which MeasureText and every Rasterizer on the thread share:
+// one font map and one layout cache, so the fonts a run measured with are loaded once.
+Typesetter& ThreadTypesetter();
 
 // The ink box of a text item of a draw list, in screen pixels (origin bottom left), and the
 // item's own box. A rotated item gives the axis-aligned bounds of both, rotated. World items are

@@ -6,7 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 command -v clang-format >/dev/null || bash scripts/setup.sh
-mapfile -t files < <(git ls-files '*.h' '*.cpp')
+# third-party/ holds other projects' sources as they ship them.
+mapfile -t files < <(git ls-files '*.h' '*.cpp' ':!:third-party/*')
 [ ${#files[@]} -eq 0 ] && exit 0
 if [ "${1:-}" = "--check" ]; then
   bad=0

@@ -55,9 +55,19 @@ AnalyticsStandIn::~AnalyticsStandIn() {
     Shutdown();
 }
 
+double AnalyticsStandIn::Now() const {
+    if (clock_) return clock_->RealTime();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void AnalyticsStandIn::CheckAndFixDependenciesAsync(CheckContinuation continuation) {
     std::lock_guard lock(mutex_);
     ++checksStarted_;
+    if (settings_.mainThread) {
+        if (!stopping_) pending_.push_back({std::move(continuation), Now()});
+        return;
+    }
     // The thread owns the continuation; whatever it keeps alive is let go on that thread, after
     // Worker has finished with this object.
     workers_.emplace_back(&AnalyticsStandIn::Worker, this, std::move(continuation));
@@ -91,12 +101,52 @@ void AnalyticsStandIn::Worker(CheckContinuation continuation) {
     changed_.notify_all();
 }
 
+void AnalyticsStandIn::Update() {
+    if (settings_.mainThread) CompleteDueChecks();
+}
+
+// Each due check is taken off the list before its continuation runs, so a continuation that
+// starts another check (or shuts the service down) finds the list in order, and each check
+// reports once.
+void AnalyticsStandIn::CompleteDueChecks() {
+    for (;;) {
+        PendingCheck check;
+        DependencyStatus status;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            const double now = Now();
+            auto due = std::find_if(pending_.begin(), pending_.end(), [&](const PendingCheck& c) {
+                return (!settings_.holdCheck || released_) &&
+                       now - c.started >= settings_.checkSeconds;
+            });
+            if (due == pending_.end()) return;
+            check = std::move(*due);
+            pending_.erase(due);
+            status = settings_.checkResult;
+        }
+        if (check.continuation) {
+            try {
+                check.continuation(status);
+            } catch (...) {
+                Logger::Exception("[Analytics] dependency check continuation failed: " +
+                                  DescribeCurrentException());
+            }
+        }
+        std::lock_guard lock(mutex_);
+        ++checksCompleted_;
+    }
+}
+
 void AnalyticsStandIn::Shutdown() {
     std::vector<std::thread> workers;
+    std::vector<PendingCheck> pending;  // continuations not yet begun are dropped
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         workers.swap(workers_);
+        pending.swap(pending_);
+        checksCompleted_ += static_cast<int>(pending.size());
     }
     changed_.notify_all();
     for (auto& t : workers) {
@@ -118,6 +168,11 @@ void AnalyticsStandIn::ReleaseCheck() {
 }
 
 bool AnalyticsStandIn::WaitForChecks(std::chrono::milliseconds timeout) {
+    if (settings_.mainThread) {
+        CompleteDueChecks();
+        std::lock_guard lock(mutex_);
+        return checksCompleted_ >= checksStarted_;
+    }
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return checksCompleted_ >= checksStarted_; });
 }

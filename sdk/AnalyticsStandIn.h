@@ -1,11 +1,14 @@
 #pragma once
 // AnalyticsStandIn: a working local analytics service. The dependency check runs on a worker
 // thread, as the real service's does, and reports a configurable status after a short real-time
-// delay (or when a test releases it). Lines are stamped with the platform's wall clock, so a
-// headless run writes the same file every time. Everything the service is sent while collection is
-// enabled is written as one JSON line to a file in the game's data folder, one file per run, named
-// by the date and time the run first wrote to it, and the most recent records (keepRecords) are
-// kept in memory for inspection:
+// delay (or when a test releases it). In a build without threads (the web build; see
+// engine/Threads.h), or when the settings ask for it, the check runs on the main thread instead:
+// the engine's frame (the service's Update, phase 5) reports each check once its delay of the
+// run's real time has passed and it is not held, and the continuation runs there. Lines are stamped
+// with the platform's wall clock, so a headless run writes the same file every time. Everything the
+// service is sent while collection is enabled is written as one JSON line to a file in the game's
+// data folder, one file per run, named by the date and time the run first wrote to it, and the most
+// recent records (keepRecords) are kept in memory for inspection:
 //
 //   <storage>/analytics-2025-03-14_09-26-53.jsonl
 //   {"seq":1,"time":"2025-03-14T09:26:53.120Z","kind":"event","name":"stage_end",
@@ -33,6 +36,7 @@
 
 #include "engine/Json.h"
 #include "engine/Platform.h"
+#include "engine/Threads.h"
 #include "sdk/AnalyticsSdk.h"
 
 namespace sdk {
@@ -48,6 +52,8 @@ struct AnalyticsStandInSettings {
     std::size_t keepRuns = 5;
     std::size_t keepRecords = 200;              // records kept in memory, the latest ones
     std::uintmax_t maxFileBytes = 1024 * 1024;  // a file this long is closed for a new one
+    // The check completes from the frame (Update) rather than on a worker thread.
+    bool mainThread = !engine::kHasThreads;
 };
 
 // What the service received, as it wrote it.
@@ -71,11 +77,15 @@ class AnalyticsStandIn : public AnalyticsSdk {
     void LogEvent(std::string_view name,
                   const std::vector<AnalyticsParameter>& parameters) override;
     void Shutdown() override;
+    // Main thread mode: reports the checks that are due.
+    void Update() override;
 
     // ---- scripting and inspection (tests, tools)
     // Lets every held check, started or still to start, report.
     void ReleaseCheck();
-    // Waits until every check started so far has run its continuation; false on timeout.
+    // Waits until every check started so far has run its continuation; false on timeout. In main
+    // thread mode nothing could complete a check while this waited: it reports the checks that
+    // are due now, as a frame would, and answers at once.
     bool WaitForChecks(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     int ChecksStarted() const;
     int ChecksCompleted() const;
@@ -93,8 +103,10 @@ class AnalyticsStandIn : public AnalyticsSdk {
 
   private:
     void Worker(CheckContinuation continuation);
-    void Record(AnalyticsRecord record);            // takes mutex_
-    void Keep(AnalyticsRecord record);              // mutex_ held
+    double Now() const;                   // real seconds, by the run's clock when there is one
+    void CompleteDueChecks();             // main thread mode
+    void Record(AnalyticsRecord record);  // takes mutex_
+    void Keep(AnalyticsRecord record);    // mutex_ held
     void WriteLine(const AnalyticsRecord& record);  // mutex_ held
     void OpenFile();                                // mutex_ held
     void RemoveOldFiles();                          // mutex_ held
@@ -112,6 +124,11 @@ class AnalyticsStandIn : public AnalyticsSdk {
     int checksStarted_ = 0;
     int checksCompleted_ = 0;
     std::vector<std::thread> workers_;
+    struct PendingCheck {
+        CheckContinuation continuation;
+        double started = 0;  // Now() when it was asked for
+    };
+    std::vector<PendingCheck> pending_;    // main thread mode: checks not yet reported
     std::deque<AnalyticsRecord> records_;  // the last keepRecords
     std::int64_t seq_ = 0;
     std::ofstream file_;

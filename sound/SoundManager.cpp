@@ -8,6 +8,7 @@
 // over a map works on a snapshot of its numbers, because channels move between maps during it.
 #include "sound/SoundManager.h"
 
+#include <set>
 #include <string>
 
 #include "data/LoadResourcesController.h"
@@ -531,6 +532,19 @@ std::vector<int> SoundManager::PooledAudioIDs() {
 }
 
 // ---------------------------------------------------------------- cue playback
+
+void SoundManager::LoadCues() {
+    Instance();
+    Statics& s = S();
+    LoadResourcesController* loader = LoadResourcesController::Instance();
+    std::shared_ptr<const SoundData> catalogue = loader ? loader->LoadSoundData() : nullptr;
+    if (!catalogue) return;
+    // The first element of a cue is its entry, as for a first play; one without a clip is left
+    // to that play, which warns about it.
+    std::set<SoundName> seen;
+    for (const SoundElement& e : catalogue->soundElements)
+        if (seen.insert(e.soundName).second && e.clip) s.soundDict.emplace(e.soundName, e);
+}
 
 void SoundManager::PlaySound(SoundName soundName) {
     Instance();

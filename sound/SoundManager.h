@@ -52,6 +52,10 @@ class SoundManager : public engine::Component {
 
     // ---- cues
     static void PlaySound(SoundName soundName);
+    // Looks up every cue of the catalogue now, with its clip, as a first play of each would: the
+    // boot calls it, so the first sound of a level reads no file. A cue the catalogue lacks is
+    // left to its first play, which says so.
+    static void LoadCues();
 
     // ---- play (prepare, play, return the channel number)
     static int PlayMusic(ClipPtr clip);

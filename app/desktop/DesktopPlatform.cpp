@@ -1,7 +1,6 @@
 #include "app/desktop/DesktopPlatform.h"
 
 #include <SDL.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -197,6 +196,13 @@ void DesktopPlatform::Translate(const SDL_Event& e, std::vector<PlatformEvent>& 
         case SDL_QUIT:
             out.push_back(PlatformEvent::Of(Type::Quit));
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The texture may have lost what it showed: a new one takes the whole picture.
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+            shownValid_ = false;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -320,6 +326,7 @@ void DesktopPlatform::Present(const engine::DrawList& frame, std::span<const flo
     figures_.rasterSeconds += Seconds(drawn - begin);
     if (figures_.frames == 0) figures_.firstRasterSeconds = Seconds(drawn - begin);
 
+    bool whole = false;  // a new texture takes the whole picture, an old one what changed
     if (!texture_ || textureW_ != image.Width() || textureH_ != image.Height()) {
         if (texture_) SDL_DestroyTexture(texture_);
         // Cairo's ARGB32 is a native-endian 0xAARRGGBB word, as SDL's ARGB8888 is.
@@ -327,12 +334,21 @@ void DesktopPlatform::Present(const engine::DrawList& frame, std::span<const flo
                                      SDL_TEXTUREACCESS_STREAMING, image.Width(), image.Height());
         textureW_ = image.Width();
         textureH_ = image.Height();
+        whole = true;
     }
     if (texture_) {
-        cairo_surface_t* surface = image.Surface();
-        cairo_surface_flush(surface);
-        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface),
-                          cairo_image_surface_get_stride(surface));
+        const std::uint8_t* pixels = image.Data();
+        const int stride = image.Stride();
+        if (whole) {
+            SDL_UpdateTexture(texture_, nullptr, pixels, stride);
+        } else {
+            for (const render::PixelBox& b : rasterizer_.Damage()) {
+                const SDL_Rect r{b.x, b.y, b.width, b.height};
+                SDL_UpdateTexture(texture_, &r,
+                                  pixels + static_cast<std::size_t>(b.y) * stride + b.x * 4,
+                                  stride);
+            }
+        }
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);

@@ -12,8 +12,10 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/Renderer.h"
+#include "engine/RendererShapes.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "render/Rasterizer.h"
 #include "render/Typesetter.h"
 
@@ -22,8 +24,17 @@ using engine::Vector2;
 
 namespace {
 
-// The boat prefab's hull colour.
-constexpr engine::Color kHull{0.93f, 0.36f, 0.24f, 1};
+// A boat's hull colour (each boat of a level has its own) and half its length.
+engine::Color HullColour(const engine::SceneObject& boat) {
+    return boat.GetTransform()
+        .GetChild(0)
+        .Owner()
+        .GetComponent<engine::PolygonRenderer>()
+        ->fillColor;
+}
+float HalfLength(const engine::SceneObject& boat) {
+    return boat.GetComponent<engine::BoxCollider>()->size.z / 2;
+}
 
 // The hull's pixels in a picture: how many, and their mean place in the boat's own ground frame
 // (x across the boat, y along it; world units).
@@ -36,7 +47,9 @@ HullPixels Measure(const render::Image& image, const engine::DrawView& view,
                    const engine::SceneObject& boat) {
     const auto place = engine::GroundPlacement::Of(boat.GetTransform());
     const Vector2 middle = view.Map(place.position);
-    const float reach = 1.4f * view.PixelsPerUnit();
+    const float half = HalfLength(boat);
+    const engine::Color hull = HullColour(boat);
+    const float reach = (half + 0.4f) * view.PixelsPerUnit();
     // Screen pixels back to the ground: the inverse of the view's two axes.
     const float det = view.axisX.x * view.axisZ.y - view.axisZ.x * view.axisX.y;
     HullPixels h;
@@ -50,8 +63,8 @@ HullPixels Measure(const render::Image& image, const engine::DrawView& view,
             const Vector2 local{w.x * place.cos + w.y * place.sin,
                                 -w.x * place.sin + w.y * place.cos};
             // Only this boat's own patch of water, clear of its neighbours.
-            if (std::fabs(local.x) > 0.65f || std::fabs(local.y) > 1.2f) continue;
-            if (!image.AtScreen({x, y}).Near(kHull, 12)) continue;
+            if (std::fabs(local.x) > 0.65f || std::fabs(local.y) > half + 0.2f) continue;
+            if (!image.AtScreen({x, y}).Near(hull, 12)) continue;
             ++h.count;
             h.centre = h.centre + local;
         }
@@ -133,10 +146,10 @@ TEST_F(Level1Picture, AtRestTheHullSwellsWithTheBobAndLeansWithTheRoll) {
         run->Step();
         const engine::DrawList& list = platform->LastFrame();
         const render::Image& image = rasterizer.Draw(list);
-        // Half way along the stern's outline (0.95 behind the middle, 0.025 thick).
-        const Vector2 edge = list.view.Map(place.Apply({0.2f, -0.96f}));
+        // Half way along the stern's outline (0.05 inside the hull's end, 0.025 thick).
+        const Vector2 edge = list.view.Map(place.Apply({0.2f, 0.04f - HalfLength(boat)}));
         const render::Rgba8 p = image.AtScreen(edge);
-        if (p.Near(kHull, 12) || p.Near({0.12f, 0.12f, 0.14f, 1}, 12)) hullThere = true;
+        if (p.Near(HullColour(boat), 12) || p.Near({0.12f, 0.12f, 0.14f, 1}, 12)) hullThere = true;
         if (p.b > p.r + 40) waterThere = true;  // the water and the shadow over it are blue
     }
     EXPECT_TRUE(hullThere);
@@ -144,13 +157,13 @@ TEST_F(Level1Picture, AtRestTheHullSwellsWithTheBobAndLeansWithTheRoll) {
 }
 
 TEST_F(Level1Picture, ASailingBoatHoldsItsSize) {
-    // Boat C is the one that can leave first (it frees B, which frees A).
+    // Boat B is the one that can leave first (it frees A).
     auto solver = harbour::MakeSolver();
     ASSERT_TRUE(solver);
     const auto swipes = solver->Solve("Level1");
     ASSERT_TRUE(swipes && !swipes->empty());
     Start();
-    engine::SceneObject& boat = Boat("Boat C");
+    engine::SceneObject& boat = Boat("Boat B");
     const engine::Vector3 start = boat.GetTransform().Position();
     ASSERT_LT((swipes->front().from - start).Magnitude(), 0.5f);
     const int rest = Frame(boat).count;  // the bob has barely begun

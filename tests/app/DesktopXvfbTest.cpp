@@ -336,39 +336,40 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
     GameWindow g;
     ASSERT_EQ(g.Open(x, {"--data-dir", dir / "data", "--language", GetParam()}, {}, dir), "");
 
-    // Level 1 seen from above: the camera shows 24 world units of height, world -X up the screen
-    // and +Z to the right. Its shortest solution, as the level solver finds it (the levels' tests
-    // keep it at three swipes): C left, then B down, then A right.
-    const float ppu = g.height / 24.0f;
+    // Level 1 seen from above: the camera shows 26 world units of height (its orthographic size is
+    // 13), world -X up the screen and +Z to the right. Its shortest solution, as the level solver
+    // finds it (the levels' tests keep it at two swipes): the yellow dinghy B down, then the red
+    // ferry A right.
+    const float ppu = g.height / 26.0f;
     auto at = [&](float worldX, float worldZ) {
         return std::pair<int, int>{static_cast<int>(g.width / 2 + worldZ * ppu),
                                    static_cast<int>(g.height / 2 + worldX * ppu)};
     };
-    const engine::Color boat{0.93f, 0.36f, 0.24f, 1};
+    const engine::Color red{0.93f, 0.36f, 0.24f, 1}, yellow{0.98f, 0.80f, 0.20f, 1};
     const std::string shot = dir / "window.png";
     render::Image image;
     // The boot has handed over to the level once Boat A shows at its place.
-    const int ax = at(0.0f, 0.75f).first, ay = at(0.0f, 0.75f).second;
-    ASSERT_TRUE(g.WaitForPicture(
-        x, shot, image, [&](const render::Image& i) { return i.At(ax, ay).Near(boat, 8); }))
+    const int ax = at(0.0f, -2.0f).first, ay = at(0.0f, -2.0f).second;
+    ASSERT_TRUE(g.WaitForPicture(x, shot, image,
+                                 [&](const render::Image& i) { return i.At(ax, ay).Near(red, 8); }))
         << "level 1 never showed its boats; the game said: " << ReadFile(dir.path / "stderr");
 
     struct Swipe {
         float x, z;  // the boat's centre in the world
         int dx, dy;  // the drag's step in window points
+        engine::Color boat;
     };
-    for (Swipe s :
-         {Swipe{3.0f, 2.25f, -12, 0}, Swipe{0.75f, 3.0f, 0, 12}, Swipe{0.0f, 0.75f, 12, 0}}) {
+    for (Swipe s : {Swipe{0.0f, 3.0f, 0, 12, yellow}, Swipe{0.0f, -2.0f, 12, 0, red}}) {
         // Plain names, not a structured binding: the lambda below captures them.
         const int px = at(s.x, s.z).first, py = at(s.x, s.z).second;
         g.Drag(px, py, s.dx, s.dy);
         // The boat has left the harbour once its lane, from its place to the window's edge, shows
-        // no boat: then it is out of the next boat's way. Waiting for that, not for a fixed time,
-        // keeps a slow machine from swiping too early.
+        // no boat of its colour: then it is out of the next boat's way. Waiting for that, not for
+        // a fixed time, keeps a slow machine from swiping too early.
         const bool gone = g.WaitForPicture(x, shot, image, [&](const render::Image& i) {
             for (int lx = px, ly = py; lx >= 0 && ly >= 0 && lx < i.Width() && ly < i.Height();
                  lx += s.dx / 4, ly += s.dy / 4)
-                if (i.At(lx, ly).Near(boat, 8)) return false;
+                if (i.At(lx, ly).Near(s.boat, 8)) return false;
             return true;
         });
         ASSERT_TRUE(gone) << "the boat at (" << s.x << ", " << s.z << ") did not leave";

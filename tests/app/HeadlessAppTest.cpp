@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"AutoplayOfALevelWithoutABoard",
                  {"--headless", "--autoplay", "1"},
                  1,
-                 "Level1 has no board"}),
+                 "Scenes/Level1.json: no board"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Autoplay plays the game's levels through touches and saves the record; the data folder named
@@ -185,7 +185,7 @@ TEST(CommandExits, AutoplayPlaysTwoLevelsAndSavesTheRecord) {
     r.out = out.str();
     r.err = err.str();
     EXPECT_EQ(r.code, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("level 1: 3 swipes"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("level 1: 2 swipes"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("level 2: 4 swipes"), std::string::npos) << r.out;
     EXPECT_NE(ReadFile(dir.path / "data" / harbour::kSavedDataFile).find("currentLevel"),
               std::string::npos);

@@ -293,7 +293,7 @@ TEST(Autoplay, TheBuiltInSolverAnswersEachSwipeFromTheBoatItMoves) {
     ASSERT_NE(solver, nullptr);
     const auto swipes = solver->Solve("Level1");
     ASSERT_TRUE(swipes);
-    ASSERT_EQ(swipes->size(), 3u);
+    ASSERT_EQ(swipes->size(), 2u);
     for (const harbour::Swipe& s : *swipes) EXPECT_GT((s.to - s.from).Magnitude(), 1.0f);
     EXPECT_FALSE(solver->Solve("NoSuchLevel"));
 }

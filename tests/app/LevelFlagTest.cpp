@@ -176,7 +176,7 @@ TEST(LevelFlag, ARecordOfARunFromTheLevelAskedForReplaysToItsEnd) {
     Ran played = run({"--headless", "--autoplay", "1", "--level", "3", "--record", rec,
                       "--data-dir", dir / "data"});
     ASSERT_EQ(played.code, 0) << played.out << played.err;
-    EXPECT_NE(played.out.find("level 3: 5 swipes"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("level 3: 6 swipes"), std::string::npos) << played.out;
     EXPECT_EQ(harbour::InputRecord::Load(rec).level, 3);
 
     Ran replay = run({"--replay", rec});

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -643,5 +644,263 @@ TEST(RasterizerTest, FramesThatReuseTheLastFramesLeadDrawWhatAFullDrawDraws) {
         EXPECT_EQ(stats.glyphs, fresh.Stats().glyphs);
         EXPECT_EQ(stats.skippedItems, fresh.Stats().skippedItems);
         EXPECT_EQ(stats.overflowingTexts, fresh.Stats().overflowingTexts);
+    }
+}
+
+namespace {
+
+// Whether every pixel outside the boxes is as it was.
+::testing::AssertionResult SameOutside(const std::vector<std::uint8_t>& before, const Image& after,
+                                       const std::vector<render::PixelBox>& boxes) {
+    const std::vector<std::uint8_t> now = after.ToRgba();
+    for (int y = 0; y < after.Height(); ++y)
+        for (int x = 0; x < after.Width(); ++x) {
+            bool inside = false;
+            for (const auto& b : boxes)
+                inside =
+                    inside || (x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height);
+            const std::size_t at = (static_cast<std::size_t>(y) * after.Width() + x) * 4;
+            if (!inside && std::memcmp(&before[at], &now[at], 4) != 0)
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") changed outside the damage";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// Two pictures alike pixel for pixel; else where they first differ and how many pixels do.
+::testing::AssertionResult SamePixels(const Image& x, const Image& y) {
+    if (x.Width() != y.Width() || x.Height() != y.Height())
+        return ::testing::AssertionFailure() << "sizes differ";
+    const std::vector<std::uint8_t> a = x.ToRgba(), b = y.ToRgba();
+    int differing = 0, first = -1;
+    for (std::size_t i = 0; i < a.size(); i += 4)
+        if (std::memcmp(&a[i], &b[i], 4) != 0 && differing++ == 0) first = static_cast<int>(i / 4);
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << differing << " pixels differ, the first at (" << first % x.Width() << ", "
+           << first / x.Width() << "): " << x.At(first % x.Width(), first / x.Width()) << " and "
+           << y.At(first % x.Width(), first / x.Width());
+}
+
+// Two pictures alike but for a shade at the odd pixel: a shape cut by the edge of a repainted
+// box is drawn by Cairo as it is drawn whole but for rows that a sloped edge outside the box
+// made Cairo sample finely, where the box's straight edge lets it take the whole row at once;
+// where a shape's own sub-paths overlap (a course's joints), that can differ by a few steps.
+::testing::AssertionResult AlikeToTheEye(const Image& x, const Image& y) {
+    if (x.Width() != y.Width() || x.Height() != y.Height())
+        return ::testing::AssertionFailure() << "sizes differ";
+    const std::vector<std::uint8_t> a = x.ToRgba(), b = y.ToRgba();
+    int differing = 0, most = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(a[i + c] - b[i + c]));
+        most = std::max(most, d);
+        differing += d > 0;
+    }
+    if (most <= 8 && differing <= x.Width() * x.Height() / 1000)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels differ, by as much as " << most
+                                         << "; " << SamePixels(x, y).message();
+}
+
+long long AreaOf(const std::vector<render::PixelBox>& boxes) {
+    long long area = 0;
+    for (const auto& b : boxes) area += static_cast<long long>(b.width) * b.height;
+    return area;
+}
+
+}  // namespace
+
+// Each kind of item moved, turned, recoloured, taken away and put back over a background of
+// other items: every frame is what a fresh rasteriser draws of it, pixel for pixel, and nothing
+// changes outside the parts the rasteriser says it repainted. An item's reach (its outline, the
+// round ends of a strip, the ink of its text, emoji included) must all be repainted where it was.
+TEST(RasterizerTest, AChangedItemIsRepaintedWhereItWasAndWhereItIsAndNowhereElse) {
+    auto polygon = [](std::vector<Vector2> points, Color fill, Color stroke, float width) {
+        DrawItem item = Shape(DrawShape::Polygon, DrawSpace::World, {}, {}, fill);
+        item.points = std::move(points);
+        item.stroke = stroke;
+        item.lineWidth = width;
+        return item;
+    };
+    auto strip = [](Color stroke, float width) {
+        DrawItem item = Shape(DrawShape::Polyline, DrawSpace::World, {}, {}, {0, 0, 0, 0});
+        item.points = {{-6, -4}, {-6, 0}, {-3, 2}, {2, 2}, {5, 5}};
+        item.stroke = stroke;
+        item.lineWidth = width;
+        return item;
+    };
+    auto text = [](std::string s, DrawSpace space, Vector2 center, Vector2 box, float size,
+                   float rotation) {
+        DrawItem item = Label(std::move(s), center, box, size, kYellow);
+        item.space = space;
+        item.rotation = rotation;
+        return item;
+    };
+    Color seeThrough = kWhite;
+    seeThrough.a = 0.6f;
+    DrawItem roundRect = Shape(DrawShape::RoundRect, DrawSpace::World, {1, 1}, {4, 2}, kRed);
+    roundRect.radius = 0.6f;
+    roundRect.rotation = 30;
+    roundRect.stroke = kBlack;
+    roundRect.lineWidth = 0.3f;
+    DrawItem ellipse = Shape(DrawShape::Ellipse, DrawSpace::World, {-2, 1}, {3, 2}, kGreen);
+    ellipse.stroke = seeThrough;
+    ellipse.lineWidth = 1.2f;
+    struct Case {
+        const char* name;
+        DrawItem item;
+    };
+    const Case cases[] = {
+        {"hull with an outline",
+         polygon({{-1, -2}, {1, -2}, {1, 1}, {0, 2}, {-1, 1}}, kRed, kBlack, 0.2f)},
+        {"concave outline, see-through",
+         polygon({{-3, -2}, {3, -2}, {3, 2}, {0, 0}, {-3, 2}}, kGreen, seeThrough, 0.4f)},
+        {"turned rounded rectangle", roundRect},
+        {"ellipse with a thick see-through outline", ellipse},
+        {"see-through course", strip(seeThrough, 0.5f)},
+        {"opaque course", strip(kYellow, 0.3f)},
+        {"screen text", text("Level 3", DrawSpace::Screen, {200, 150}, {160, 40}, 32, 0)},
+        {"turned world text", text("Restart", DrawSpace::World, {0, 0}, {6, 2}, 1.2f, 35)},
+        {"emoji", text("\U0001F600\U0001F389", DrawSpace::Screen, {120, 100}, {80, 40}, 36, 0)},
+        {"text wider than its box",
+         text("a label much longer than its box", DrawSpace::Screen, {200, 150}, {0, 20}, 24, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList base = List();
+        base.Add(Shape(DrawShape::RoundRect, DrawSpace::World, {0, 0}, {16, 12}, kWater)).layer =
+            -5;
+        base.Add(Square(DrawSpace::World, {3, -2}, 3, {0.3f, 0.3f, 0.8f, 1}));
+        base.Add(strip(seeThrough, 0.2f)).layer = -1;
+        base.Add(c.item).layer = 1;
+        base.Add(Label("1250", {350, 280}, {80, 30}, 20)).layer = 2;
+
+        auto changed = [&](auto edit) {
+            DrawList list = base;
+            edit(list.items[3]);
+            return list;
+        };
+        auto moveBy = [](Vector2 by) {
+            return [by](DrawItem& item) {
+                item.center = item.center + by;
+                for (Vector2& p : item.points) p = p + by;
+            };
+        };
+        const bool world = c.item.space == DrawSpace::World;
+        DrawList removed = base;
+        removed.items.erase(removed.items.begin() + 3);
+        const std::vector<std::pair<const char*, DrawList>> frames = {
+            {"first", base},
+            {"moved a little", changed(moveBy(world ? Vector2{0.3f, 0.1f} : Vector2{6, 2}))},
+            {"moved far", changed(moveBy(world ? Vector2{-4, 3} : Vector2{-80, 60}))},
+            {"turned", changed([](DrawItem& item) { item.rotation += 20; })},
+            {"another colour", changed([](DrawItem& item) {
+                 item.fill.g = 0.5f;
+                 item.stroke.b = 0.5f;
+             })},
+            {"taken away", removed},
+            {"put back", base},
+        };
+        Rasterizer running;
+        for (const auto& [name, list] : frames) {
+            SCOPED_TRACE(name);
+            const std::vector<std::uint8_t> before =
+                running.Frame().Empty() ? std::vector<std::uint8_t>{} : running.Frame().ToRgba();
+            const Image& got = running.Draw(list);
+            Rasterizer fresh;
+            ASSERT_TRUE(AlikeToTheEye(got, fresh.Draw(list)));
+            EXPECT_EQ(running.Stats(), fresh.Stats());
+            if (!before.empty()) {
+                EXPECT_TRUE(SameOutside(before, got, running.Damage()));
+            }
+        }
+    }
+}
+
+TEST(RasterizerTest, AFrameAsTheLastRepaintsNothingAndOneMovedItemLittle) {
+    DrawList list = List({400, 300});
+    list.Add(Shape(DrawShape::RoundRect, DrawSpace::World, {0, 0}, {20, 15}, kWater));
+    for (int i = 0; i < 12; ++i)
+        list.Add(Square(DrawSpace::World, {-8.0f + 1.5f * i, (i % 3) * 3.0f - 3}, 1, kRed)).layer =
+            1;
+    list.Add(Label("Level 3", {200, 280}, {160, 30}, 20)).layer = 2;
+    Rasterizer r;
+    r.Draw(list);
+    ASSERT_EQ(r.Damage().size(), 1u);  // the first frame: all of it
+    EXPECT_EQ(r.Damage()[0], (render::PixelBox{0, 0, 400, 300}));
+    r.Draw(list);
+    EXPECT_TRUE(r.Damage().empty());
+    for (Vector2& p : list.items[5].points) p.x += 0.25f;  // one square, five pixels
+    r.Draw(list);
+    ASSERT_FALSE(r.Damage().empty());
+    EXPECT_LT(AreaOf(r.Damage()), 400 * 300 / 50) << "a 20-pixel square moved";
+    // Boxes are disjoint, so a front-end may copy each once.
+    for (std::size_t i = 0; i < r.Damage().size(); ++i)
+        for (std::size_t j = i + 1; j < r.Damage().size(); ++j)
+            EXPECT_FALSE(r.Damage()[i].Overlaps(r.Damage()[j]));
+}
+
+// The clear is left out when the first item's fill covers the whole picture opaquely; whether it
+// does or not, the picture is the one drawn over a clear. Each list is drawn after a frame of
+// another picture, whose pixels would show wherever the clear was wrongly left out.
+TEST(RasterizerTest, ThePictureIsClearedUnlessTheFirstItemHidesAllOfIt) {
+    const Vector2 size{200, 120};
+    auto screenQuad = [](std::vector<Vector2> points, Color fill) {
+        DrawItem item = Shape(DrawShape::Polygon, DrawSpace::Screen, {}, {}, fill);
+        item.points = std::move(points);
+        return item;
+    };
+    DrawItem rounded = Shape(DrawShape::RoundRect, DrawSpace::Screen, {100, 60}, size, kGreen);
+    rounded.radius = 20;
+    DrawItem turned = Shape(DrawShape::RoundRect, DrawSpace::Screen, {100, 60}, {300, 300}, kGreen);
+    turned.rotation = 45;
+    DrawItem turnedShort = turned;
+    turnedShort.size = {200, 200};  // its corners reach past the picture, its sides do not
+    DrawItem world = Shape(DrawShape::RoundRect, DrawSpace::World, {0, 0}, {10.5f, 6.5f}, kGreen);
+    world.radius = 0.1f;
+    Color half = kGreen;
+    half.a = 0.5f;
+    struct Case {
+        const char* name;
+        DrawItem first;
+    };
+    const Case cases[] = {
+        {"the picture's rectangle", screenQuad({{0, 0}, {200, 0}, {200, 120}, {0, 120}}, kGreen)},
+        {"listed clockwise", screenQuad({{0, 120}, {200, 120}, {200, 0}, {0, 0}}, kGreen)},
+        {"a world rectangle beyond every edge", world},
+        {"a square turned 45 degrees over it", turned},
+        {"a turned square that leaves the corners", turnedShort},
+        {"a row short at the top", screenQuad({{0, 0}, {200, 0}, {200, 119}, {0, 119}}, kGreen)},
+        {"half a pixel short at the side",
+         screenQuad({{0, 0}, {199.5f, 0}, {199.5f, 120}, {0, 120}}, kGreen)},
+        {"rounded corners", rounded},
+        {"see-through", screenQuad({{0, 0}, {200, 0}, {200, 120}, {0, 120}}, half)},
+        {"a notch at a corner",
+         screenQuad({{0, 0}, {200, 0}, {200, 110}, {190, 120}, {0, 120}}, kGreen)},
+        {"concave, a notch in the middle of an edge",
+         screenQuad({{-10, -10}, {210, -10}, {210, 130}, {100, 100}, {-10, 130}}, kGreen)},
+        {"an ellipse around it",
+         Shape(DrawShape::Ellipse, DrawSpace::Screen, {100, 60}, {400, 300}, kGreen)},
+        {"a text", Label("Level 3", {100, 60}, {200, 120}, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList before = List(size, kRed);
+        before.clear = kRed;
+        before.Add(Label("earlier", {100, 60}, {200, 120}, 40));
+        DrawList list = List(size, kYellow);
+        list.Add(c.first);
+        list.Add(Square(DrawSpace::Screen, {40, 40}, 20, kBlack)).layer = 1;
+        // The same list with an invisible item first: a picture over a clear.
+        DrawList cleared = list;
+        cleared.items.insert(cleared.items.begin(),
+                             Square(DrawSpace::Screen, {1, 1}, 1, {0, 0, 0, 0}));
+        cleared.items[0].layer = -100;
+        Rasterizer running;
+        running.Draw(before);
+        const Image& got = running.Draw(list);
+        Rasterizer reference;
+        EXPECT_TRUE(SamePixels(got, reference.Draw(cleared)));
     }
 }

@@ -1,0 +1,30 @@
+#pragma once
+// Endless: the harbours beyond the campaign, each made on the device from a seed (the player's)
+// and a number (how far the player has come), always the same for the same pair. Difficulty
+// rises slowly from where the campaign ends: the fewest swipes aimed for start at the last
+// level's 16 and grow by one every sixth harbour, up to 22.
+//
+// The generator runs on a small, fixed budget (its steps and the states a candidate may reach), so
+// a harbour is made in a bounded time. It tries up to six seeds for one within kShortfall swipes
+// of the aim and otherwise keeps the hardest it found. Whatever is returned has been solved by
+// the model, is sound (no swipe whose outcome a frame rate could change) and can be cleared.
+#include <cstdint>
+
+#include "puzzle/Generator.h"
+
+namespace puzzle {
+
+struct EndlessLevel {
+    Layout layout;
+    Solution solution;  // the shortest solution found (not explored in full)
+    int aim = 0;        // the fewest swipes aimed for
+    int attempts = 0;   // seeds tried
+};
+
+inline constexpr int kShortfall = 3;
+
+int EndlessAim(int number);
+// `number` counts from 1.
+EndlessLevel MakeEndlessLevel(std::uint64_t seed, int number);
+
+}  // namespace puzzle
