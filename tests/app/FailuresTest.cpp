@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "engine/Color.h"
+#include "render/Image.h"
 #include "tests/support/game/SavedRecord.h"
 
 namespace fs = std::filesystem;
@@ -207,6 +209,9 @@ fs::path ContentWithLevel3(const TempDir& dir, std::string (*edit)(const std::st
     return content;
 }
 
+// The error window's card (Prefabs/Screens/LevelErrorWindow).
+constexpr engine::Color kCard{0.97f, 0.97f, 0.94f, 1};
+
 struct LevelFault {
     const char* name;
     std::string (*edit)(const std::string&);
@@ -236,11 +241,17 @@ TEST(LevelThatCannotLoad, FailsAHeadlessRunWithStatus1NamingTheLevelAndKeepsTheR
         const fs::path data = SavedAtLevel3(dir);
         const std::string before = apptest::ReadFile(data / "prefs.json");
         const fs::path content = ContentWithLevel3(dir, fault.edit);
-        const Ran r = RunLimited({"--headless", "--frames", "30", "--data-dir", data.string()}, {},
-                                 {"HARBOUR_CONTENT=" + content.string()});
+        const fs::path png = dir.path / "error.png";
+        const Ran r = RunLimited({"--headless", "--frames", "40", "--size", "540x1170",
+                                  "--screenshot", png.string(), "--data-dir", data.string()},
+                                 {}, {"HARBOUR_CONTENT=" + content.string()});
         EXPECT_EQ(r.code, harbour::kExitFailed) << r.out << r.err;
         EXPECT_NE(r.err.find("harbour: Level3 could not be loaded"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(fault.logSays), std::string::npos) << r.err;
+        // The error window's card, in place of a black screen: its left side, clear of its
+        // labels, at the middle of the screen.
+        const render::Image picture = render::Image::ReadPng(png);
+        EXPECT_TRUE(picture.AtScreen({70, 585}).Near(kCard, 4));
         auto kept = support::StoredRecord(data);
         ASSERT_TRUE(kept);
         EXPECT_EQ(kept->currentLevel, 3);
