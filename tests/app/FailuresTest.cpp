@@ -258,3 +258,19 @@ TEST(LevelThatCannotLoad, FailsAHeadlessRunWithStatus1NamingTheLevelAndKeepsTheR
         EXPECT_EQ(apptest::ReadFile(data / "prefs.json"), before) << "the record stays as it was";
     }
 }
+
+// A preferences file of a newer version of the game is never saved over: autoplay completes, says
+// the record was not saved, exits with status 3, and the file stays byte for byte.
+TEST(FailedSaves, ANewerVersionsFileIsKeptAndAutoplayDoesNotClaimASave) {
+    TempDir dir;
+    const fs::path data = dir.path / "data";
+    fs::create_directories(data);
+    const std::string newer =
+        R"({"version":99,"values":{"dataCreatePlayerObscured":{"s":"{\"currentLevel\":5}"}}})";
+    std::ofstream(data / "prefs.json", std::ios::binary) << newer;
+    const Ran r = RunLimited({"--headless", "--autoplay", "1", "--data-dir", data.string()}, {});
+    EXPECT_EQ(r.code, harbour::kExitSaveFailed) << r.out << r.err;
+    EXPECT_EQ(r.out.find("the record is saved"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("written by a newer version"), std::string::npos) << r.err;
+    EXPECT_EQ(apptest::ReadFile(data / "prefs.json"), newer);
+}
