@@ -48,10 +48,10 @@ void AppHeadlessPlatform::PollEvents(std::vector<engine::PlatformEvent>& out) {
 
 HeadlessResult RunHeadless(const HeadlessJob& job) {
     const InputRecord* replay = job.replay;
-    std::optional<ScratchFolder> scratch;
+    std::unique_ptr<ScratchFolder> scratch;
     engine::HeadlessSettings hs;
     if (replay) {
-        scratch.emplace("replay");
+        scratch = std::make_unique<ScratchFolder>("replay");
         hs.storageFolder = scratch->path;
         hs.screenSize = replay->screen;
         hs.screenDensity = replay->density;
@@ -62,15 +62,9 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
         }
     } else if (job.leaveSavedData) {
         // The run starts from a copy of the saved data, and the original stays as it was.
-        scratch.emplace("run");
+        scratch = CopyOfSavedData(job.dataDir, "run");
         hs.storageFolder = scratch->path;
         hs.screenSize = job.screen;
-        engine::FolderStorage saved(job.dataDir);
-        if (engine::StorageRead read = saved.Read(kSavedDataFile); read.Found()) {
-            engine::FolderStorage copy(hs.storageFolder);
-            if (auto written = copy.Write(kSavedDataFile, read.data); !written)
-                throw RunError(written.error);
-        }
     } else {
         hs.storageFolder = job.dataDir;
         hs.screenSize = job.screen;
@@ -119,7 +113,11 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
         engine::Engine::Stop();
         throw;
     }
-    if (engine::Engine::Running()) engine::Engine::Stop();
+    if (engine::Engine::Running()) {
+        result.shownScene = engine::SceneManager::ActiveScene().Name();
+        engine::Engine::Stop();
+    }
+    if (result.shownScene.empty()) result.shownScene = result.scene;
     result.frames = platform->Frame();
     result.saveError = engine::Preferences::LastSaveError();  // the quit hooks saved last
 

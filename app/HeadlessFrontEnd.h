@@ -57,11 +57,12 @@ struct HeadlessJob {
 };
 
 struct HeadlessResult {
-    std::string scene;               // the first scene loaded
-    int frames = 0;                  // frames stepped
-    std::uint64_t endState = 0;      // StateHash of the end
-    render::FrameStats stats;        // of the screenshot, when one was written
-    engine::Vector2 picture;         // its size
+    std::string scene;           // the first scene loaded
+    std::string shownScene;      // the scene showing when the run ended (a level after the boot)
+    int frames = 0;              // frames stepped
+    std::uint64_t endState = 0;  // StateHash of the end
+    render::FrameStats stats;    // of the screenshot, when one was written
+    engine::Vector2 picture;     // its size
     std::optional<int> failedLevel;  // the first level whose scene could not be loaded
     std::string saveError;           // why the run's last save failed; empty when it did not
 };
