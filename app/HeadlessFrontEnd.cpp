@@ -70,6 +70,7 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
         hs.screenSize = job.screen;
     }
     hs.keepAudio = false;
+    hs.drawFrames = !job.screenshot.empty() || job.drive;  // what may look at the picture
     auto platform = std::make_shared<AppHeadlessPlatform>(hs);
     platform->SetTextMeasure(render::MeasureText);
 
@@ -100,15 +101,17 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
         result.scene = FirstScene(replay ? replay->level : job.level);
         engine::SceneManager::LoadScene(result.scene);
         const int last = replay ? replay->LastFrame() : job.frames;
-        sceneHash = HashScene();
+        // The end state is the scene after the last frame that ran whole: hashed once, when the
+        // loop ends, or before a frame that a quit will end in its input phase.
         while (engine::Engine::Running() && (job.drive ? true : platform->Frame() < last)) {
+            if (platform->QuitDue()) sceneHash = HashScene();
             engine::Engine::Step();
-            if (engine::Engine::Running()) sceneHash = HashScene();
             if (!result.failedLevel && engine::Engine::Running())
                 if (const GameManager* manager = GameManager::Find())
                     result.failedLevel = manager->FailedLevel();
             if (job.drive && engine::Engine::Running() && !job.drive(*platform)) break;
         }
+        if (engine::Engine::Running()) sceneHash = HashScene();
     } catch (...) {
         engine::Engine::Stop();
         throw;

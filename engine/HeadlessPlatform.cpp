@@ -51,6 +51,14 @@ void HeadlessPlatform::PollEvents(std::vector<PlatformEvent>& out) {
     }
 }
 
+bool HeadlessPlatform::QuitDue() const {
+    const auto isQuit = [](const PlatformEvent& e) { return e.type == PlatformEvent::Type::Quit; };
+    const auto due = scheduled_.upper_bound(frame_ + 1);
+    for (auto it = scheduled_.begin(); it != due; ++it)
+        if (isQuit(it->second)) return true;
+    return std::any_of(events_.begin(), events_.end(), isQuit);
+}
+
 float HeadlessPlatform::NextFrameTime() {
     ++frame_;
     if (realFollowsFrames_) realTime_.store(realTime_.load() + settings_.frameTime);
