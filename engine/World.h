@@ -194,6 +194,8 @@ class World : public ObjectLifetimes,
     // ---- platform and profile
     std::shared_ptr<Platform> platform;
     HeadlessPlatform* headless = nullptr;
+    // A storage folder the run made for itself (no platform and no folder given): removed at Stop.
+    std::filesystem::path ownedStorage;
     FrameProfile profile;
     bool profiling = false;  // whether frames time their phases into `profile`
     bool stopping = false;
