@@ -117,13 +117,20 @@ struct Score {
     Solution solution;
 };
 
-Score Judge(const Layout& l, const GenerateOptions& o) {
+// The score of a layout, lower is better; 1e9 for one that cannot be kept. Only a score of at
+// most `limit` is of use to the caller, so the search for its solution stops past the fewest
+// swipes that could still score that well.
+Score Judge(const Layout& l, const GenerateOptions& o, double limit, long& work) {
     Score s;
     const Harbour h = l.ToHarbour();
     SolveOptions quick;
     quick.explore = false;
     quick.maxStates = o.maxStates;
+    // The score grows by 10 for each swipe away from the target.
+    quick.maxSwipes = o.swipes + static_cast<int>(std::min(limit, 10.0 * (o.swipes + 8)) / 10);
+    if (h.LowerBound(h.Start()) > quick.maxSwipes) return s;
     Solution fast = Solve(h, quick);
+    work += fast.states;
     if (!fast.solved || fast.exhausted || !fast.Sound()) return s;
     const int fewest = fast.Fewest();
     double v = 10.0 * std::abs(fewest - o.swipes);
@@ -147,6 +154,7 @@ Score Judge(const Layout& l, const GenerateOptions& o) {
     SolveOptions full;
     full.maxStates = o.maxStates;
     Solution all = Solve(h, full);
+    work += all.states;
     if (!all.solved || all.exhausted || !all.Sound()) return s;
     const double off = std::fabs(all.deadEndShare - o.deadEndShare);
     v += off > o.shareTolerance ? 1.0 + off : 0.0;
@@ -192,9 +200,9 @@ Generated Generate(const GenerateOptions& o) {
     Generated best;
     double bestValue = 1e18;
     Layout current = RandomLayout(rows, cols, boats, rng);
-    Score score = Judge(current, o);
+    Score score = Judge(current, o, 1e9, best.work);
     int sinceBetter = 0;
-    for (int step = 0; step < o.maxSteps; ++step) {
+    for (int step = 0; step < o.maxSteps && (o.maxWork <= 0 || best.work < o.maxWork); ++step) {
         if (score.value < bestValue) {
             bestValue = score.value;
             best.layout = current;
@@ -204,13 +212,13 @@ Generated Generate(const GenerateOptions& o) {
         if (score.value == 0) break;
         if (++sinceBetter > 300) {
             current = RandomLayout(rows, cols, boats, rng);
-            score = Judge(current, o);
+            score = Judge(current, o, 1e9, best.work);
             sinceBetter = 0;
             continue;
         }
         Layout next = current;
         if (!Mutate(next, rng)) continue;
-        Score s = Judge(next, o);
+        Score s = Judge(next, o, score.value, best.work);
         if (s.value <= score.value) {
             if (s.value < score.value) sinceBetter = 0;
             current = std::move(next);

@@ -28,6 +28,9 @@ struct GenerateOptions {
     bool moveTwice = true;  // a boat must move twice (when the swipes exceed the boats)
     int maxSteps = 3000;    // changes tried before the best found is returned
     int maxStates = 50000;  // a candidate whose search grows past this is refused
+    // The states all the candidates' searches may reach together before the best found is
+    // returned (0: no limit): a budget of work that gives the same harbour on any machine.
+    long maxWork = 0;
     // The harbour kept is explored in full (dead ends, the count of shortest solutions); false
     // keeps the solution of the quick search, enough to play and to prove it.
     bool analyse = true;
@@ -38,6 +41,7 @@ struct Generated {
     Solution solution;     // explored in full
     bool reached = false;  // every target met
     int steps = 0;         // changes tried
+    long work = 0;         // states the candidates' searches reached, all together
     std::string Describe() const;
 };
 

@@ -1,6 +1,7 @@
 #include "puzzle/Harbour.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -87,6 +88,11 @@ void Harbour::Prepare() {
             partners_[i].push_back({static_cast<std::uint8_t>(j), !sameAxis, laneB, b.length / 2,
                                     sameAxis ? Overlap(laneA, laneB) : 0});
         }
+    pairs_.assign(boats.size() * boats.size(), -1);
+    for (std::size_t i = 0; i < boats.size(); ++i)
+        for (std::size_t k = 0; k < partners_[i].size(); ++k)
+            pairs_[i * boats.size() + partners_[i][k].boat] = static_cast<std::int16_t>(k);
+    ways_.assign(boats.size(), 0);
     for (std::size_t i = 0; i < boats.size(); ++i) {
         const Boat& b = boats[i];
         const Span across{b.lane - b.width / 2, b.lane + b.width / 2};
@@ -96,6 +102,19 @@ void Harbour::Prepare() {
                 laneBlocks_[i].push_back(
                     {Along(blocks[k], b.axis), ov == 0, -1 - static_cast<int>(k)});
         }
+        // A block ahead stops the boat before its sensor leaves when its near face lies no
+        // further than the area's edge plus the sensor's and the hull's halves (the boat's
+        // position drops out of the comparison). One the boat touches decides nothing here.
+        const Span& reach = Along(area, b.axis);
+        const Coord half = b.length / 2;
+        bool up = true, down = true;
+        for (const LaneBlock& k : laneBlocks_[i]) {
+            if (k.along.lo > b.start + half && k.along.lo <= reach.hi + kSensorHalf + half)
+                up = false;
+            if (k.along.hi < b.start - half && k.along.hi >= reach.lo - kSensorHalf - half)
+                down = false;
+        }
+        ways_[i] = static_cast<std::uint8_t>((up ? 1 : 0) | (down ? 2 : 0));
     }
 }
 
@@ -195,6 +214,158 @@ Outcome Harbour::Apply(const State& s, Swipe swipe) const {
         if ((pastStart > 0 && behind <= pastStart) || sensorEdge <= 0) o.flaw = Flaw::Jammed;
     }
     return o;
+}
+
+int Harbour::Stand(int i, Coord at, const Partner& p, Coord partnerAt) const {
+    const Boat& b = boats[static_cast<std::size_t>(i)];
+    const Coord way = ways_[static_cast<std::size_t>(i)] == 1 ? 1 : -1;
+    const Coord half = b.length / 2;
+    const Coord front = at + way * half, rear = at - way * half;
+    const Span moving{partnerAt - p.half, partnerAt + p.half};
+    Span along = moving;
+    if (p.across) {
+        if (Overlap({b.lane - b.width / 2, b.lane + b.width / 2}, moving) < 0) return 0;
+        along = p.fixed;
+    }
+    const Coord ahead = way > 0 ? along.lo - front : front - along.hi;
+    if (ahead > 0) {
+        // It stops the boat before its sensor leaves.
+        const Span& reach = Along(area, b.axis);
+        const Coord exitTravel =
+            way > 0 ? reach.hi + kSensorHalf - at : at + kSensorHalf - reach.lo;
+        return ahead <= exitTravel ? kAhead : 0;
+    }
+    const Coord back = way > 0 ? rear - along.hi : along.lo - rear;
+    return back > 0 ? 0 : kTouching;
+}
+
+Harbour::Waiting Harbour::WaitingOf(const State& s) const {
+    Waiting w;
+    const int n = static_cast<int>(boats.size());
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t ways = ways_[static_cast<std::size_t>(i)];
+        if (s.Gone(i) || (ways != 1 && ways != 2)) continue;
+        w.oneWay |= 1u << i;
+        for (const Partner& p : partners_[static_cast<std::size_t>(i)]) {
+            const Coord at = s.at[p.boat];
+            if (at == State::kGone) continue;
+            const int stand = Stand(i, s.At(i), p, at);
+            if (stand == kAhead) w.ahead[static_cast<std::size_t>(i)] |= 1u << p.boat;
+            if (stand == kTouching) w.touching[static_cast<std::size_t>(i)] |= 1u << p.boat;
+        }
+    }
+    return w;
+}
+
+void Harbour::Moved(Waiting& w, const State& next, int boat) const {
+    const std::uint32_t bit = 1u << boat;
+    const std::size_t n = boats.size(), x = static_cast<std::size_t>(boat);
+    if (next.Gone(boat)) {
+        w.oneWay &= ~bit;
+        for (std::uint32_t m = w.oneWay; m; m &= m - 1) {
+            const std::size_t i = static_cast<std::size_t>(std::countr_zero(m));
+            w.ahead[i] &= ~bit;
+            w.touching[i] &= ~bit;
+        }
+        return;
+    }
+    // How the moved boat stands to each boat with one way out that it can meet...
+    for (const Partner& q : partners_[x]) {
+        const std::size_t i = q.boat;
+        if (!(w.oneWay & (1u << i))) continue;
+        const Partner& p = partners_[i][static_cast<std::size_t>(pairs_[i * n + x])];
+        const int stand = Stand(static_cast<int>(i), next.at[i], p, next.At(boat));
+        w.ahead[i] = (w.ahead[i] & ~bit) | (stand == kAhead ? bit : 0);
+        w.touching[i] = (w.touching[i] & ~bit) | (stand == kTouching ? bit : 0);
+    }
+    // ... and, when it has one way out itself, how every boat it can meet stands to it.
+    if (!(w.oneWay & bit)) return;
+    w.ahead[x] = w.touching[x] = 0;
+    for (const Partner& p : partners_[x]) {
+        const Coord at = next.at[p.boat];
+        if (at == State::kGone) continue;
+        const int stand = Stand(boat, next.At(boat), p, at);
+        if (stand == kAhead) w.ahead[x] |= 1u << p.boat;
+        if (stand == kTouching) w.touching[x] |= 1u << p.boat;
+    }
+}
+
+int Harbour::LowerBound(const Waiting& w, const State& s) const {
+    const int n = static_cast<int>(boats.size());
+    const int need = std::max(0, Required() - LeftCount(s));
+    // The rest reasons about boats that must leave; with some allowed to stay, only the count
+    // is sure.
+    if (Required() < n) return need;
+    for (int i = 0; i < n; ++i)
+        if (!s.Gone(i) && ways_[static_cast<std::size_t>(i)] == 0) return kNoWay;
+    // A boat that touches something may sail through it (the model lets it): no claim on it.
+    std::uint32_t single = 0;
+    for (std::uint32_t m = w.oneWay; m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        if (!w.touching[static_cast<std::size_t>(i)]) single |= 1u << i;
+    }
+    const auto& blockers = w.ahead;
+    for (std::uint32_t m = single; m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        const std::uint8_t way = ways_[static_cast<std::size_t>(i)];
+        for (std::uint32_t k = blockers[static_cast<std::size_t>(i)]; k; k &= k - 1) {
+            const int j = std::countr_zero(k);
+            if (boats[static_cast<std::size_t>(j)].axis ==
+                    boats[static_cast<std::size_t>(i)].axis &&
+                !(ways_[static_cast<std::size_t>(j)] & way))
+                return kNoWay;
+        }
+    }
+    // Cycles: only boats that wait for one of them and are waited for by one can be on one.
+    std::uint32_t live = single;
+    auto prune = [&] {
+        for (bool changed = true; changed;) {
+            changed = false;
+            std::uint32_t waitedFor = 0;
+            for (std::uint32_t m = live; m; m &= m - 1)
+                waitedFor |= blockers[static_cast<std::size_t>(std::countr_zero(m))];
+            for (std::uint32_t m = live; m; m &= m - 1) {
+                const int i = std::countr_zero(m);
+                if (!(blockers[static_cast<std::size_t>(i)] & live) || !(waitedFor & (1u << i))) {
+                    live &= ~(1u << i);
+                    changed = true;
+                }
+            }
+        }
+    };
+    prune();
+    int extra = 0;
+    // Pairs first, so that a long cycle does not take the boats of two short ones.
+    for (std::uint32_t m = live; m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        if (!(live & (1u << i))) continue;
+        for (std::uint32_t k = blockers[static_cast<std::size_t>(i)] & live; k; k &= k - 1) {
+            const int j = std::countr_zero(k);
+            if (blockers[static_cast<std::size_t>(j)] & (1u << i)) {
+                live &= ~((1u << i) | (1u << j));
+                ++extra;
+                break;
+            }
+        }
+    }
+    prune();
+    // Every boat left waits for another one left: walking from any of them closes a cycle.
+    while (live) {
+        std::array<std::int8_t, kMaxBoats> seen;
+        seen.fill(-1);
+        std::array<int, kMaxBoats> order{};
+        int at = std::countr_zero(live), steps = 0;
+        while (seen[static_cast<std::size_t>(at)] < 0) {
+            seen[static_cast<std::size_t>(at)] = static_cast<std::int8_t>(steps);
+            order[static_cast<std::size_t>(steps++)] = at;
+            at = std::countr_zero(blockers[static_cast<std::size_t>(at)] & live);
+        }
+        for (int k = seen[static_cast<std::size_t>(at)]; k < steps; ++k)
+            live &= ~(1u << order[static_cast<std::size_t>(k)]);
+        ++extra;
+        prune();
+    }
+    return need + extra;
 }
 
 State Harbour::After(const State& s, Swipe swipe, const Outcome& o) const {

@@ -125,6 +125,28 @@ class Harbour {
     // The state after a swipe with that outcome.
     State After(const State& s, Swipe swipe, const Outcome& o) const;
     int LeftCount(const State& s) const;
+
+    // At least how many swipes still clear the harbour from `s`, or kNoWay when it never can.
+    //
+    // Besides one swipe for each boat still to leave (when every boat must leave): a boat with
+    // one way out (the other closed by a rock or a wall, which it can never pass) waits for
+    // every boat that lies ahead of it on that way before it could leave. Boats that wait for
+    // each other round a cycle cannot leave before one of them has moved, and the first of them
+    // to move makes way without leaving: one swipe more for each cycle, for cycles that share no
+    // boat. A boat with one way out behind a boat in its lane that cannot leave that way can
+    // never leave. The search reads this for every state it finds, so it is kept per state as
+    // who waits for whom (Waiting) and brought up to date after the one boat a swipe moved.
+    static constexpr int kNoWay = 1 << 20;
+    struct Waiting {
+        std::uint32_t oneWay = 0;                         // boats present with one way out
+        std::array<std::uint32_t, kMaxBoats> ahead{};     // of such a boat: those it waits for
+        std::array<std::uint32_t, kMaxBoats> touching{};  // ... and those it touches
+    };
+    Waiting WaitingOf(const State& s) const;
+    // `w` was taken of a state; boat `boat` has since moved or left, giving `next`.
+    void Moved(Waiting& w, const State& next, int boat) const;
+    int LowerBound(const Waiting& w, const State& s) const;
+    int LowerBound(const State& s) const { return LowerBound(WaitingOf(s), s); }
     bool Cleared(const State& s) const { return LeftCount(s) >= Required(); }
 
     // A boat's box with its centre at `centre` along its axis.
@@ -155,6 +177,15 @@ class Harbour {
         Coord overlap;  // in the lane: how far its span across overlaps the swiped boat's
     };
     std::vector<std::vector<Partner>> partners_;
+    // Per boat, the ways (bit 0: +1, bit 1: -1) that no rock or wall closes before the way out.
+    // A boat never passes a rock or a wall, so this holds in every state.
+    std::vector<std::uint8_t> ways_;
+    // pairs_[i * boats + j]: the index of boat j in partners_[i], or -1.
+    std::vector<std::int16_t> pairs_;
+    // How a partner stands to boat i with one way out, at these positions: kAhead when i waits
+    // for it, kTouching when they touch, 0 otherwise.
+    static constexpr int kAhead = 1, kTouching = 2;
+    int Stand(int i, Coord at, const Partner& p, Coord partnerAt) const;
 };
 
 }  // namespace puzzle

@@ -24,12 +24,15 @@ struct SolveOptions {
     // the first cleared state, which is enough for a shortest solution and a hint.
     bool explore = true;
     int maxStates = 3'000'000;  // the search gives up past this many states
-    int maxSwipes = -1;         // states further than this from the start are not expanded
+    // States further than this from the start are not expanded; the quick search also leaves
+    // out those from which the harbour cannot be cleared within this many swipes.
+    int maxSwipes = -1;
 };
 
 struct Solution {
     bool solved = false;
     bool exhausted = false;      // stopped at maxStates
+    bool beyond = false;         // the quick search left out states past maxSwipes
     std::vector<Swipe> moves;    // one shortest solution
     int states = 0;              // distinct states reached, the start included
     int deadEnds = -1;           // states from which the harbour cannot be cleared (explore only)
