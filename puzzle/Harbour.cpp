@@ -50,8 +50,6 @@ const char* Describe(Flaw flaw) {
             return "sound";
         case Flaw::Touching:
             return "the boat already touches what lies in its way, and would sail through it";
-        case Flaw::Together:
-            return "the boat meets two things at the same point, and would not slide back";
         case Flaw::Jammed:
             return "the boat's slide back runs into something behind it";
         case Flaw::Grazing:
@@ -201,10 +199,11 @@ Outcome Harbour::Apply(const State& s, Swipe swipe) const {
     o.rest = contact - way * kPushBack;
     o.kind = o.rest == c ? Outcome::Kind::Stays : Outcome::Kind::Stops;
     if (o.flaw != Flaw::None) return o;
+    // Two or more things met at once are one stop: the board slides back from the first contact
+    // and the others leave that slide alone.
+    o.met = ties;
     if (exitTravel == nearest) {
         o.flaw = Flaw::ExitTie;
-    } else if (ties > 1) {
-        o.flaw = Flaw::Together;
     } else if (grazing) {
         o.flaw = Flaw::Grazing;
     } else {

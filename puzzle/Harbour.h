@@ -10,8 +10,9 @@
 // - The boat sails along its axis until its volume first touches a "Block" volume (a rock, a
 //   wall or another boat) whose span across the boat's lane overlaps the boat's own (touching
 //   counts). It stops there and slides one unit back over 0.2 s: it rests one unit short of the
-//   point of contact. Behind the stop the way it came is clear, but a boat that travelled less
-//   than one unit slides back past where it started.
+//   point of contact. Several things met at the same point stop it the same way (the board's
+//   later contacts in that frame leave the slide back alone). Behind the stop the way it came is
+//   clear, but a boat that travelled less than one unit slides back past where it started.
 // - Before that, if the boat's exit sensor (a half-unit cube at its centre) stops touching the
 //   harbour area ("ParkArena"), the boat has left: it takes its course out and collides no more.
 //   On the frame where both happen, leaving wins (the physics reports exits before enters).
@@ -27,8 +28,6 @@
 // The flaws, each also a case the real board handles badly:
 // - Touching: the boat already touches something; the engine reports no new contact, so a boat
 //   sailing into what it touches passes through it.
-// - Together: two things are met at the same point; the second contact restarts the push back
-//   with no direction and the boat stays where it touched both.
 // - Jammed: the slide back runs into something behind (the new contact stops it where it
 //   touches), or takes the sensor out of the harbour.
 // - Grazing: what stops the boat only touches its lane along an edge.
@@ -98,7 +97,7 @@ struct Swipe {
     bool operator==(const Swipe&) const = default;
 };
 
-enum class Flaw : std::uint8_t { None, Touching, Together, Jammed, Grazing, ExitTie };
+enum class Flaw : std::uint8_t { None, Touching, Jammed, Grazing, ExitTie };
 const char* Describe(Flaw flaw);
 
 struct Outcome {
@@ -106,6 +105,7 @@ struct Outcome {
     Kind kind = Kind::Stays;  // Stays: it touched, slid back and rests where it was
     Coord rest = 0;           // the centre where it rests (Stops, Stays)
     int hit = -1;             // what stopped it: a boat's index, or -1 - a block's index
+    int met = 0;              // how many things it touched at once where it stopped
     Flaw flaw = Flaw::None;
 };
 
