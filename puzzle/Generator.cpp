@@ -126,9 +126,13 @@ Score Judge(const Layout& l, const GenerateOptions& o, double limit, long& work)
     SolveOptions quick;
     quick.explore = false;
     quick.maxStates = o.maxStates;
-    // The score grows by 10 for each swipe away from the target.
-    quick.maxSwipes = o.swipes + static_cast<int>(std::min(limit, 10.0 * (o.swipes + 8)) / 10);
-    if (h.LowerBound(h.Start()) > quick.maxSwipes) return s;
+    if (o.reference) {
+        quick.countBound = true;
+    } else {
+        // The score grows by 10 for each swipe away from the target.
+        quick.maxSwipes = o.swipes + static_cast<int>(std::min(limit, 10.0 * (o.swipes + 8)) / 10);
+        if (h.LowerBound(h.Start()) > quick.maxSwipes) return s;
+    }
     Solution fast = Solve(h, quick);
     work += fast.states;
     if (!fast.solved || fast.exhausted || !fast.Sound()) return s;
@@ -166,8 +170,11 @@ Score Judge(const Layout& l, const GenerateOptions& o, double limit, long& work)
 }  // namespace
 
 int BoatsFor(int swipes) {
-    // One boat in five or so must make way for another.
-    return std::clamp(swipes - swipes / 5, 1, 16);
+    // One boat in five or so must make way for another, up to three such swipes; past that the
+    // harbour grows by boats (each a swipe) until the grid is full, and then by swipes that make
+    // way. Every swipe that makes way beyond three makes the search for the harbour several
+    // times longer, so higher targets are reached sooner with more boats.
+    return std::clamp(swipes - std::min(swipes / 5, 3), 1, 22);
 }
 
 void SizeFor(int boats, std::uint64_t seed, int& rows, int& cols) {

@@ -34,6 +34,9 @@ struct GenerateOptions {
     // The harbour kept is explored in full (dead ends, the count of shortest solutions); false
     // keeps the solution of the quick search, enough to play and to prove it.
     bool analyse = true;
+    // A reference for measuring: every candidate is searched to its end with the plain count of
+    // boats to leave as the bound, as if no score could be ruled out early.
+    bool reference = false;
 };
 
 struct Generated {

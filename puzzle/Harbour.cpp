@@ -114,6 +114,15 @@ void Harbour::Prepare() {
         }
         ways_[i] = static_cast<std::uint8_t>((up ? 1 : 0) | (down ? 2 : 0));
     }
+    // A boat ahead in the same lane that cannot leave that way shuts it for good.
+    upShut_.assign(boats.size(), 0);
+    downShut_.assign(boats.size(), 0);
+    for (std::size_t i = 0; i < boats.size(); ++i)
+        for (std::size_t j = 0; j < boats.size() && j < static_cast<std::size_t>(kMaxBoats); ++j)
+            if (i != j && boats[i].axis == boats[j].axis) {
+                if (!(ways_[j] & 1)) upShut_[i] |= 1u << j;
+                if (!(ways_[j] & 2)) downShut_[i] |= 1u << j;
+            }
 }
 
 State Harbour::Start() const {
@@ -217,40 +226,39 @@ Outcome Harbour::Apply(const State& s, Swipe swipe) const {
 
 int Harbour::Stand(int i, Coord at, const Partner& p, Coord partnerAt) const {
     const Boat& b = boats[static_cast<std::size_t>(i)];
-    const Coord way = ways_[static_cast<std::size_t>(i)] == 1 ? 1 : -1;
     const Coord half = b.length / 2;
-    const Coord front = at + way * half, rear = at - way * half;
     const Span moving{partnerAt - p.half, partnerAt + p.half};
     Span along = moving;
     if (p.across) {
         if (Overlap({b.lane - b.width / 2, b.lane + b.width / 2}, moving) < 0) return 0;
         along = p.fixed;
     }
-    const Coord ahead = way > 0 ? along.lo - front : front - along.hi;
-    if (ahead > 0) {
-        // It stops the boat before its sensor leaves.
-        const Span& reach = Along(area, b.axis);
-        const Coord exitTravel =
-            way > 0 ? reach.hi + kSensorHalf - at : at + kSensorHalf - reach.lo;
-        return ahead <= exitTravel ? kAhead : 0;
-    }
-    const Coord back = way > 0 ? rear - along.hi : along.lo - rear;
-    return back > 0 ? 0 : kTouching;
+    const std::uint8_t ways = ways_[static_cast<std::size_t>(i)];
+    const Span& reach = Along(area, b.axis);
+    // Ahead on a way, and near enough to stop the boat before its sensor leaves.
+    const Coord up = along.lo - (at + half), down = (at - half) - along.hi;
+    if (up > 0) return (ways & 1) && up <= reach.hi + kSensorHalf - at ? kUp : 0;
+    if (down > 0) return (ways & 2) && down <= at + kSensorHalf - reach.lo ? kDown : 0;
+    return kTouching;
+}
+
+void Harbour::Note(Waiting& w, int i, int partner, int stand) const {
+    const std::uint32_t bit = 1u << partner;
+    const std::size_t k = static_cast<std::size_t>(i);
+    w.up[k] = (w.up[k] & ~bit) | (stand == kUp ? bit : 0);
+    w.down[k] = (w.down[k] & ~bit) | (stand == kDown ? bit : 0);
+    w.touching[k] = (w.touching[k] & ~bit) | (stand == kTouching ? bit : 0);
 }
 
 Harbour::Waiting Harbour::WaitingOf(const State& s) const {
     Waiting w;
     const int n = static_cast<int>(boats.size());
     for (int i = 0; i < n; ++i) {
-        const std::uint8_t ways = ways_[static_cast<std::size_t>(i)];
-        if (s.Gone(i) || (ways != 1 && ways != 2)) continue;
-        w.oneWay |= 1u << i;
+        if (s.Gone(i)) continue;
+        w.present |= 1u << i;
         for (const Partner& p : partners_[static_cast<std::size_t>(i)]) {
             const Coord at = s.at[p.boat];
-            if (at == State::kGone) continue;
-            const int stand = Stand(i, s.At(i), p, at);
-            if (stand == kAhead) w.ahead[static_cast<std::size_t>(i)] |= 1u << p.boat;
-            if (stand == kTouching) w.touching[static_cast<std::size_t>(i)] |= 1u << p.boat;
+            if (at != State::kGone) Note(w, i, p.boat, Stand(i, s.At(i), p, at));
         }
     }
     return w;
@@ -260,32 +268,20 @@ void Harbour::Moved(Waiting& w, const State& next, int boat) const {
     const std::uint32_t bit = 1u << boat;
     const std::size_t n = boats.size(), x = static_cast<std::size_t>(boat);
     if (next.Gone(boat)) {
-        w.oneWay &= ~bit;
-        for (std::uint32_t m = w.oneWay; m; m &= m - 1) {
-            const std::size_t i = static_cast<std::size_t>(std::countr_zero(m));
-            w.ahead[i] &= ~bit;
-            w.touching[i] &= ~bit;
-        }
+        w.present &= ~bit;
+        w.up[x] = w.down[x] = w.touching[x] = 0;
+        for (const Partner& q : partners_[x]) Note(w, q.boat, boat, 0);
         return;
     }
-    // How the moved boat stands to each boat with one way out that it can meet...
+    // How the moved boat stands to every boat it can meet, and they to it.
+    w.up[x] = w.down[x] = w.touching[x] = 0;
     for (const Partner& q : partners_[x]) {
         const std::size_t i = q.boat;
-        if (!(w.oneWay & (1u << i))) continue;
-        const Partner& p = partners_[i][static_cast<std::size_t>(pairs_[i * n + x])];
-        const int stand = Stand(static_cast<int>(i), next.at[i], p, next.At(boat));
-        w.ahead[i] = (w.ahead[i] & ~bit) | (stand == kAhead ? bit : 0);
-        w.touching[i] = (w.touching[i] & ~bit) | (stand == kTouching ? bit : 0);
-    }
-    // ... and, when it has one way out itself, how every boat it can meet stands to it.
-    if (!(w.oneWay & bit)) return;
-    w.ahead[x] = w.touching[x] = 0;
-    for (const Partner& p : partners_[x]) {
-        const Coord at = next.at[p.boat];
+        const Coord at = next.at[i];
         if (at == State::kGone) continue;
-        const int stand = Stand(boat, next.At(boat), p, at);
-        if (stand == kAhead) w.ahead[x] |= 1u << p.boat;
-        if (stand == kTouching) w.touching[x] |= 1u << p.boat;
+        const Partner& p = partners_[i][static_cast<std::size_t>(pairs_[i * n + x])];
+        Note(w, static_cast<int>(i), boat, Stand(static_cast<int>(i), at, p, next.At(boat)));
+        Note(w, boat, q.boat, Stand(boat, next.At(boat), q, at));
     }
 }
 
@@ -295,74 +291,50 @@ int Harbour::LowerBound(const Waiting& w, const State& s) const {
     // The rest reasons about boats that must leave; with some allowed to stay, only the count
     // is sure.
     if (Required() < n) return need;
-    for (int i = 0; i < n; ++i)
-        if (!s.Gone(i) && ways_[static_cast<std::size_t>(i)] == 0) return kNoWay;
-    // A boat that touches something may sail through it (the model lets it): no claim on it.
-    std::uint32_t single = 0;
-    for (std::uint32_t m = w.oneWay; m; m &= m - 1) {
-        const int i = std::countr_zero(m);
-        if (!w.touching[static_cast<std::size_t>(i)]) single |= 1u << i;
+    // Per boat, what blocks each way it has (a way it lacks, or one shut for good, is blocked
+    // by anything: all bits).
+    constexpr std::uint32_t kAll = ~0u;
+    std::array<std::uint32_t, kMaxBoats> upBy, downBy;
+    std::uint32_t candidates = 0;
+    for (std::uint32_t m = w.present; m; m &= m - 1) {
+        const std::size_t i = static_cast<std::size_t>(std::countr_zero(m));
+        const std::uint8_t ways = ways_[i];
+        const bool up = (ways & 1) && !(w.up[i] & upShut_[i]);
+        const bool down = (ways & 2) && !(w.down[i] & downShut_[i]);
+        if (!up && !down) return kNoWay;
+        upBy[i] = up ? w.up[i] : kAll;
+        downBy[i] = down ? w.down[i] : kAll;
+        // A boat that touches something may sail through it (the model lets it): no claim on
+        // it.
+        if (!w.touching[i]) candidates |= 1u << i;
     }
-    const auto& blockers = w.ahead;
-    for (std::uint32_t m = single; m; m &= m - 1) {
-        const int i = std::countr_zero(m);
-        const std::uint8_t way = ways_[static_cast<std::size_t>(i)];
-        for (std::uint32_t k = blockers[static_cast<std::size_t>(i)]; k; k &= k - 1) {
-            const int j = std::countr_zero(k);
-            if (boats[static_cast<std::size_t>(j)].axis ==
-                    boats[static_cast<std::size_t>(i)].axis &&
-                !(ways_[static_cast<std::size_t>(j)] & way))
-                return kNoWay;
-        }
-    }
-    // Cycles: only boats that wait for one of them and are waited for by one can be on one.
-    std::uint32_t live = single;
-    auto prune = [&] {
+    // The largest stuck set within `x`: boats are let go while one has a way whose blockers are
+    // all outside.
+    auto stuckIn = [&](std::uint32_t x) {
         for (bool changed = true; changed;) {
             changed = false;
-            std::uint32_t waitedFor = 0;
-            for (std::uint32_t m = live; m; m &= m - 1)
-                waitedFor |= blockers[static_cast<std::size_t>(std::countr_zero(m))];
-            for (std::uint32_t m = live; m; m &= m - 1) {
-                const int i = std::countr_zero(m);
-                if (!(blockers[static_cast<std::size_t>(i)] & live) || !(waitedFor & (1u << i))) {
-                    live &= ~(1u << i);
+            for (std::uint32_t m = x; m; m &= m - 1) {
+                const std::size_t i = static_cast<std::size_t>(std::countr_zero(m));
+                if (!(upBy[i] & x) || !(downBy[i] & x)) {
+                    x &= ~(1u << i);
                     changed = true;
                 }
             }
         }
+        return x;
     };
-    prune();
     int extra = 0;
-    // Pairs first, so that a long cycle does not take the boats of two short ones.
-    for (std::uint32_t m = live; m; m &= m - 1) {
-        const int i = std::countr_zero(m);
-        if (!(live & (1u << i))) continue;
-        for (std::uint32_t k = blockers[static_cast<std::size_t>(i)] & live; k; k &= k - 1) {
-            const int j = std::countr_zero(k);
-            if (blockers[static_cast<std::size_t>(j)] & (1u << i)) {
-                live &= ~((1u << i) | (1u << j));
-                ++extra;
-                break;
-            }
+    for (std::uint32_t stuck = stuckIn(candidates); stuck; stuck = stuckIn(candidates)) {
+        // A small stuck set inside it, leaving the rest to others: each boat that is not
+        // needed to keep a set stuck is let go.
+        std::uint32_t set = stuck;
+        for (std::uint32_t m = stuck; m; m &= m - 1) {
+            const std::uint32_t bit = m & (~m + 1);
+            if (!(set & bit)) continue;
+            if (const std::uint32_t smaller = stuckIn(set & ~bit)) set = smaller;
         }
-    }
-    prune();
-    // Every boat left waits for another one left: walking from any of them closes a cycle.
-    while (live) {
-        std::array<std::int8_t, kMaxBoats> seen;
-        seen.fill(-1);
-        std::array<int, kMaxBoats> order{};
-        int at = std::countr_zero(live), steps = 0;
-        while (seen[static_cast<std::size_t>(at)] < 0) {
-            seen[static_cast<std::size_t>(at)] = static_cast<std::int8_t>(steps);
-            order[static_cast<std::size_t>(steps++)] = at;
-            at = std::countr_zero(blockers[static_cast<std::size_t>(at)] & live);
-        }
-        for (int k = seen[static_cast<std::size_t>(at)]; k < steps; ++k)
-            live &= ~(1u << order[static_cast<std::size_t>(k)]);
         ++extra;
-        prune();
+        candidates &= ~set;
     }
     return need + extra;
 }

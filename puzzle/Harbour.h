@@ -128,19 +128,22 @@ class Harbour {
 
     // At least how many swipes still clear the harbour from `s`, or kNoWay when it never can.
     //
-    // Besides one swipe for each boat still to leave (when every boat must leave): a boat with
-    // one way out (the other closed by a rock or a wall, which it can never pass) waits for
-    // every boat that lies ahead of it on that way before it could leave. Boats that wait for
-    // each other round a cycle cannot leave before one of them has moved, and the first of them
-    // to move makes way without leaving: one swipe more for each cycle, for cycles that share no
-    // boat. A boat with one way out behind a boat in its lane that cannot leave that way can
-    // never leave. The search reads this for every state it finds, so it is kept per state as
-    // who waits for whom (Waiting) and brought up to date after the one boat a swipe moved.
+    // Besides one swipe for each boat still to leave (when every boat must leave): a boat can
+    // leave only along a way that no rock or wall closes (it never passes one), and only once
+    // every boat that lies ahead of it on that way has moved. A set of boats each of which has
+    // every way out blocked by another of the set is stuck: the first of them to move cannot
+    // leave, so it makes way, one swipe more. Stuck sets with no boat in common each cost a swipe
+    // of their own. A way is shut for good when a boat ahead in the same lane cannot leave that
+    // way (neither can pass the other); a boat with every way shut can never leave. The search
+    // reads this for every state it finds, so it is kept per state as who stands ahead of whom
+    // (Waiting) and brought up to date after the one boat a swipe moved.
     static constexpr int kNoWay = 1 << 20;
     struct Waiting {
-        std::uint32_t oneWay = 0;                         // boats present with one way out
-        std::array<std::uint32_t, kMaxBoats> ahead{};     // of such a boat: those it waits for
-        std::array<std::uint32_t, kMaxBoats> touching{};  // ... and those it touches
+        std::uint32_t present = 0;
+        // Per boat and way out (+1, -1): the boats ahead of it on that way, before it could
+        // leave; and the boats it touches.
+        std::array<std::uint32_t, kMaxBoats> up{}, down{}, touching{};
+        bool operator==(const Waiting&) const = default;
     };
     Waiting WaitingOf(const State& s) const;
     // `w` was taken of a state; boat `boat` has since moved or left, giving `next`.
@@ -180,12 +183,17 @@ class Harbour {
     // Per boat, the ways (bit 0: +1, bit 1: -1) that no rock or wall closes before the way out.
     // A boat never passes a rock or a wall, so this holds in every state.
     std::vector<std::uint8_t> ways_;
+    // Per boat: the boats in its axis that lack way +1 (upShut_) or -1 (downShut_); one of them
+    // ahead on that way, in the lane, shuts it for good.
+    std::vector<std::uint32_t> upShut_, downShut_;
     // pairs_[i * boats + j]: the index of boat j in partners_[i], or -1.
     std::vector<std::int16_t> pairs_;
-    // How a partner stands to boat i with one way out, at these positions: kAhead when i waits
-    // for it, kTouching when they touch, 0 otherwise.
-    static constexpr int kAhead = 1, kTouching = 2;
+    // How a partner stands to boat i at these positions: kUp or kDown when it lies ahead on
+    // that way out of i (one that no rock or wall shuts) before i could leave, kTouching when
+    // they touch, 0 otherwise.
+    static constexpr int kUp = 1, kDown = 2, kTouching = 4;
     int Stand(int i, Coord at, const Partner& p, Coord partnerAt) const;
+    void Note(Waiting& w, int i, int partner, int stand) const;
 };
 
 }  // namespace puzzle

@@ -226,11 +226,12 @@ Solution Solve(const Harbour& harbour, const State& from, const SolveOptions& op
     if (options.explore) {
         first.Run(from);
     } else {
-        first.RunBounded(from, false);
+        first.RunBounded(from, options.countBound);
         // The stronger bound reasons from the rules as a sound harbour plays them; where a swipe
         // met on the way is flawed, the search is made again with the plain count so that the
         // numbers stay those of the model as it stands.
-        if (first.result.flawed) again.emplace(harbour, options).RunBounded(from, true);
+        if (first.result.flawed && !options.countBound)
+            again.emplace(harbour, options).RunBounded(from, true);
     }
     Search& s = again ? *again : first;
     Solution& r = s.result;

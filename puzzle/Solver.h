@@ -27,6 +27,9 @@ struct SolveOptions {
     // States further than this from the start are not expanded; the quick search also leaves
     // out those from which the harbour cannot be cleared within this many swipes.
     int maxSwipes = -1;
+    // The quick search bounds the swipes still needed by Harbour::LowerBound; true bounds them by
+    // the boats still to leave alone (a reference: it reaches many more states).
+    bool countBound = false;
 };
 
 struct Solution {
