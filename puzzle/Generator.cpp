@@ -238,8 +238,20 @@ Generated Generate(const GenerateOptions& o) {
         best.solution = score.solution;
     }
     best.reached = bestValue == 0;
-    // The full search for the one kept, whatever it was scored on.
-    if (o.analyse) best.solution = Solve(best.layout.ToHarbour(), SolveOptions{});
+    // The full search for the one kept, whatever it was scored on. A harbour too large for it
+    // keeps the quick search's solution (and its dead ends stay unknown); the flaws that search
+    // met are counted in with those of the quick one.
+    if (o.analyse) {
+        Solution all = Solve(best.layout.ToHarbour(), SolveOptions{});
+        if (!all.exhausted) {
+            best.solution = std::move(all);
+        } else if (all.flawed && best.solution.Sound()) {
+            best.solution.flawed = all.flawed;
+            best.solution.flaw = all.flaw;
+            best.solution.flawState = all.flawState;
+            best.solution.flawSwipe = all.flawSwipe;
+        }
+    }
     const auto& colours = BoatColours();
     for (std::size_t i = 0; i < best.layout.boats.size(); ++i)
         best.layout.boats[i].colour = colours[i % colours.size()];

@@ -8,6 +8,12 @@
 // placed or taken away) is kept when the score is no worse; after a long run without progress the
 // search starts again from a new random layout. Everything comes from the seed, so a seed always
 // gives the same harbour. A harbour with a flawed swipe (Harbour.h) is never kept.
+//
+// What it costs: a candidate is searched only as far as a score no worse than the current one
+// could lie (the score grows by ten for each swipe away from the target), and not at all when the
+// lower bound on its swipes already lies past that; most candidates are worse and end early. The
+// states every search reached are counted as the work done, and a budget of work (maxWork) ends
+// the search with the best found: unlike a time limit, it gives the same harbour on any machine.
 #include <cstdint>
 #include <string>
 

@@ -8,6 +8,11 @@
 // state) and how many distinct shortest swipe sequences there are (path counts along the
 // breadth-first layers).
 //
+// Asked only for a shortest solution (explore false), it searches in layers of swipes so far plus
+// a lower bound on the swipes still needed (Harbour::LowerBound), which reaches the same fewest
+// swipes through far fewer states (about a quarter of them on level 6), and may stop past a
+// number of swipes (maxSwipes).
+//
 // A swipe whose outcome the frame rate could change (Flaw, Harbour.h) is counted and the first
 // one kept; the search goes on with the model's outcome, so the numbers stay meaningful while the
 // harbour is refused as unsound.
