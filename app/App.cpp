@@ -75,16 +75,31 @@ int Reset(const std::filesystem::path& dataDir, bool yes, std::ostream& out, std
     return kExitOk;
 }
 
+// A file the run will write (--screenshot, --record) must go into a folder that is there, and must
+// not be a folder itself; said before the run starts, as a bad value (exit status 2).
+std::string OutputFileProblem(const char* flag, const std::string& file) {
+    if (file.empty()) return "";
+    std::error_code ec;
+    const std::filesystem::path path(file);
+    if (std::filesystem::is_directory(path, ec))
+        return std::string(flag) + ": '" + file + "' is a folder; give a file name in it";
+    const std::filesystem::path folder = path.parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+        return std::string(flag) + ": cannot write '" + file + "': there is no folder '" +
+               folder.string() + "'";
+    return "";
+}
+
 int Headless(const HeadlessJob& job, std::ostream& out, std::ostream& err) {
     HeadlessResult r = RunHeadless(job);
     if (!job.screenshot.empty()) {
         out << "harbour: wrote " << job.screenshot << " (" << r.picture.x << "x" << r.picture.y
-            << ", " << r.scene << ", " << r.frames << " frames)\n";
+            << ", " << r.shownScene << ", " << r.frames << " frames)\n";
         if (r.stats.unknownGlyphs > 0)
             err << "harbour: warning: the picture shows " << r.stats.unknownGlyphs
                 << " glyphs no installed font has\n";
     } else {
-        out << "harbour: played " << r.frames << " frames of " << r.scene << " headless\n";
+        out << "harbour: played " << r.frames << " frames of " << r.shownScene << " headless\n";
     }
     if (!job.record.empty()) out << "harbour: wrote the input record " << job.record << "\n";
     return kExitOk;
@@ -126,6 +141,13 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (!o.language.empty()) language = LanguageForCode(o.language);
 
     if (o.reset) return Reset(dataDir, o.yes, out, err, in);
+    for (const auto& [flag, file] :
+         {std::pair<const char*, const std::string&>{"--screenshot", o.screenshot},
+          {"--record", o.record}})
+        if (const std::string problem = OutputFileProblem(flag, file); !problem.empty()) {
+            err << "harbour: " << problem << "\n";
+            return kExitUsage;
+        }
 
     try {
         HeadlessJob job;
@@ -177,6 +199,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             if (HasDisplay()) {
                 DesktopJob desk;
                 desk.dataDir = dataDir;
+                desk.leaveSavedData = o.level && o.dataDir.empty();
+                if (desk.leaveSavedData)
+                    err << "harbour: --level " << *o.level << ": playing on a copy of the saved "
+                        << "record, which stays as it was (--data-dir DIR plays and saves in "
+                           "DIR)\n";
                 desk.contentRoot = contentRoot;
                 desk.level = o.level;
                 desk.language = language;

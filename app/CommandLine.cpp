@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "app/GameRun.h"
@@ -12,16 +13,27 @@ int ParseCount(const std::string& flag, const std::string& text, int min, int ma
     int value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const std::string range = " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+    // A whole number too long for the count is one all the same: say that it is too large.
+    if (ec == std::errc::result_out_of_range && ptr == end)
+        throw CommandLineError(flag + ": " + text + " is too " +
+                               (text.starts_with('-') ? "small" : "large") + range);
     if (ec != std::errc() || ptr != end || text.empty())
         throw CommandLineError(flag + ": not a whole number: '" + text + "'");
     if (value < min || value > max)
-        throw CommandLineError(flag + ": " + text + " is out of range (" + std::to_string(min) +
-                               " to " + std::to_string(max) + ")");
+        throw CommandLineError(flag + ": " + text + " is out of range" + range);
     return value;
 }
 
 bool IsNumber(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool IsPngName(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".png";
 }
 
 }  // namespace
@@ -47,6 +59,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
                 o.autoplay = ParseCount(a, args[++i], 1, 100000000);
         } else if (a == "--screenshot") {
             o.screenshot = value();
+            if (!IsPngName(o.screenshot))
+                throw CommandLineError("--screenshot: '" + o.screenshot +
+                                       "' does not end in .png (the picture is written as PNG)");
         } else if (a == "--record") {
             o.record = value();
         } else if (a == "--replay") {
@@ -91,7 +106,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
 std::string Usage() {
     return R"(Usage: harbour [FLAGS]
 
-Plays Harbour: swipe a boat and it sails along its axis; clear the harbour to win a level.
+Plays Harbour: swipe a boat and it sails along its axis; every boat must leave to win a level.
 With a display it opens a window; without one (or with --headless) it runs headless.
 
   --help                 print this text and exit
@@ -102,22 +117,24 @@ With a display it opens a window; without one (or with --headless) it runs headl
                          (on a fresh temporary record unless --data-dir is given)
   --screenshot FILE.png  run headless, then write the last frame to FILE.png
   --level N              start at level N (1 to 6) instead of the saved level, through
-                         the boot as a player who had reached it: in a window the saved
-                         record is at level N from then on, and a win saves level N+1
-                         (after level 6 comes level 6 again)
+                         the boot as a player who had reached it; a win goes on to
+                         level N+1 (after level 6 comes level 6 again). The run plays
+                         on a copy of the saved record and leaves it as it was, unless
+                         --data-dir names the folder to save in
   --frames K             frames to run: headless, before exiting (default 60); in a
                          window, before it closes itself as if closed by hand
   --size WxH             headless: the screen in pixels (default 1080x2340);
                          in a window: its starting size
-  --language CODE        play in a language: en fr ja ko zhcn zhtw ru pt id sp vi th
-                         (kept as the language setting when one is saved)
+  --language CODE        play in a language: en fr ja ko zhcn zhtw ru pt id sp vi th,
+                         in any case (es is Spanish too); kept as the language
+                         setting when one is saved
   --record FILE          write this run's input (touches per frame, seed, screen) to FILE
   --replay FILE          play back a recorded run headless and check that it ends as
                          the recorded run ended (the saved data is not touched)
   --data-dir DIR         keep the saved record in DIR
                          (default $XDG_DATA_HOME/harbour, else ~/.local/share/harbour);
-                         a headless run without it reads the saved record but leaves
-                         it as it was
+                         a headless run without it, or a run with --level, reads the
+                         saved record but leaves it as it was
   --reset                delete the saved record, asking first, and exit
   --yes                  answer yes to --reset's question
 

@@ -1,5 +1,6 @@
 #include "app/GameRun.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include <random>
@@ -47,8 +48,12 @@ const char* Env(const char* name) {
 }  // namespace
 
 std::optional<SystemLanguage> LanguageForCode(std::string_view code) {
+    std::string lower(code);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const Code& c : kCodes)
-        if (code == c.code) return c.language;
+        if (lower == c.code) return c.language;
+    // Spanish is "sp" in the game's list; the ISO code a player types finds it too.
+    if (lower == "es") return SystemLanguage::Spanish;
     return std::nullopt;
 }
 
@@ -109,6 +114,18 @@ ScratchFolder::ScratchFolder(const std::string& what) {
 ScratchFolder::~ScratchFolder() {
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
+}
+
+std::unique_ptr<ScratchFolder> CopyOfSavedData(const std::filesystem::path& dataDir,
+                                               const std::string& what) {
+    auto scratch = std::make_unique<ScratchFolder>(what);
+    engine::FolderStorage saved(dataDir);
+    if (engine::StorageRead read = saved.Read(kSavedDataFile); read.Found()) {
+        engine::FolderStorage copy(scratch->path);
+        if (auto written = copy.Write(kSavedDataFile, read.data); !written)
+            throw RunError(written.error);
+    }
+    return scratch;
 }
 
 std::filesystem::path ContentRoot() {

@@ -11,6 +11,7 @@
 // an error that names what was looked for.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,7 +34,8 @@ struct RunError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The language codes --language takes, as the game's language list prefixes them.
+// The language codes --language takes, as the game's language list prefixes them, in any case;
+// "es" is Spanish as well as the list's "sp".
 std::optional<engine::SystemLanguage> LanguageForCode(std::string_view code);
 std::string LanguageCodes();  // "en fr ja ..." for messages
 
@@ -53,6 +55,12 @@ struct ScratchFolder {
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     std::filesystem::path path;
 };
+
+// A scratch folder holding a copy of the saved data in `dataDir` (none there: an empty folder),
+// for a run that must see the player's record but leave it as it was. Raises RunError when the
+// copy cannot be written.
+std::unique_ptr<ScratchFolder> CopyOfSavedData(const std::filesystem::path& dataDir,
+                                               const std::string& what);
 
 // The content folder: $HARBOUR_CONTENT when set (a development override), else the built-in one
 // (empty: the engine's default). Raises RunError when the override is not a folder.

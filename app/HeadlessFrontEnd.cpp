@@ -46,10 +46,10 @@ void AppHeadlessPlatform::PollEvents(std::vector<engine::PlatformEvent>& out) {
 
 HeadlessResult RunHeadless(const HeadlessJob& job) {
     const InputRecord* replay = job.replay;
-    std::optional<ScratchFolder> scratch;
+    std::unique_ptr<ScratchFolder> scratch;
     engine::HeadlessSettings hs;
     if (replay) {
-        scratch.emplace("replay");
+        scratch = std::make_unique<ScratchFolder>("replay");
         hs.storageFolder = scratch->path;
         hs.screenSize = replay->screen;
         hs.screenDensity = replay->density;
@@ -60,20 +60,15 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
         }
     } else if (job.leaveSavedData) {
         // The run starts from a copy of the saved data, and the original stays as it was.
-        scratch.emplace("run");
+        scratch = CopyOfSavedData(job.dataDir, "run");
         hs.storageFolder = scratch->path;
         hs.screenSize = job.screen;
-        engine::FolderStorage saved(job.dataDir);
-        if (engine::StorageRead read = saved.Read(kSavedDataFile); read.Found()) {
-            engine::FolderStorage copy(hs.storageFolder);
-            if (auto written = copy.Write(kSavedDataFile, read.data); !written)
-                throw RunError(written.error);
-        }
     } else {
         hs.storageFolder = job.dataDir;
         hs.screenSize = job.screen;
     }
     hs.keepAudio = false;
+    hs.drawFrames = !job.screenshot.empty() || job.drive;  // what may look at the picture
     auto platform = std::make_shared<AppHeadlessPlatform>(hs);
     platform->SetTextMeasure(render::MeasureText);
 
@@ -104,17 +99,23 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
         result.scene = FirstScene(replay ? replay->level : job.level);
         engine::SceneManager::LoadScene(result.scene);
         const int last = replay ? replay->LastFrame() : job.frames;
-        sceneHash = HashScene();
+        // The end state is the scene after the last frame that ran whole: hashed once, when the
+        // loop ends, or before a frame that a quit will end in its input phase.
         while (engine::Engine::Running() && (job.drive ? true : platform->Frame() < last)) {
+            if (platform->QuitDue()) sceneHash = HashScene();
             engine::Engine::Step();
-            if (engine::Engine::Running()) sceneHash = HashScene();
             if (job.drive && engine::Engine::Running() && !job.drive(*platform)) break;
         }
+        if (engine::Engine::Running()) sceneHash = HashScene();
     } catch (...) {
         engine::Engine::Stop();
         throw;
     }
-    if (engine::Engine::Running()) engine::Engine::Stop();
+    if (engine::Engine::Running()) {
+        result.shownScene = engine::SceneManager::ActiveScene().Name();
+        engine::Engine::Stop();
+    }
+    if (result.shownScene.empty()) result.shownScene = result.scene;
     result.frames = platform->Frame();
 
     result.endState = EndState(sceneHash, platform->Files());

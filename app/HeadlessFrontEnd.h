@@ -58,6 +58,7 @@ struct HeadlessJob {
 
 struct HeadlessResult {
     std::string scene;           // the first scene loaded
+    std::string shownScene;      // the scene showing when the run ended (a level after the boot)
     int frames = 0;              // frames stepped
     std::uint64_t endState = 0;  // StateHash of the end
     render::FrameStats stats;    // of the screenshot, when one was written

@@ -289,6 +289,9 @@ void InputRecord::Save(const std::filesystem::path& file) const {
 }
 
 InputRecord InputRecord::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw RecordError(file.string() + ": is a folder, not an input record file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw RecordError(file.string() + ": cannot open the input record");
     std::ostringstream text;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/Buoyancy.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 
@@ -29,6 +30,8 @@ struct Fnv {
 }  // namespace
 
 std::uint64_t HashScene() {
+    // A run without pictures leaves the bobbing hulls owing their pose; the hash is of the pose.
+    engine::Buoyancy::SettlePoses();
     Fnv f;
     for (engine::SceneObject* o : engine::SceneObject::AllObjects()) {
         f.Text(o->Name());

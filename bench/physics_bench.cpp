@@ -15,17 +15,21 @@
 //
 // Before timing, main() steps the two worlds side by side and compares the begin and end counts of
 // every step; the benchmarks then report them per step (begins_per_step, ends_per_step), with a
-// fixed number of steps so the two rows can be compared directly. At the end a summary gives the
-// ratio of Box2D's time to ours at each size and how each grows from 1,000 to 10,000 boxes.
+// fixed number of steps so the two rows can be compared directly. Each row runs five times unless
+// --benchmark_repetitions says otherwise (pin the process to one core with taskset -c). At the end
+// a summary gives, from each row's median CPU time, the ratio of Box2D's time to ours at 1,000,
+// 10,000 and 100,000 boxes and how each grows between the sizes (the exponent of N).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -213,18 +217,15 @@ void RunSteps(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 
-void BM_Harbour(benchmark::State& state) {
-    RunSteps<HarbourWorld>(state);
-}
-void BM_Box2D(benchmark::State& state) {
-    RunSteps<Box2DWorld>(state);
-}
-
-// Fixed steps, so that both rows count the same steps' contacts.
-BENCHMARK(BM_Harbour)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Box2D)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Harbour)->Arg(10000)->Iterations(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Box2D)->Arg(10000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+// The sizes measured, with a fixed number of steps each so that both rows count the same steps'
+// contacts, and the steps compared side by side before timing.
+struct Size {
+    int n;
+    int steps;
+    int compared;
+};
+constexpr Size kSizes[] = {{1000, 600, 300}, {10000, 200, 300}, {100000, 30, 60}};
+constexpr int kDefaultRepetitions = 5;
 
 // Steps both worlds side by side and compares every step's counts. Answers the steps that differ.
 int CompareSideBySide(int n, int steps, Counts& ours) {
@@ -246,59 +247,93 @@ int CompareSideBySide(int n, int steps, Counts& ours) {
     return differing;
 }
 
-// Keeps each run's time per step, for the summary.
+// Keeps each row's time per step for the summary: the median of its repetitions (the row itself
+// when it ran once), in CPU time, which a busy machine's other processes do not add to (both
+// worlds run on the benchmark's one thread).
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
-    std::map<std::string, double> nsPerStep;
+    // By library ("BM_Harbour", "BM_Box2D") and number of boxes, in ns.
+    std::map<std::pair<std::string, int>, double> nsPerStep;
     SummaryReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                nsPerStep[r.benchmark_name()] = r.GetAdjustedRealTime() * 1000.0;  // from us
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+            if (!median && !single) continue;
+            const int n = std::stoi(r.run_name.args);
+            nsPerStep[{r.run_name.function_name, n}] = r.GetAdjustedCPUTime() * 1000.0;  // from us
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
+// Growth as an exponent of N: log(time ratio) / log(size ratio).
+double Exponent(double t1, double t2, int n1, int n2) {
+    return std::log(t2 / t1) / std::log(static_cast<double>(n2) / n1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Five repetitions unless the command line asks for another number.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(kDefaultRepetitions);
+    bool askedFor = false;
+    for (int i = 1; i < argc; ++i)
+        askedFor = askedFor || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!askedFor) args.insert(args.begin() + 1, repetitions.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+
+    for (const Size& size : kSizes) {
+        benchmark::RegisterBenchmark("BM_Harbour", RunSteps<HarbourWorld>)
+            ->Arg(size.n)
+            ->Iterations(size.steps)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_Box2D", RunSteps<Box2DWorld>)
+            ->Arg(size.n)
+            ->Iterations(size.steps)
+            ->Unit(benchmark::kMicrosecond);
+    }
 
     bool agreed = true;
-    for (int n : {1000, 10000}) {
+    for (const Size& size : kSizes) {
         Counts ours;
-        const int steps = 300;
-        int differing = CompareSideBySide(n, steps, ours);
+        int differing = CompareSideBySide(size.n, size.compared, ours);
         std::printf(
             "side by side, %d moving among %d static, %d steps: %.2f begins and %.2f ends a step; "
             "%s\n",
-            n, n, steps, static_cast<double>(ours.begins) / steps,
-            static_cast<double>(ours.ends) / steps,
+            size.n, size.n, size.compared, static_cast<double>(ours.begins) / size.compared,
+            static_cast<double>(ours.ends) / size.compared,
             differing ? "COUNTS DIFFER" : "Box2D's counts agree on every step");
         if (differing) agreed = false;
     }
+    std::fflush(stdout);
 
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.nsPerStep;
-    auto get = [&](const char* name) {
-        auto it = t.find(name);
-        return it == t.end() ? 0.0 : it->second;
+    auto get = [&](const char* library, int n) {
+        auto it = reporter.nsPerStep.find({library, n});
+        return it == reporter.nsPerStep.end() ? 0.0 : it->second;
     };
-    const double h1 = get("BM_Harbour/1000/iterations:600");
-    const double b1 = get("BM_Box2D/1000/iterations:600");
-    const double h10 = get("BM_Harbour/10000/iterations:200");
-    const double b10 = get("BM_Box2D/10000/iterations:200");
-    if (h1 > 0 && b1 > 0)
-        std::printf("1,000 boxes:  ours %.0f ns a step, Box2D %.0f ns: Box2D / ours = %.2f\n", h1,
-                    b1, b1 / h1);
-    if (h10 > 0 && b10 > 0)
-        std::printf("10,000 boxes: ours %.0f ns a step, Box2D %.0f ns: Box2D / ours = %.2f\n", h10,
-                    b10, b10 / h10);
-    if (h1 > 0 && h10 > 0 && b1 > 0 && b10 > 0)
-        std::printf("growth from 1,000 to 10,000: ours N^%.2f, Box2D N^%.2f\n",
-                    std::log10(h10 / h1), std::log10(b10 / b1));
+    std::printf("summary (median of each row's repetitions, CPU time):\n");
+    for (const Size& size : kSizes) {
+        const double h = get("BM_Harbour", size.n), b = get("BM_Box2D", size.n);
+        if (h > 0 && b > 0)
+            std::printf("%7d boxes: ours %9.1f us a step, Box2D %9.1f us: Box2D / ours = %.2f\n",
+                        size.n, h / 1000, b / 1000, b / h);
+    }
+    for (std::size_t i = 0; i + 1 < std::size(kSizes); ++i)
+        for (std::size_t j = i + 1; j < std::size(kSizes); ++j) {
+            const int n1 = kSizes[i].n, n2 = kSizes[j].n;
+            const double h1 = get("BM_Harbour", n1), h2 = get("BM_Harbour", n2);
+            const double b1 = get("BM_Box2D", n1), b2 = get("BM_Box2D", n2);
+            if (h1 > 0 && h2 > 0 && b1 > 0 && b2 > 0)
+                std::printf("growth from %d to %d: ours N^%.2f, Box2D N^%.2f\n", n1, n2,
+                            Exponent(h1, h2, n1, n2), Exponent(b1, b2, n1, n2));
+        }
     benchmark::Shutdown();
     return agreed ? 0 : 2;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/Logger.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -37,24 +38,41 @@ void Buoyancy::OnEnable() {
 
 void Buoyancy::OnUpdate() {
     if (!bobbing_ && !Begin()) return;
-    SceneObject* child = bobbing_.Get();
     elapsed_ += Time::DeltaTime();
+    motion_ = {amplitude, rollDegrees, period, swell, deckHeight};
+    if (Engine::GetPlatform().WantsPicture())
+        Pose();
+    else
+        owed_ = true;
+}
+
+void Buoyancy::Pose() {
+    owed_ = false;
+    SceneObject* child = bobbing_.Get();
+    if (!child) return;
+    const Motion& m = motion_;
     const double turn = 2 * 3.14159265358979 * elapsed_;
-    const float bob = period > 0 ? static_cast<float>(std::sin(turn / period)) : 0;
+    const float bob = m.period > 0 ? static_cast<float>(std::sin(turn / m.period)) : 0;
     const float roll =
-        period > 0 ? rollDegrees * static_cast<float>(std::sin(turn / (1.3 * period))) : 0;
+        m.period > 0 ? m.rollDegrees * static_cast<float>(std::sin(turn / (1.3 * m.period))) : 0;
     // A positive roll about forward tips the child's up axis toward its -x side; the deck leans
     // out that way.
     const Vector3 side =
-        restRotation_ * Vector3::Right() * (-deckHeight * std::sin(roll * kDeg2Rad));
-    const float grow = 1 + swell * bob;
+        restRotation_ * Vector3::Right() * (-m.deckHeight * std::sin(roll * kDeg2Rad));
+    const float grow = 1 + m.swell * bob;
     Transform& t = child->GetTransform();
-    t.SetLocalPosition(restPosition_ + Vector3{0, amplitude * bob, 0} + side);
+    t.SetLocalPosition(restPosition_ + Vector3{0, m.amplitude * bob, 0} + side);
     t.SetLocalRotation(restRotation_ * Quaternion::Euler(0, 0, roll));
     t.SetLocalScale({restScale_.x * grow, restScale_.y, restScale_.z * grow});
 }
 
+void Buoyancy::SettlePoses() {
+    for (Buoyancy* b : SceneObject::FindObjectsOfType<Buoyancy>(true))
+        if (b->owed_) b->Pose();
+}
+
 void Buoyancy::OnDisable() {
+    owed_ = false;
     if (SceneObject* child = bobbing_.Get()) {
         Transform& t = child->GetTransform();
         t.SetLocalPosition(restPosition_);

@@ -18,6 +18,12 @@
 // its waterline. A shadow drawn on the object itself (not the child) stays on the water, so
 // the hull visibly breathes and sways over it. Both are 0 to switch them off; disabling puts the
 // scale back exactly too.
+//
+// The pose is only seen, so a run whose platform wants no picture (a solver, a soak) keeps the
+// bobbing's time and settings moving every frame but leaves the child where it is, owing the
+// pose. The pose is a function of those alone, so SettlePoses, or the next frame with a picture,
+// puts every child exactly where the frames would have put it; a hash of the scene calls
+// SettlePoses first, so a run hashes alike with or without pictures.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -41,15 +47,26 @@ class Buoyancy : public Component {
 
     // Whether it is bobbing a child now.
     bool Bobbing() const { return static_cast<bool>(bobbing_); }
+    // Whether frames without a picture have left the child short of its pose.
+    bool OwesPose() const { return owed_; }
+    // Puts the child of every bobbing effect of the run that owes its pose into it.
+    static void SettlePoses();
 
   private:
+    // The settings a pose is made with.
+    struct Motion {
+        float amplitude = 0, rollDegrees = 0, period = 0, swell = 0, deckHeight = 0;
+    };
     bool Begin();
+    void Pose();
     Ref<SceneObject> bobbing_;  // the child being moved, while enabled
     Vector3 restPosition_;
     Quaternion restRotation_;
     Vector3 restEuler_;
     Vector3 restScale_;
     double elapsed_ = 0;
+    Motion motion_;      // this frame's settings
+    bool owed_ = false;  // the child is not yet in this frame's pose
     bool warned_ = false;
 };
 

@@ -35,10 +35,6 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && !destroying_ && owner_->ActiveInHierarchy();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!owner_->ActiveInHierarchy() || destroying_) {
         // Matches the rule that a routine never runs on an inactive owner.

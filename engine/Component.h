@@ -49,7 +49,7 @@ class Component : public Object {
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, on an object that is active in the hierarchy, and not destroyed.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return enabled_ && !destroying_ && ownerActive_; }
     // Destroy was asked for; the component goes at the end of the frame.
     bool IsDestroying() const { return destroying_; }
 

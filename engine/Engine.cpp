@@ -208,9 +208,13 @@ void Engine::Step() {
 
     // 2. Components that have not started, in creation order. Disabled ones wait.
     if (!w.startQueue.empty()) {
-        std::vector<Component*> queue;
+        // Components that wait (disabled ones) come back every frame: the lists are kept from
+        // frame to frame, so waiting allocates nothing.
+        thread_local std::vector<Component*> queue;
+        thread_local std::vector<std::pair<Component*, std::uint64_t>> pending;
+        queue.clear();
+        pending.clear();
         std::swap(queue, w.startQueue);
-        std::vector<std::pair<Component*, std::uint64_t>> pending;
         for (auto* c : queue)
             if (c) pending.emplace_back(c, c->GetInstanceID());
         // Plain names, not a structured binding: the hook lambdas below capture them.
@@ -262,8 +266,14 @@ void Engine::Step() {
     mark(Phase::LateUpdate);
 
     // 8. Present: the frame's audio is mixed; renderers fill the draw list; the platform gets
-    //    both.
-    AudioMixer::MixFrame(w.frameAudio, w.unscaledDeltaTime, w.platform->AudioSampleRate());
+    //    both. A platform that wants no sound gets none, the voices moved on all the same; one
+    //    that wants no picture gets an empty list.
+    if (w.platform->WantsAudio()) {
+        AudioMixer::MixFrame(w.frameAudio, w.unscaledDeltaTime, w.platform->AudioSampleRate());
+    } else {
+        AudioMixer::AdvanceFrame(w.unscaledDeltaTime, w.platform->AudioSampleRate());
+        w.frameAudio.clear();
+    }
     if (w.platform->WantsPicture())
         BuildFramePicture(w.drawList, w.screenSize);  // what the frame shows: see FramePicture.h
     else

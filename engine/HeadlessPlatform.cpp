@@ -1,5 +1,6 @@
 #include "engine/HeadlessPlatform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Errors.h"
@@ -22,6 +23,14 @@ void HeadlessPlatform::PollEvents(std::vector<PlatformEvent>& out) {
         out.push_back(events_.front());
         events_.pop_front();
     }
+}
+
+bool HeadlessPlatform::QuitDue() const {
+    const auto isQuit = [](const PlatformEvent& e) { return e.type == PlatformEvent::Type::Quit; };
+    const auto due = scheduled_.upper_bound(frame_ + 1);
+    for (auto it = scheduled_.begin(); it != due; ++it)
+        if (isQuit(it->second)) return true;
+    return std::any_of(events_.begin(), events_.end(), isQuit);
 }
 
 float HeadlessPlatform::NextFrameTime() {

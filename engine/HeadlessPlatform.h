@@ -78,6 +78,10 @@ class HeadlessPlatform : public Platform {
     void ScheduleQuit(int frame);
     void ScheduleResize(int frame, Vector2 pixels, float density = 1);
 
+    // Whether the next frame's input holds a quit (scheduled for it or earlier, or pushed), so
+    // that frame ends the run in its input phase.
+    bool QuitDue() const;
+
     // ---- events for the next frame
     void PushEvent(PlatformEvent event) { events_.push_back(event); }
     void PointerDown(Vector2 position, int id = 0) {
@@ -119,8 +123,10 @@ class HeadlessPlatform : public Platform {
     int PresentedFrames() const { return presented_; }
     const DrawList& LastFrame() const { return lastFrame_; }
     int TargetFrameRate() const { return targetFrameRate_; }
-    // Long runs (benchmarks, soaks) keep no audio: a second of it is about 384 KB.
+    // Long runs (benchmarks, soaks) keep no audio: a second of it is about 384 KB. Keeping none,
+    // with no presenter to hand it to, the platform wants none, and the engine mixes none.
     void SetKeepAudio(bool keep) { settings_.keepAudio = keep; }
+    bool WantsAudio() const override { return settings_.keepAudio || presenter_ != nullptr; }
     // Runs that look at no picture (the solver, autoplay, soaks) skip building the draw list.
     void SetDrawFrames(bool draw) { settings_.drawFrames = draw; }
     bool WantsPicture() const override { return settings_.drawFrames; }

@@ -57,6 +57,9 @@ class Platform {
     // Whether Present wants the frame's picture. A platform that shows nothing (a solver, a soak)
     // answers false and receives an empty draw list, so no frame pays for building one.
     virtual bool WantsPicture() const { return true; }
+    // Whether Present wants the frame's sound. A platform that plays and keeps none answers false
+    // and receives no samples; the voices still move on as if they had sounded.
+    virtual bool WantsAudio() const { return true; }
     virtual int AudioSampleRate() const { return 48000; }
     // The frame rate the game asks for (-1: as fast as the platform presents). A hint: a platform
     // may pace its frames by it or ignore it.

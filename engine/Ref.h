@@ -26,11 +26,11 @@ class Ref {
         Reset(other.Get());
     }
 
-    // The target, or null when it was never set or has been destroyed.
+    // The target, or null when it was never set or has been destroyed. The handle was taken from
+    // a T and ids are never reused, so the object that has the id is that T.
     T* Get() const {
-        if (!id_) return nullptr;
         Object* o = Object::Lookup(slot_, id_);
-        return o ? dynamic_cast<T*>(o) : nullptr;
+        return o ? static_cast<T*>(o) : nullptr;
     }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const {

@@ -10,31 +10,45 @@ bool ItemBefore(const DrawItem& a, const DrawItem& b) {
     return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
 }
 
-bool RendererBefore(const Renderer* a, const Renderer* b) {
-    return a->layer != b->layer ? a->layer < b->layer : a->order < b->order;
-}
-
 }  // namespace
 
 int BuildDrawList(DrawList& out, const DrawView& view, Vector2 screenSize) {
     out.view = view;
     out.screenSize = screenSize;
-    DrawContext context{view, screenSize};
-    // The drawing renderers in creation order, then sorted by their keys: each renderer's items
-    // carry its keys, so emitting in this order gives a sorted list without moving the items.
-    thread_local std::vector<Renderer*> drawing;
-    drawing.clear();
-    for (Renderer* r : Renderer::All())
-        if (r->IsActiveAndEnabled()) drawing.push_back(r);
-    if (!std::is_sorted(drawing.begin(), drawing.end(), RendererBefore))
-        std::stable_sort(drawing.begin(), drawing.end(), RendererBefore);
-    DrawSink sink(out.items);
-    for (Renderer* r : drawing) r->Emit(context, sink);
-    sink.Finish();
-    // A renderer may give its items other keys than its own.
-    if (!std::is_sorted(out.items.begin(), out.items.end(), ItemBefore))
-        std::stable_sort(out.items.begin(), out.items.end(), ItemBefore);
-    return static_cast<int>(drawing.size());
+    const DrawContext context{view, screenSize};
+    std::vector<DrawItem>& items = out.items;
+    std::size_t used = 0;
+    int drew = 0;
+    bool sorted = true;
+    // A walk that meets a renderer re-keyed since the order was sorted starts again in the new
+    // order (the items taken so far are kept by their renderers, so taking them again is a copy).
+    for (bool again = true; again;) {
+        again = false;
+        used = 0;
+        drew = 0;
+        sorted = true;
+        for (const RendererKeys& entry : Renderer::DrawingOrder()) {
+            Renderer* r = entry.renderer;
+            if (r->layer != entry.layer || r->order != entry.order) {
+                Renderer::NoteKeysChanged();
+                again = true;
+                break;
+            }
+            if (!r->IsActiveAndEnabled()) continue;
+            ++drew;
+            for (const DrawItem& item : r->Items(context)) {
+                if (used > 0 && ItemBefore(item, items[used - 1])) sorted = false;
+                if (used < items.size())
+                    items[used] = item;
+                else
+                    items.push_back(item);
+                ++used;
+            }
+        }
+    }
+    items.resize(used);
+    if (!sorted) std::stable_sort(items.begin(), items.end(), ItemBefore);
+    return drew;
 }
 
 }  // namespace engine

@@ -6,21 +6,35 @@
 
 namespace engine {
 
-namespace {
-
-// The shape's own frame (offset, rotation) inside the object, composed with the object's.
-GroundPlacement ShapeFrame(const Transform& transform, Vector2 offset, float rotation) {
-    GroundPlacement g = GroundPlacement::Of(transform);
+GroundPlacement ShapeRenderer::Frame() const {
+    const GroundPlacement& g = Placement();
     if (offset == Vector2{} && rotation == 0) return g;
     GroundPlacement s = g;
     s.position = g.Apply(offset);
-    s.rotation = g.rotation + rotation;
-    s.cos = std::cos(s.rotation * kDeg2Rad);
-    s.sin = std::sin(s.rotation * kDeg2Rad);
+    if (rotation != 0) {
+        if (rotation != turnOf_) {
+            turnOf_ = rotation;
+            turnCos_ = std::cos(rotation * kDeg2Rad);
+            turnSin_ = std::sin(rotation * kDeg2Rad);
+        }
+        // The object's heading turned on by the shape's own rotation.
+        s.rotation = g.rotation + rotation;
+        s.cos = g.cos * turnCos_ - g.sin * turnSin_;
+        s.sin = g.sin * turnCos_ + g.cos * turnSin_;
+    }
     return s;
 }
 
-}  // namespace
+bool ShapeRenderer::SameShape() {
+    Settings& k = kept_;
+    const std::uint32_t diff = Diff(k.layer, layer) | Diff(k.order, order) |
+                               Diff(k.fill, fillColor) | Diff(k.outline, outlineColor) |
+                               Diff(k.outlineWidth, outlineWidth) | Diff(k.offset, offset) |
+                               Diff(k.rotation, rotation);
+    if (diff == 0) return true;
+    k = {layer, order, fillColor, outlineColor, outlineWidth, offset, rotation};
+    return false;
+}
 
 DrawItem& ShapeRenderer::Start(DrawSink& sink, const GroundPlacement& at, DrawShape shape) const {
     DrawItem& item = sink.Next();
@@ -37,7 +51,7 @@ DrawItem& ShapeRenderer::Start(DrawSink& sink, const GroundPlacement& at, DrawSh
 }
 
 void PolygonRenderer::Emit(const DrawContext& context, DrawSink& sink) const {
-    GroundPlacement at = ShapeFrame(GetTransform(), offset, rotation);
+    const GroundPlacement at = Frame();
     DrawItem& item = Start(sink, at, DrawShape::Polygon);
     item.rotation = 0;  // the points carry it
     item.points.reserve(points.size());
@@ -45,14 +59,14 @@ void PolygonRenderer::Emit(const DrawContext& context, DrawSink& sink) const {
 }
 
 void RoundRectRenderer::Emit(const DrawContext& context, DrawSink& sink) const {
-    GroundPlacement at = ShapeFrame(GetTransform(), offset, rotation);
+    const GroundPlacement at = Frame();
     DrawItem& item = Start(sink, at, DrawShape::RoundRect);
     item.size = {std::fabs(size.x * at.scale.x), std::fabs(size.y * at.scale.y)};
     item.radius = at.Length(cornerRadius);
 }
 
 void EllipseRenderer::Emit(const DrawContext& context, DrawSink& sink) const {
-    GroundPlacement at = ShapeFrame(GetTransform(), offset, rotation);
+    const GroundPlacement at = Frame();
     DrawItem& item = Start(sink, at, DrawShape::Ellipse);
     item.size = {std::fabs(size.x * at.scale.x), std::fabs(size.y * at.scale.y)};
 }
@@ -71,10 +85,38 @@ void LineStripRenderer::Emit(const DrawContext& context, DrawSink& sink) const {
         item.points.assign(points.begin(), points.end());
         return;
     }
-    GroundPlacement at = GroundPlacement::Of(GetTransform());
+    const GroundPlacement& at = Placement();
     item.lineWidth = at.Length(width);
     item.center = at.position;
     for (Vector2 p : points) item.points.push_back(at.Apply(p));
+}
+
+bool PolygonRenderer::SameInputs(const DrawContext&) {
+    const bool shape = SameShape();
+    return Keep(keptPoints_, points) && shape;
+}
+
+bool RoundRectRenderer::SameInputs(const DrawContext&) {
+    const std::uint32_t diff = Diff(keptSize_, size) | Diff(keptCornerRadius_, cornerRadius);
+    if (diff != 0) {
+        keptSize_ = size;
+        keptCornerRadius_ = cornerRadius;
+    }
+    return SameShape() && diff == 0;
+}
+
+bool EllipseRenderer::SameInputs(const DrawContext&) {
+    const std::uint32_t diff = Diff(keptSize_, size);
+    if (diff != 0) keptSize_ = size;
+    return SameShape() && diff == 0;
+}
+
+bool LineStripRenderer::SameInputs(const DrawContext&) {
+    Settings& k = kept_;
+    const std::uint32_t diff = Diff(k.layer, layer) | Diff(k.order, order) | Diff(k.color, color) |
+                               Diff(k.width, width) | Diff(k.worldSpace, worldSpace);
+    if (diff != 0) k = {layer, order, color, width, worldSpace};
+    return Keep(keptPoints_, points) && diff == 0;
 }
 
 void ShapeRenderer::Describe(RecordBuilder<ShapeRenderer>& r) {

@@ -26,8 +26,24 @@ class ShapeRenderer : public Renderer {
     static void Describe(RecordBuilder<ShapeRenderer>& r);
 
   protected:
+    // The shape's own frame (offset, rotation) inside the object, composed with the object's.
+    GroundPlacement Frame() const;
     // An item with this renderer's keys, colours and outline, placed in world space.
     DrawItem& Start(DrawSink& sink, const GroundPlacement& at, DrawShape shape) const;
+    // The settings above and the keys, as SameInputs compares them.
+    bool SameShape();
+
+  private:
+    struct Settings {
+        std::int32_t layer = 0, order = 0;
+        Color fill, outline;
+        float outlineWidth = 0;
+        Vector2 offset;
+        float rotation = 0;
+    };
+    Settings kept_;
+    // The shape's rotation's cosine and sine, for the rotation they were taken of.
+    mutable float turnOf_ = 0, turnCos_ = 1, turnSin_ = 0;
 };
 
 class PolygonRenderer : public ShapeRenderer {
@@ -36,6 +52,12 @@ class PolygonRenderer : public ShapeRenderer {
 
     void Emit(const DrawContext& context, DrawSink& sink) const override;
     static void Describe(RecordBuilder<PolygonRenderer>& r);
+
+  protected:
+    bool SameInputs(const DrawContext& context) override;
+
+  private:
+    std::vector<Vector2> keptPoints_;
 };
 
 class RoundRectRenderer : public ShapeRenderer {
@@ -45,6 +67,13 @@ class RoundRectRenderer : public ShapeRenderer {
 
     void Emit(const DrawContext& context, DrawSink& sink) const override;
     static void Describe(RecordBuilder<RoundRectRenderer>& r);
+
+  protected:
+    bool SameInputs(const DrawContext& context) override;
+
+  private:
+    Vector2 keptSize_;
+    float keptCornerRadius_ = 0;
 };
 
 class EllipseRenderer : public ShapeRenderer {
@@ -53,6 +82,12 @@ class EllipseRenderer : public ShapeRenderer {
 
     void Emit(const DrawContext& context, DrawSink& sink) const override;
     static void Describe(RecordBuilder<EllipseRenderer>& r);
+
+  protected:
+    bool SameInputs(const DrawContext& context) override;
+
+  private:
+    Vector2 keptSize_;
 };
 
 class LineStripRenderer : public Renderer {
@@ -64,6 +99,19 @@ class LineStripRenderer : public Renderer {
 
     void Emit(const DrawContext& context, DrawSink& sink) const override;
     static void Describe(RecordBuilder<LineStripRenderer>& r);
+
+  protected:
+    bool SameInputs(const DrawContext& context) override;
+
+  private:
+    struct Settings {
+        std::int32_t layer = 0, order = 0;
+        Color color;
+        float width = 0;
+        bool worldSpace = false;
+    };
+    Settings kept_;
+    std::vector<Vector2> keptPoints_;
 };
 
 }  // namespace engine

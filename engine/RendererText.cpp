@@ -28,6 +28,41 @@ void TextRenderer::Emit(const DrawContext& context, DrawSink& sink) const {
     item.bold = bold;
 }
 
+bool TextRenderer::SameInputs(const DrawContext& context) {
+    Inputs& k = kept_;
+    std::uint32_t diff = Diff(k.layer, layer) | Diff(k.order, order) |
+                         Diff(k.boxCenter, boxCenter) | Diff(k.boxSize, boxSize) |
+                         Diff(k.referenceHeight, referenceHeight) | Diff(k.bold, bold) |
+                         Diff(k.rotation, rotation) | Diff(k.screenSize, context.screenSize);
+    k.layer = layer;
+    k.order = order;
+    k.boxCenter = boxCenter;
+    k.boxSize = boxSize;
+    k.referenceHeight = referenceHeight;
+    k.bold = bold;
+    k.rotation = rotation;
+    k.screenSize = context.screenSize;
+    // The label: the same one (by its instance id), shown or not, its text by the count of its
+    // writes, and how it is drawn.
+    const Text* label = GetComponent<Text>();
+    const std::uint64_t id = label ? label->GetInstanceID() : 0;
+    const bool shown = label && label->IsActiveAndEnabled();
+    const std::uint32_t revision = label ? label->Revision() : 0;
+    const std::int32_t fontSize = label ? label->fontSize : 0;
+    const Color color = label ? label->color : Color{};
+    const auto alignment = label ? static_cast<std::int32_t>(label->alignment) : 0;
+    diff |= static_cast<std::uint32_t>(k.label != id) | Diff(k.labelShown, shown) |
+            (k.textRevision ^ revision) | Diff(k.fontSize, fontSize) | Diff(k.color, color) |
+            Diff(k.alignment, alignment);
+    k.label = id;
+    k.labelShown = shown;
+    k.textRevision = revision;
+    k.fontSize = fontSize;
+    k.color = color;
+    k.alignment = alignment;
+    return diff == 0;
+}
+
 void TextRenderer::Describe(RecordBuilder<TextRenderer>& r) {
     r.Base<Renderer>();
     r.Field("boxCenter", &TextRenderer::boxCenter);

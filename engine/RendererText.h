@@ -18,6 +18,28 @@ class TextRenderer : public Renderer {
     // Draws nothing when the object has no enabled label or the label is empty.
     void Emit(const DrawContext& context, DrawSink& sink) const override;
     static void Describe(RecordBuilder<TextRenderer>& r);
+
+  protected:
+    bool SameInputs(const DrawContext& context) override;
+
+  private:
+    // The settings, the screen and the label as last emitted (the label by its instance id, its
+    // text by the count of its writes).
+    struct Inputs {
+        std::int32_t layer = 0, order = 0;
+        Vector2 boxCenter, boxSize;
+        float referenceHeight = 0;
+        bool bold = false;
+        float rotation = 0;
+        Vector2 screenSize;
+        std::uint64_t label = 0;
+        bool labelShown = false;
+        std::uint32_t textRevision = 0;
+        std::int32_t fontSize = 0;
+        Color color;
+        std::int32_t alignment = 0;
+    };
+    Inputs kept_;
 };
 
 }  // namespace engine

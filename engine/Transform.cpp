@@ -1,21 +1,69 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/SceneObject.h"
 
 namespace engine {
 
-Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+namespace {
+
+// The last change mark handed out. Transforms are made and changed on the main thread only.
+std::uint64_t gLastMark = 0;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+Transform::Transform(SceneObject& owner)
+    : owner_(owner), changeMark_(++gLastMark), turnMark_(changeMark_) {}
+
+std::uint64_t Transform::LastMark() {
+    return gLastMark;
+}
+
+void Transform::Changed(bool turned) {
+    // A transform's own position does not follow its own rotation or scale; its children's
+    // position and rotation follow all of it.
+    if (turned)
+        MarkStale(kStaleTurn, kStalePosition | kStaleTurn);
+    else
+        MarkStale(kStalePosition, kStalePosition);
+}
+
+void Transform::MarkStale(std::uint8_t self, std::uint8_t below) {
+    // Where `self` is already stale, the descendants already are too, as `below`.
+    if ((stale_ & self) == self) return;
+    const bool turns = (self & kStaleTurn) && !(stale_ & kStaleTurn);
+    stale_ |= self;
+    changeMark_ = ++gLastMark;
+    if (turns) turnMark_ = changeMark_;
+    for (Transform* child : children_) child->MarkStale(below, below);
+}
+
+void Transform::Compose() const {
+    // The same arithmetic as composing through the parents afresh: the position through the
+    // parents' own TransformPoint, the rotation and scale from the parent's composed ones.
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        if (stale_ & kStalePosition) worldPosition_ = parent_->TransformPoint(localPosition_);
+        if (stale_ & kStaleTurn) {
+            worldRotation_ = (parent_->Rotation() * localRotation_).Normalized();
+            worldScale_ = Vector3::Scale(parent_->LossyScale(), localScale_);
+        }
+    }
+    stale_ = 0;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-Quaternion Transform::Rotation() const {
-    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -41,13 +89,24 @@ void Transform::SetEulerAngles(Vector3 degrees) {
     }
 }
 
-Vector3 Transform::LossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+void Transform::SetLocalPosition(Vector3 p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    Changed(false);
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
-    localRotation_ = q.Normalized();
+    const Quaternion n = q.Normalized();
     localEuler_.reset();
+    if (SameBits(n, localRotation_)) return;
+    localRotation_ = n;
+    Changed(true);
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    Changed(true);
 }
 
 Vector3 Transform::LocalEulerAngles() const {
@@ -55,8 +114,11 @@ Vector3 Transform::LocalEulerAngles() const {
 }
 
 void Transform::SetLocalEulerAngles(Vector3 d) {
-    localRotation_ = Quaternion::Euler(d);
+    const Quaternion q = Quaternion::Euler(d);
     localEuler_ = Vector3{NormalizeAngle(d.x), NormalizeAngle(d.y), NormalizeAngle(d.z)};
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    Changed(true);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -76,6 +138,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    MarkStale(kStalePosition | kStaleTurn, kStalePosition | kStaleTurn);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -89,6 +152,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    MarkStale(kStalePosition | kStaleTurn, kStalePosition | kStaleTurn);
     if (worldPositionStays) {
         SetPosition(worldPos);
         bool flatAbove = true;
@@ -100,7 +164,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             SetRotation(worldRot);
         Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     // A child of an inactive parent is inactive in the hierarchy, and the other way round.
     owner_.RefreshActive(parent_ ? parent_->owner_.ActiveInHierarchy() : true);

@@ -197,8 +197,14 @@ void BoatMovement::SetMoveToPath() {
 void BoatMovement::PlaySoundMove() {
     engine::AudioSource* out = source.Get();
     if (!out) return;
-    if (horn) out->PlayOneShot(horn, kHornVolume);
-    if (speed) out->PlayOneShot(speed, kEngineVolume);
+    // The horn and the engine are sound effects on the boat's own source: the player's
+    // sound-effects volume ("VolumeSoundFx", read when the sound manager first starts) and the
+    // master volume scale them as they scale the manager's own sounds.
+    using Velkor::Sound::SoundManager;
+    SoundManager::ManagerObject();
+    const float effects = SoundManager::GlobalSoundsVolume * SoundManager::GlobalVolume;
+    if (horn) out->PlayOneShot(horn, kHornVolume * effects);
+    if (speed) out->PlayOneShot(speed, kEngineVolume * effects);
 }
 
 void BoatMovement::SetBuoyancy(bool on) {

@@ -12,6 +12,7 @@
 #include "framework/Extensions.h"
 #include "framework/RandNumber.h"
 #include "framework/SmartPool.h"
+#include "gameplay/BoatPressFeedback.h"
 #include "gameplay/ExitCounter.h"
 
 HARBOUR_COMPONENT(LevelManager) {
@@ -31,6 +32,8 @@ void LevelManager::OnCreate() {
 
 void LevelManager::OnStart() {
     if (AdsManager* ads = AdsManager::Find()) ads->RequestInterstitial();
+    // Every board answers a press; a level may bring its own feedback with other colours.
+    if (!Owner().GetComponent<BoatPressFeedback>()) Owner().AddComponent<BoatPressFeedback>();
 }
 
 // ---------------------------------------------------------------- the frame step
@@ -38,16 +41,31 @@ void LevelManager::OnStart() {
 void LevelManager::OnUpdate() {
     StepBoats();
     TakeOffBoatsThatLeft();
+    FollowTouch();
+}
 
-    if (engine::Input::TouchCount() == 0) return;
-    const engine::Touch touch = engine::Input::GetTouch(0);
-    if (touch.phase == engine::TouchPhase::Began) {
-        CastBoat();
-        firstTouchPosition = PointerViewport();
+void LevelManager::FollowTouch() {
+    if (engine::Input::TouchCount() == 0) {
+        pressed_ = nullptr;
+        return;
     }
-    if (touch.phase == engine::TouchPhase::Ended) {
-        finalTouchPosition = PointerViewport();
-        CalculateAngle();
+    const engine::Touch touch = engine::Input::GetTouch(0);
+    switch (touch.phase) {
+        case engine::TouchPhase::Began:
+            CastBoat();
+            firstTouchPosition = PointerViewport();
+            pressed_ = boatMovement;
+            break;
+        case engine::TouchPhase::Ended:
+            pressed_ = nullptr;
+            finalTouchPosition = PointerViewport();
+            CalculateAngle();
+            break;
+        case engine::TouchPhase::Canceled:
+            pressed_ = nullptr;
+            break;
+        default:
+            break;
     }
 }
 
@@ -85,6 +103,7 @@ engine::Vector2 LevelManager::PointerViewport() const {
 // ---------------------------------------------------------------- selection and steering
 
 void LevelManager::CastBoat() {
+    boatMovement = nullptr;  // a touch steers only the boat it begins on (see the header)
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
     const engine::Vector2 pointer = engine::Input::PointerPosition();
@@ -98,37 +117,60 @@ void LevelManager::CastBoat() {
 }
 
 void LevelManager::CalculateAngle() {
-    const float dy = finalTouchPosition.y - firstTouchPosition.y;
-    const float dx = finalTouchPosition.x - firstTouchPosition.x;
-    if (std::fabs(dy) > swipeResist || std::fabs(dx) > swipeResist) {
-        swipeAngle = std::atan2(dy, dx) * 180.0f / engine::kPi;
+    if (const std::optional<float> angle = SwipeAngle(firstTouchPosition, finalTouchPosition)) {
+        swipeAngle = *angle;
         SetDirectionMove();
     }
+}
+
+std::optional<float> LevelManager::SwipeAngle(engine::Vector2 from, engine::Vector2 to) const {
+    const float dy = to.y - from.y;
+    const float dx = to.x - from.x;
+    if (!(std::fabs(dy) > swipeResist || std::fabs(dx) > swipeResist)) return std::nullopt;
+    return std::atan2(dy, dx) * 180.0f / engine::kPi;
+}
+
+engine::Vector3 LevelManager::DirectionFor(const BoatMovement& boat, float angle) const {
+    const engine::Vector3 forward = GetTransform().Forward().Normalized();
+    const engine::Vector3 right = GetTransform().Right().Normalized();
+    switch (boat.direction) {
+        case Direction::Horizontal:
+            return angle > -90.0f && angle < 90.0f ? forward : -forward;
+        case Direction::Vertical:
+            return angle > 0.0f && angle < 180.0f ? -right : right;
+    }
+    throw engine::ArgumentOutOfRangeException(
+        "LevelManager: a boat's direction is Horizontal (0) or Vertical (1), not " +
+        std::to_string(static_cast<int>(boat.direction)));
 }
 
 void LevelManager::SetDirectionMove() {
     BoatMovement* boat = boatMovement.Get();
     if (!boat) return;
     if (boat->isMove || boat->canMoveToPath) return;  // see the note at the top of the header
-    const engine::Vector3 forward = GetTransform().Forward().Normalized();
-    const engine::Vector3 right = GetTransform().Right().Normalized();
-    engine::Vector3 chosen;
-    switch (boat->direction) {
-        case Direction::Horizontal:
-            chosen = swipeAngle > -90.0f && swipeAngle < 90.0f ? forward : -forward;
-            break;
-        case Direction::Vertical:
-            chosen = swipeAngle > 0.0f && swipeAngle < 180.0f ? -right : right;
-            break;
-        default:
-            throw engine::ArgumentOutOfRangeException(
-                "LevelManager: a boat's direction is Horizontal (0) or Vertical (1), not " +
-                std::to_string(static_cast<int>(boat->direction)));
-    }
+    const engine::Vector3 chosen = DirectionFor(*boat, swipeAngle);
     _directionMove = chosen;
     boat->directionMove = chosen;
     boat->isMove = true;
     if (engine::Buoyancy* b = boat->buoyancy.Get()) b->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------- the held touch
+
+BoatMovement* LevelManager::PressedBoat() const {
+    BoatMovement* boat = pressed_.Get();
+    if (!boat || boat->isMove || boat->canMoveToPath || boat->HasLeft()) return nullptr;
+    return boat;
+}
+
+std::optional<engine::Vector3> LevelManager::PendingDirection() const {
+    const BoatMovement* boat = PressedBoat();
+    if (!boat) return std::nullopt;
+    if (boat->direction != Direction::Horizontal && boat->direction != Direction::Vertical)
+        return std::nullopt;
+    const std::optional<float> angle = SwipeAngle(firstTouchPosition, PointerViewport());
+    if (!angle) return std::nullopt;
+    return DirectionFor(*boat, *angle);
 }
 
 // ---------------------------------------------------------------- feedback effects

@@ -11,14 +11,21 @@
 // it waits for the next frame, as it would if the finished boat had left its place in the list to
 // it. So the list is only ever changed by the board, never while it is being walked.
 //
-// The selection stays after a swipe, so a later swipe that began on water steers the same boat
-// again once it is at rest. A boat that is moving (sailing or on its exit course) takes no new
-// direction: a boat sent off its course would never be counted as an exit.
+// A touch steers only the boat it began on: a touch that begins on open water, on something that
+// is not a boat, or on a boat that is moving clears the selection, so its swipe steers nothing.
+// (Boats are small on a phone; a near miss that sent the last boat touched sailing again would be
+// a move the player never made.) A boat that is moving (sailing or on its exit course) takes no new
+// direction either: a boat sent off its course would never be counted as an exit.
 //
-// [Sections] the frame step | selection and steering | feedback effects
+// While the touch is held on the boat it began on, the board answers at once: PressedBoat() is
+// that boat and PendingDirection() the way a release at the pointer's place would send it (none
+// while the drag is still a tap). BoatPressFeedback draws both.
+//
+// [Sections] the frame step | selection and steering | the held touch | feedback effects
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Math.h"
@@ -54,6 +61,19 @@ class LevelManager : public SingletonMono<LevelManager> {
     void CalculateAngle();
     void SetDirectionMove();
 
+    // The angle of a swipe between two viewport points (degrees, as swipeAngle), or none when
+    // neither axis exceeds swipeResist (a tap).
+    std::optional<float> SwipeAngle(engine::Vector2 from, engine::Vector2 to) const;
+    // The direction a swipe at `angle` gives `boat`, by its heading class and the board's axes.
+    // Raises ArgumentOutOfRange for a heading class that is neither of the two.
+    engine::Vector3 DirectionFor(const BoatMovement& boat, float angle) const;
+
+    // The resting boat the touch held now began on; null when no touch is held on one.
+    BoatMovement* PressedBoat() const;
+    // Where a release at the pointer's place now would send PressedBoat(); none without a
+    // pressed boat or while the drag is still a tap.
+    std::optional<engine::Vector3> PendingDirection() const;
+
     void ShowEmoji(engine::Vector3 position);
     void ShowEmojiComplete(engine::Transform& parent);
     void ShowFireworkComplete(engine::Vector3 position);
@@ -70,11 +90,14 @@ class LevelManager : public SingletonMono<LevelManager> {
   private:
     void StepBoats();
     void TakeOffBoatsThatLeft();
+    void FollowTouch();
     engine::Vector2 PointerViewport() const;
     // Takes `copy` back into the pool after `seconds`, unless it was taken back (or spawned
     // again) in between.
     void TakeBackAfter(engine::SceneObject& copy, float seconds);
     engine::SceneObject* TemplateOf(const std::shared_ptr<engine::Prefab>& effect);
+
+    engine::Ref<BoatMovement> pressed_;  // the boat under the touch held now
 
     // Effect templates: one inactive instance per asset, under an inactive holder in this scene.
     engine::Ref<engine::SceneObject> templateHolder_;

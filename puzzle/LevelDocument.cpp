@@ -23,7 +23,8 @@ constexpr Colour kEdge{0.16f, 0.15f, 0.14f};
 // Screens are portrait phones: the camera's half height is chosen so that the harbour's width,
 // walls included, fits a 9 by 19.5 screen, and its height leaves room for the HUD.
 constexpr float kPortraitAspect = 9.0f / 19.5f;
-constexpr float kHudShare = 0.72f;  // of the screen's height the harbour may take
+constexpr float kHudShare = 0.72f;     // of the screen's height the harbour may take
+constexpr float kFinishInset = 0.15f;  // world units between an exit's band and its gap's sides
 
 double Round(double v) {
     return std::round(v * 10000.0) / 10000.0;
@@ -191,12 +192,27 @@ class Writer {
                    {{Round(mx), Round(mz)},
                     {Round(p1x), Round(p1z)},
                     {Round(p2x), Round(p2z)}}}}}}}}});
+        // Each exit reads as an opening of its own: its band stops short of the gap's sides, so
+        // the exits of neighbouring lanes show water between them rather than one long slot,
+        // and an arrowhead on it points out to sea. The finish volume still spans the gap.
+        const auto [bsx, bsz] = size(wall, gap - 2 * kFinishInset);
+        Document arrow = Document::array();
+        for (const auto& [a, c] : {std::pair{0.32f, 0.0f}, {-0.16f, 0.34f}, {-0.16f, -0.34f}}) {
+            const auto [ax, az] = row ? std::pair{c, sign * a} : std::pair{sign * a, c};
+            arrow.push_back(Document::array({Round(ax), Round(az)}));
+        }
         Add({{"name", "Finish " + name},
              {"tag", "Complete"},
              {"position", Vec(fx, kWaterLevel, fz)},
              {"components",
               {{{"type", "BoxCollider"}, {"fields", {{"size", Vec(fsx, 2, fsz)}}}},
-               BoxLook(fsx, fsz, {0.40f, 0.95f, 0.55f}, 1, 0.1f, 0.55f)}}});
+               BoxLook(bsx, bsz, {0.40f, 0.95f, 0.55f}, 1, 0.1f, 0.55f),
+               {{"type", "PolygonRenderer"},
+                {"fields",
+                 {{"layer", 1},
+                  {"order", 1},
+                  {"points", arrow},
+                  {"fillColor", ColourJson({1, 1, 1}, 0.8f)}}}}}}});
     }
 
     void Boat(const Harbour& h, int i) {

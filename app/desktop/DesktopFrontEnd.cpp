@@ -14,7 +14,10 @@ namespace harbour {
 
 void RunDesktop(const DesktopJob& job) {
     const engine::SystemLanguage language = job.language ? *job.language : LocaleLanguage();
-    auto platform = std::make_shared<DesktopPlatform>(job.dataDir, language, job.started, job.size);
+    std::unique_ptr<ScratchFolder> copy;
+    if (job.leaveSavedData) copy = CopyOfSavedData(job.dataDir, "window");
+    const std::filesystem::path dataDir = copy ? copy->path : job.dataDir;
+    auto platform = std::make_shared<DesktopPlatform>(dataDir, language, job.started, job.size);
 
     // A window's run takes its seed from the machine; a record keeps it for the replay.
     std::random_device entropy;

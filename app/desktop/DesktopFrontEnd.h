@@ -15,7 +15,9 @@
 //   measured time between frames, the frame time by the same, bounded to 0.1 s, and the wall clock
 //   with the real clock from its reading at start. So a run is a function of its recorded frame
 //   times and events, and --record can write it down for a headless replay.
-// - Saved data lives in the data folder (FolderStorage: atomic writes).
+// - Saved data lives in the data folder (FolderStorage: atomic writes). A run asked to start at a
+//   level (--level) without a data folder named plays on a copy of the saved data, as a headless
+//   run does, so a flag never moves the player's own record back.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -35,6 +37,8 @@ struct NoDisplay : std::runtime_error {
 
 struct DesktopJob {
     std::filesystem::path dataDir;
+    bool leaveSavedData = false;        // play on a copy of dataDir's saved data (--level without
+                                        // --data-dir), so the player's own record is never changed
     std::filesystem::path contentRoot;  // empty: the built-in content
     std::optional<int> level;
     std::optional<engine::SystemLanguage> language;  // else the user's locale

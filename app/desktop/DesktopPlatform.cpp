@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopPlatform.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,24 @@ void StartSize(int& w, int& h) {
         h = std::min(h, static_cast<int>(usable.h * 0.85));
     h = std::max(h, 240);
     w = static_cast<int>(std::lround(h * 9.0 / 19.5));
+}
+
+// ALSA writes its own errors to stderr (eight lines when the machine has no sound card) before
+// SDL gives up on it; the game then says it once, in its own words. SDL loads this same libasound,
+// so the error handler set here holds for SDL's calls too; the library stays loaded for as long
+// as they may come. With HARBOUR_LOG=info the library's own lines are kept, for whoever looks into
+// a sound problem. Without libasound there is nothing to silence.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaErrors() {
+    const char* log = std::getenv("HARBOUR_LOG");
+    if (log && std::string(log) == "info") return;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (void* set = dlsym(alsa, "snd_lib_error_set_handler"))
+        reinterpret_cast<SetHandler>(set)(&IgnoreAlsaError);
 }
 
 }  // namespace
@@ -102,6 +121,7 @@ DesktopPlatform::~DesktopPlatform() {
 }
 
 void DesktopPlatform::OpenAudio() {
+    SilenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::cerr << "harbour: no audio (" << SDL_GetError() << "): playing without sound\n";
         return;

@@ -94,7 +94,7 @@ double Step(const AudioVoice& v, float pitch, int outputRate) {
 }  // namespace
 
 void AudioMixer::Render(float* out, std::size_t frames, int sampleRate) {
-    std::fill(out, out + 2 * frames, 0.0f);
+    if (out) std::fill(out, out + 2 * frames, 0.0f);
     MixerState& st = State();
     if (st.sources.empty() || frames == 0 || sampleRate <= 0) return;
     const Placement listener = ListenerPlacement(st);
@@ -107,13 +107,18 @@ void AudioMixer::Render(float* out, std::size_t frames, int sampleRate) {
             float left = 0, right = 0;
             SourceGains(*s, listener, left, right);
             const float pitch = std::clamp(Finite(s->pitch, 1.0f), -3.0f, 3.0f);
-            if (s->main_.active)
-                MixVoice(s->main_, Step(s->main_, pitch, sampleRate), s->loop, left, right, out,
-                         frames);
+            // Without a buffer the voices move on as they would have sounded.
+            auto play = [&](AudioVoice& v, bool loop, float l, float r) {
+                const double step = Step(v, pitch, sampleRate);
+                if (out)
+                    MixVoice(v, step, loop, l, r, out, frames);
+                else
+                    AdvanceVoice(v, step, loop, l, r, frames);
+            };
+            if (s->main_.active) play(s->main_, s->loop, left, right);
             for (AudioVoice& v : s->oneShots_) {
                 const float scale = std::max(0.0f, Finite(v.volumeScale, 0.0f));
-                MixVoice(v, Step(v, pitch, sampleRate), false, left * scale, right * scale, out,
-                         frames);
+                play(v, false, left * scale, right * scale);
             }
             auto& shots = s->oneShots_;
             shots.erase(std::remove_if(shots.begin(), shots.end(),
@@ -128,19 +133,35 @@ void AudioMixer::Render(float* out, std::size_t frames, int sampleRate) {
     }
     st.sources.resize(kept);
 
-    for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (out)
+        for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-void AudioMixer::MixFrame(std::vector<float>& out, float frameSeconds, int sampleRate) {
-    out.clear();
-    if (sampleRate <= 0) return;
+namespace {
+
+// This frame's share of real time in output frames, carrying the remainder.
+std::size_t FrameShare(float frameSeconds, int sampleRate) {
+    if (sampleRate <= 0) return 0;
     MixerState& st = State();
     const double exact = static_cast<double>(frameSeconds) * sampleRate + st.carry;
     const long long frames = std::max(0LL, std::llround(exact));
     st.carry = exact - static_cast<double>(frames);
+    return static_cast<std::size_t>(frames);
+}
+
+}  // namespace
+
+void AudioMixer::MixFrame(std::vector<float>& out, float frameSeconds, int sampleRate) {
+    out.clear();
+    const std::size_t frames = FrameShare(frameSeconds, sampleRate);
     if (frames == 0) return;
-    out.resize(2 * static_cast<std::size_t>(frames));
-    Render(out.data(), static_cast<std::size_t>(frames), sampleRate);
+    out.resize(2 * frames);
+    Render(out.data(), frames, sampleRate);
+}
+
+void AudioMixer::AdvanceFrame(float frameSeconds, int sampleRate) {
+    const std::size_t frames = FrameShare(frameSeconds, sampleRate);
+    if (frames > 0) Render(nullptr, frames, sampleRate);
 }
 
 std::size_t AudioMixer::SourceCount() {

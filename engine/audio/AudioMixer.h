@@ -21,12 +21,16 @@ class AudioListener;
 class AudioMixer {
   public:
     // Renders `frames` frames of every playing source into `out` (interleaved stereo, overwritten)
-    // at `sampleRate`, advancing the voices. Samples are limited to -1..1.
+    // at `sampleRate`, advancing the voices. Samples are limited to -1..1. With `out` null the
+    // voices only advance, exactly as far and to the same state as rendering would take them.
     static void Render(float* out, std::size_t frames, int sampleRate);
 
     // Renders this frame's share of real time at `sampleRate` into `out` (resized to it; empty
     // when the share rounds to no frame).
     static void MixFrame(std::vector<float>& out, float frameSeconds, int sampleRate);
+    // The same share of real time, the voices moved on as MixFrame would move them, nothing
+    // rendered: the frame of a platform that does not want its sound.
+    static void AdvanceFrame(float frameSeconds, int sampleRate);
 
     // Sources being rendered (those with a voice that sounds or is paused).
     static std::size_t SourceCount();

@@ -116,6 +116,11 @@ bool Mix(AudioVoice& v, std::int64_t step, bool loop, float gainL, float gainR, 
     return true;
 }
 
+std::int64_t FixedStep(double step) {
+    if (!std::isfinite(step)) step = 0.0;
+    return static_cast<std::int64_t>(std::llround(step * static_cast<double>(kAudioFixedOne)));
+}
+
 }  // namespace
 
 bool MixVoice(AudioVoice& voice, double step, bool loop, float gainL, float gainR, float* out,
@@ -124,15 +129,54 @@ bool MixVoice(AudioVoice& voice, double step, bool loop, float gainL, float gain
         voice.active = false;
         return false;
     }
-    if (!std::isfinite(step)) step = 0.0;
-    const auto fixedStep =
-        static_cast<std::int64_t>(std::llround(step * static_cast<double>(kAudioFixedOne)));
+    const std::int64_t fixedStep = FixedStep(step);
     const bool ramp = !voice.fresh && (voice.gainL != gainL || voice.gainR != gainR);
     if (voice.clip->channels == 2)
         return ramp ? Mix<2, true>(voice, fixedStep, loop, gainL, gainR, out, frames)
                     : Mix<2, false>(voice, fixedStep, loop, gainL, gainR, out, frames);
     return ramp ? Mix<1, true>(voice, fixedStep, loop, gainL, gainR, out, frames)
                 : Mix<1, false>(voice, fixedStep, loop, gainL, gainR, out, frames);
+}
+
+bool AdvanceVoice(AudioVoice& voice, double step, bool loop, float gainL, float gainR,
+                  std::size_t frames) {
+    if (!voice.active || !voice.clip) {
+        voice.active = false;
+        return false;
+    }
+    const auto n = static_cast<std::int64_t>(voice.clip->Frames());
+    if (n == 0) {
+        voice.active = false;
+        return false;
+    }
+    voice.gainL = gainL;
+    voice.gainR = gainR;
+    voice.fresh = false;
+    const std::int64_t s = FixedStep(step);
+    const std::int64_t end = n * kAudioFixedOne;
+    const auto out = [&](std::int64_t p) { return p < 0 || p >= end; };
+    // Mix checks the position before each frame. Without a loop the voice stops at the first
+    // frame that finds it outside the clip; the positions move one way, so that is the case
+    // exactly when the start or the position after the last frame is outside, and it stops at
+    // the clip's end on that side.
+    const auto k = static_cast<std::int64_t>(frames);
+    if (!loop) {
+        const std::int64_t last = out(voice.position) ? voice.position : voice.position + k * s;
+        if (out(last)) {
+            voice.position = std::clamp<std::int64_t>(last, 0, end);
+            voice.active = false;
+            return false;
+        }
+        voice.position = last;
+        return true;
+    }
+    // Looping, the position before each frame is wrapped into the clip, so before frame i it is
+    // (start + i * step) modulo the clip's length; the last frame then adds one step unwrapped.
+    if (k == 0) return true;
+    std::int64_t before = (voice.position + (k - 1) * s) % end;
+    if (before < 0) before += end;
+    voice.position = before + s;
+    return true;
 }
 
 }  // namespace engine

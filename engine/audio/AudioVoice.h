@@ -36,5 +36,9 @@ inline constexpr std::int64_t kAudioFixedOne = std::int64_t{1} << 32;
 // as it was. Returns whether the voice is still active.
 bool MixVoice(AudioVoice& voice, double step, bool loop, float gainL, float gainR, float* out,
               std::size_t frames);
+// The same as MixVoice for everything it leaves in the voice (position, gains, whether it is
+// still active), without rendering a sample: for frames whose sound nobody hears.
+bool AdvanceVoice(AudioVoice& voice, double step, bool loop, float gainL, float gainR,
+                  std::size_t frames);
 
 }  // namespace engine

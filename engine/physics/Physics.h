@@ -28,12 +28,14 @@
 //
 // How it works
 //   Each step reads every switched-on volume's placement; a volume whose world shape is unchanged
-//   is skipped. Volumes that moved (or joined) are looked up in a uniform grid over the ground
-//   plane (SpatialGrid.h; very large volumes sit on a short list tested against every mover),
-//   their candidate pairs are tested exactly, and their contacts that no longer overlap end. Pairs
-//   of volumes that both stayed put keep their state without a test, so a step costs about one read
-//   per volume plus work for the movers, close to linear in their number. The grid's cell size
-//   follows the volumes' sizes (twice the median extent) unless set with SetCellSize.
+//   is skipped. Volumes that moved (or joined) search a uniform grid over the ground plane
+//   (SpatialGrid.h; very large volumes sit on a short list tested against every mover), in the
+//   order of their cells, so one mover's search reads memory close to the last one's; their
+//   candidate pairs are tested exactly and looked up in a hash set of touching pairs, and the
+//   pairs with a mover that were not seen again end. Pairs of volumes that both stayed put keep
+//   their state without a test, so a step costs about one read per volume plus work for the
+//   movers, linear in their number. The grid's cell size follows the volumes' sizes (twice the
+//   median extent) unless set with SetCellSize. PhysicsWorld.h describes the data.
 #include <limits>
 #include <optional>
 

@@ -3,19 +3,30 @@
 // code goes through Physics and the collider components.
 //
 // Data
-// - Proxies: one entry per switched-on volume, in a slot array with a free list. An entry keeps
-//   the placement its world shape was made from, so an unmoved volume costs a compare.
-// - Contacts: touching pairs in a pool; each proxy lists its own with the other side of each (a
-//   handful), so a pair is found by a short scan of the shorter list and a proxy's pairs end
-//   with it.
-// - The pair search reads a compact copy of every proxy's bounds (Hot), so walking a cell's
-//   members stays within a few cache lines.
+// - Proxies: one slot per switched-on volume, with a free list; what each step reads of a volume
+//   sits in parallel arrays by slot (its placement, its world shape, its bounds, its body), so
+//   the read of every placement walks memory in order. A slot keeps the placement its world
+//   shape was made from, so an unmoved volume costs a compare.
+// - The grid (SpatialGrid.h) holds volumes in one of three places: the resting table (volumes
+//   that have stayed put, packed by cell and rebuilt only now and then), the moving tier (volumes
+//   that moved lately, packed by cell anew every step, in cell order) or the short list of big
+//   volumes. A resting volume that moves is withdrawn from its table and joins the tier; volumes
+//   in the tier that stay put go back to rest in bulk, when enough of them have gathered (or
+//   enough withdrawn entries) to pay for building the resting table again.
+// - Movers search in cell order, so the cells and the bounds they read lie close together in
+//   memory from one mover to the next.
+// - Contacts: touching pairs in a hash set (ContactTable.h); a step that sees a pair again marks
+//   it, and one pass over the set ends the pairs with a mover on one side that were not seen.
+// - A volume that leaves is marked and its slot is freed, with its contacts, at the next step (so
+//   a slot is never reused while notices about its old volume may still be queued).
 // - Events of a step are gathered first, sorted by the two volumes' instance ids, and delivered
 //   after the step's bookkeeping is complete, so notices that switch volumes on or off never
 //   disturb the step itself; each delivery checks again that both volumes are still in.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "engine/physics/ContactTable.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shapes.h"
 #include "engine/physics/SpatialGrid.h"
@@ -41,73 +52,111 @@ class PhysicsWorld {
     PhysicsStepStats stats;
 
   private:
+    // What the read of placements needs, by slot.
     struct Proxy {
-        Collider* collider = nullptr;  // valid while `id` is set: a volume leaves before it dies
-        std::uint64_t id = 0;          // the collider's instance id; 0 marks a free slot
-        std::uint64_t body = 0;        // the body's instance id; 0: a body of its own
-        Pose pose;                     // what `shape` was made from
-        Vector3 center, extent;
-        WorldShape shape;
-        CellRange cells;
+        Collider* collider = nullptr;  // valid while the slot's id is set: a volume leaves before
+                                       // it dies
+        const Transform* transform = nullptr;  // its object's, for the same time
+        // What the world shape was made from: the object's pose, the volume's own centre and
+        // extent; sixteen floats, compared four at a time.
+        struct Placement {
+            Pose pose;
+            Vector3 center, extent;
+        } placement;
         bool joined = false;  // has been through a step
-        bool placed = false;  // in the grid or on the big list
-        bool big = false;
-        struct Link {
-            std::int32_t contact, other;
-        };
-        std::vector<Link> contacts;  // this volume's pairs, with the other side of each
     };
-    // What the pair search reads of every candidate, side by side in memory: its bounds, its body
-    // and whether its bounds are its shape.
-    struct Hot {
-        float lox = 0, loz = 0, hix = -1, hiz = -1, loy = 0, hiy = -1;
-        std::uint64_t body = 0;
-        bool moved = false;  // during a step: moved or joined
-        bool placed = false;
-        bool exact = false;      // an aligned box: overlapping bounds are overlapping shapes
-        std::int32_t links = 0;  // the proxy's contact count
+    // As comparing every float with ==, four at a time.
+    static bool Same(const Proxy::Placement& a, const Proxy::Placement& b) {
+        static_assert(sizeof(Proxy::Placement) == 16 * sizeof(float));
+        using Four = float __attribute__((vector_size(16)));
+        Four x[4], y[4];
+        std::memcpy(x, &a, sizeof a);
+        std::memcpy(y, &b, sizeof b);
+        const auto differ = (x[0] != y[0]) | (x[1] != y[1]) | (x[2] != y[2]) | (x[3] != y[3]);
+        return !(differ[0] | differ[1] | differ[2] | differ[3]);
+    }
+    enum class Where : std::uint8_t { None, Resting, Tier, Big };
+    // Where a volume is in the grid, by slot.
+    struct GridPlace {
+        CellRange cells;  // as last placed (a resting volume's cells in the resting table)
+        Where where = Where::None;
+        std::int32_t tierAt = -1;  // its index in tier_ while in the tier
     };
-    struct Contact {
-        std::int32_t a = -1, b = -1;  // proxies; `a` is the older volume
-        std::uint32_t stamp = 0;      // the last step that saw the pair overlap
-        std::uint64_t serial = 0;     // 0: a free entry
-    };
-    struct Begin {
-        std::int32_t contact;
-        std::uint64_t serial, idA, idB;
-    };
-    struct End {
+    static constexpr std::uint8_t kMoved = 1;    // moved or joined in this step
+    static constexpr std::uint8_t kLeaving = 2;  // has left; the slot is freed at the next step
+    // A pair for the notices, the older volume first.
+    struct Pair {
         std::int32_t a, b;
         std::uint64_t idA, idB;
     };
+    // A tier volume as the step's search reads it, in the order of its first cell's slot (on a
+    // large grid, of runs of slots along a row): its cells, and its entry (with CellEntry::kMoved
+    // if it moved in the step).
+    struct Mover {
+        CellRange cells;
+        CellEntry entry;
+    };
 
+    // The step's phases.
+    void ReadPlacements();
+    void PlaceMovers();
+    void FindPairs();
+    void EndUnseenPairs();
+    void DeliverNotices();
+
+    // Membership and the grid.
     void Drop(std::int32_t proxy);
+    void FreeLeavers();
     void Place(std::int32_t proxy);
-    void Unplace(std::int32_t proxy);
+    void Leave(std::int32_t proxy);
+    void JoinTier(std::int32_t proxy);
+    void LeaveTier(std::int32_t proxy);
     bool Retune();
-    void Query(std::int32_t proxy);
-    void Consider(std::int32_t p, std::int32_t q);
-    void Overlapping(std::int32_t p, std::int32_t q);
-    void TouchPair(std::int32_t p, std::int32_t q);
-    void RemoveContact(std::int32_t contact);
+    void Settle();
+    void BuildRestingTable();
+    void BuildMovingTable();
+    void SortTier();
+
+    // Pairs.
+    void Query(const Mover& mover);
+    void QueryBig(std::int32_t proxy);
+    void Overlapping(const CellEntry& me, const CellEntry& other);
+    void Seen(std::uint64_t pair);
+    void TouchFound();
+    void Name(const std::vector<std::uint64_t>& keys, std::vector<Pair>& pairs, bool ending);
     Collider* Live(std::int32_t proxy, std::uint64_t id) const;
-    void Deliver(std::int32_t a, std::uint64_t idA, std::int32_t b, std::uint64_t idB, bool enter);
+    void DeliverAll(const std::vector<Pair>& pairs, bool enter);
+    void Deliver(const Pair& pair, bool enter);
     static void Notify(Collider& self, Collider& other, bool enter);
 
     std::vector<Proxy> proxies_;
-    std::vector<Hot> hot_;  // by proxy
+    std::vector<std::uint64_t> ids_;     // by slot: the collider's instance id; 0 marks a free slot
+    std::vector<WorldShape> shapes_;     // by slot
+    std::vector<CellEntry> entries_;     // by slot: bounds and flags as the pair search reads them
+    std::vector<std::uint64_t> bodies_;  // by slot: the body's instance id; 0: a body of its own
+    std::vector<GridPlace> places_;      // by slot
+    std::vector<std::uint8_t> flags_;    // by slot: kMoved, kLeaving
     std::vector<std::int32_t> freeProxies_;
-    std::vector<Contact> contacts_;
-    std::vector<std::int32_t> freeContacts_;
+    std::vector<std::int32_t> leaving_;
+    std::vector<std::int32_t> movers_;
+    std::vector<std::int32_t> tier_;
     std::vector<std::int32_t> bigs_;
-    std::vector<std::int32_t> moved_;
-    std::vector<Begin> begins_;
-    std::vector<End> ends_;
+    std::vector<Mover> order_, scratch_;
+    std::vector<std::uint32_t> buckets_;  // the sort's counts
+    // Pairs found overlapping are gathered while the contact table has at least 2^17 slots (a
+    // MiB of keys, more than a core's own cache).
+    static constexpr unsigned kSortedTouchBits = 17;
+    std::vector<std::uint64_t> found_, foundScratch_;
+    ContactTable contacts_;
+    std::vector<std::uint64_t> begun_, ended_;  // pairs that began or ended in the step
+    std::vector<Pair> begins_, ends_;           // the same, named for the notices
     SpatialGrid grid_;
-    std::size_t tunedFor_ = 0;  // joined volumes when the cell size was last chosen
+    CellTable resting_, moving_;
+    std::size_t restingCount_ = 0;  // volumes in the resting table
+    std::size_t withdrawn_ = 0;     // entries of the resting table marked gone since it was built
+    std::size_t joined_ = 0;        // volumes that have been through a step
+    std::size_t tunedFor_ = 0;      // joined volumes when the cell size was last chosen
     float fixedCell_ = 0;
-    std::uint32_t stamp_ = 0;
-    std::uint64_t nextSerial_ = 1;
     int live_ = 0;
     bool bodiesChanged_ = false;
     bool stepping_ = false;

@@ -83,9 +83,17 @@ Pose Pose::Of(const Transform& t) {
 WorldShape WorldShape::MakeBox(const Pose& pose, Vector3 localCenter, Vector3 localSize) {
     WorldShape s;
     s.kind = Kind::Box;
-    s.center = pose.Apply(localCenter);
     s.half = Abs(Vector3::Scale(pose.scale, localSize)) * 0.5f;
     s.aligned = true;
+    const Quaternion& q = pose.rotation;
+    if (q.x == 0 && q.y == 0 && q.z == 0) {
+        // Unturned, the usual case: the same box as below, without the turns.
+        s.center = pose.position + Vector3::Scale(pose.scale, localCenter);
+        s.lo = s.center - s.half;
+        s.hi = s.center + s.half;
+        return s;
+    }
+    s.center = pose.Apply(localCenter);
     if (!pose.rotation.IsIdentity()) {
         s.axis[0] = pose.rotation * Vector3::Right();
         s.axis[1] = pose.rotation * Vector3::Up();

@@ -1,28 +1,25 @@
 #include "engine/physics/SpatialGrid.h"
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
 
 namespace engine {
 
 namespace {
-// Cell coordinates are kept within about a million cells a side.
-constexpr float kMaxCoordinate = 1 << 20;
+// The slot array: at least 32 x 32, at most 2^22 slots, and about four slots per volume.
+constexpr unsigned kMinBits = 5, kMaxBits = 22;
+constexpr std::size_t kSlotsPerVolume = 4;
+
+unsigned BitsFor(long long cells) {
+    unsigned bits = 0;
+    while (bits < kMaxBits && (1ll << bits) < cells) ++bits;
+    return bits;
+}
 }  // namespace
 
 void SpatialGrid::Reset(float cellSize) {
     cellSize_ = cellSize;
     inverse_ = 1.0f / cellSize;
-    cells_.assign(1024, Cell{});
-    spills_.clear();
-    used_ = 0;
-}
-
-std::int32_t SpatialGrid::CellOf(float v) const {
-    float c = std::floor(v * inverse_);
-    if (!(c > -kMaxCoordinate)) c = -kMaxCoordinate;  // also catches NaN
-    if (!(c < kMaxCoordinate)) c = kMaxCoordinate - 1;
-    return static_cast<std::int32_t>(c);
 }
 
 CellRange SpatialGrid::RangeOf(Vector3 lo, Vector3 hi) const {
@@ -34,70 +31,46 @@ CellRange SpatialGrid::RangeOf(Vector3 lo, Vector3 hi) const {
     return r;
 }
 
-SpatialGrid::Cell& SpatialGrid::FindOrAdd(std::uint64_t key) {
-    if ((used_ + 1) * 2 > cells_.size()) Grow();
-    const std::size_t mask = cells_.size() - 1;
-    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-        Cell& c = cells_[i];
-        if (c.key == key) return c;
-        if (c.key == kFree) {
-            c.key = key;
-            ++used_;
-            return c;
-        }
+void SpatialGrid::Layout(const CellRange& span, std::size_t volumes) {
+    const long long wide = span.hi[0] >= span.lo[0] ? span.hi[0] - span.lo[0] + 1ll : 1;
+    const long long deep = span.hi[1] >= span.lo[1] ? span.hi[1] - span.lo[1] + 1ll : 1;
+    unsigned bx = std::max(BitsFor(wide), kMinBits), bz = std::max(BitsFor(deep), kMinBits);
+    const unsigned budget = std::clamp(BitsFor(static_cast<long long>(volumes * kSlotsPerVolume)),
+                                       2 * kMinBits, kMaxBits);
+    // Too many slots for the volumes: halve the longer side (the folding takes up the rest).
+    // The budget is at least both minimums, so the longer side is above its minimum here.
+    while (bx + bz > budget) (bx >= bz ? bx : bz) -= 1;
+    bitsX_ = bx;
+    bitsZ_ = bz;
+    maskX_ = (1u << bx) - 1;
+    maskZ_ = (1u << bz) - 1;
+}
+
+void CellTable::Begin(std::uint32_t slots) {
+    start_.assign(static_cast<std::size_t>(slots) + 1, 0);
+}
+
+void CellTable::Allot() {
+    std::uint32_t total = 0;
+    for (std::uint32_t& s : start_) {
+        total += s;
+        s = total;
     }
+    entries_.resize(total);
 }
 
-void SpatialGrid::Grow() {
-    std::vector<Cell> old(cells_.size() * 2);
-    old.swap(cells_);
-    const std::size_t mask = cells_.size() - 1;
-    for (const Cell& c : old) {
-        if (c.key == kFree) continue;
-        std::size_t i = Hash(c.key) & mask;
-        while (cells_[i].key != kFree) i = (i + 1) & mask;
-        cells_[i] = c;
-    }
-}
-
-void SpatialGrid::Insert(std::int32_t proxy, const CellRange& r) {
-    for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
-        for (std::int32_t z = r.lo[1]; z <= r.hi[1]; ++z) {
-            Cell& c = FindOrAdd(Key(x, z));
-            if (c.count < kInline) {
-                c.members[c.count++] = proxy;
-                continue;
-            }
-            if (c.spill < 0) {
-                c.spill = static_cast<std::int32_t>(spills_.size());
-                spills_.emplace_back();
-            }
-            spills_[static_cast<std::size_t>(c.spill)].push_back(proxy);
-            ++c.count;
+bool CellTable::Withdraw(const SpatialGrid& grid, const CellRange& r, std::int32_t proxy) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    bool found = false;
+    ForEachSlot(grid, r, [&](std::uint32_t s) {
+        for (std::uint32_t k = start_[s]; k < start_[s + 1]; ++k) {
+            CellEntry& e = entries_[k];
+            if (e.proxy != proxy) continue;
+            e = CellEntry{kInf, kInf, -kInf, -kInf, kInf, -kInf, -1, 0};
+            found = true;
         }
-}
-
-void SpatialGrid::Remove(std::int32_t proxy, const CellRange& r) {
-    for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
-        for (std::int32_t z = r.lo[1]; z <= r.hi[1]; ++z) {
-            Cell* c = Find(Key(x, z));
-            if (!c) continue;
-            // The last member takes the removed one's place; cells stay in the table when empty.
-            std::vector<std::int32_t>* spill =
-                c->spill >= 0 ? &spills_[static_cast<std::size_t>(c->spill)] : nullptr;
-            auto last = [&]() -> std::int32_t& {
-                return c->count > kInline ? spill->back() : c->members[c->count - 1];
-            };
-            for (std::int32_t k = 0; k < c->count; ++k) {
-                std::int32_t& slot =
-                    k < kInline ? c->members[k] : (*spill)[static_cast<std::size_t>(k - kInline)];
-                if (slot != proxy) continue;
-                slot = last();
-                if (c->count > kInline) spill->pop_back();
-                --c->count;
-                break;
-            }
-        }
+    });
+    return found;
 }
 
 }  // namespace engine

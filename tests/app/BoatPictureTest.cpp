@@ -132,9 +132,11 @@ TEST_F(Level1Picture, AtRestTheHullSwellsWithTheBobAndLeansWithTheRoll) {
     ASSERT_GT(lowest.count, 1500);  // the hull is in the picture where the boat is
     // Larger at the crest, smaller in the trough: (1.05 / 0.95)^2 of the area, less the cabin's.
     EXPECT_GT(highest.count, lowest.count * 1.12) << highest.count << " vs " << lowest.count;
-    // In step with the height (up to the anti-aliasing of the edges, a few percent).
-    EXPECT_GE(highest.count, largest * 0.95);
-    EXPECT_LE(lowest.count, smallest * 1.05);
+    // In step with the height, up to the anti-aliasing of the edges: as the hull leans a fraction
+    // of a pixel, an edge pixel on either long side may fall short of the hull's colour, which at
+    // this scale (about 50 pixels a unit) moves the count by up to 6 percent.
+    EXPECT_GE(highest.count, largest * 0.94);
+    EXPECT_LE(lowest.count, smallest * 1.06);
     // The lean: the hull sways across the boat (0.04 units each way), not along it.
     EXPECT_GT(rightmost - leftmost, 0.05f) << leftmost << " to " << rightmost;
     EXPECT_LT(std::fabs(highest.centre.y - lowest.centre.y), 0.02f);

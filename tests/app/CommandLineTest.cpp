@@ -25,6 +25,12 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_FALSE(o.autoplay.has_value());
 }
 
+TEST(CommandLine, LanguageCodesInAnyCaseAndPicturesInAnyCaseOfPng) {
+    EXPECT_EQ(ParseCommandLine({"--language", "TH"}).language, "TH");
+    EXPECT_EQ(ParseCommandLine({"--language", "es"}).language, "es");
+    EXPECT_EQ(ParseCommandLine({"--screenshot", "SHOT.PNG"}).screenshot, "SHOT.PNG");
+}
+
 TEST(CommandLine, AutoplayTakesAnOptionalCount) {
     EXPECT_EQ(ParseCommandLine({"--autoplay"}).autoplay, 6);
     EXPECT_EQ(ParseCommandLine({"--autoplay", "1000"}).autoplay, 1000);
@@ -72,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--screenshot", "--headless"}, "--screenshot"},
                       BadLine{{"--record", "a", "--replay", "b"}, "--replay"},
                       BadLine{{"--autoplay", "0"}, "0"}, BadLine{{"--language", "de"}, "'de'"},
+                      BadLine{{"--autoplay", "99999999999"}, "too large"},
+                      BadLine{{"--frames", "-99999999999"}, "too small"},
+                      BadLine{{"--screenshot", "a.jpg"}, "does not end in .png"},
+                      BadLine{{"--screenshot", "png"}, "'png'"},
                       BadLine{{"--replay", "r.rec", "--level", "2"}, "--level"},
                       BadLine{{"--replay", "r.rec", "--size", "100x200"}, "--size"}),
     BadLineName);

@@ -2,248 +2,29 @@
 // mouse drag made through the window system (xdotool) arrives as one touch, the window's picture
 // is what the screenshots show, a new window size arrives as a resize, and closing the window (the
 // window manager's close request) quits through the quit hooks and leaves the run's input record,
-// which replays to the same end. Skipped when Xvfb, xdotool or ImageMagick's import is not
-// installed.
+// which replays to the same end; a machine without a sound card costs one line of the game's own
+// on stderr. Skipped when Xvfb, xdotool or ImageMagick's import is not installed.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <cctype>
-#include <chrono>
-#include <cstdio>
-#include <iostream>
-#include <map>
-#include <thread>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
-#include "AppTestSupport.h"
+#include "DesktopSupport.h"
+#include "app/GameRun.h"
 #include "app/InputRecord.h"
-#include "render/Image.h"
+#include "engine/Engine.h"
+#include "engine/Preferences.h"
+#include "engine/audio/AudioClip.h"
+#include "player/UtilityGame.h"
 
 using namespace apptest;
 using engine::Vector2;
-
-// Asks the window to close, as a window manager's close button does (X11Close.cpp).
-bool RequestClose(const std::string& display, unsigned long window);
 
 namespace {
 
 constexpr engine::Color kWater{0.11f, 0.42f, 0.63f, 1};
 constexpr engine::Color kRed{0.86f, 0.18f, 0.14f, 1};
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
-bool Have(const char* tool) {
-    return !Output(std::string("command -v ") + tool + " 2>/dev/null").empty();
-}
-
-// How long any one step may take before the test gives up on it: generous, since a loaded
-// machine (ctest -j8 beside the other suites) can be many times slower than an idle one.
-constexpr std::chrono::seconds kDeadline{60};
-
-// Asks `done` every 50 ms until it holds or `within` has passed; whether it held.
-template <class Done>
-bool WaitUntil(Done&& done, std::chrono::seconds within = kDeadline) {
-    const auto until = std::chrono::steady_clock::now() + within;
-    for (;;) {
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
-// An Xvfb server on a display of its own, stopped with this object. The server picks a free
-// display number itself and reports it through a pipe (-displayfd), so tests that start servers
-// at the same moment never share one; it counts as started once a client (xdotool) can talk to it.
-// `failed` says why it did not start.
-struct VirtualDisplay {
-    pid_t pid = -1;
-    std::string name;
-    std::string failed;
-    VirtualDisplay() {
-        int report[2];
-        if (pipe(report) != 0) {
-            failed = "no pipe for the display number";
-            return;
-        }
-        std::vector<std::string> args{"Xvfb", "-displayfd",   "3",         "-screen",
-                                      "0",    "1024x1024x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        // The read end is closed before the write end becomes descriptor 3: pipe() may have
-        // returned 3 for the read end, and closing it after the dup would close the dup.
-        posix_spawn_file_actions_addclose(&files, report[0]);
-        posix_spawn_file_actions_adddup2(&files, report[1], 3);
-        if (report[1] != 3) posix_spawn_file_actions_addclose(&files, report[1]);
-        if (posix_spawnp(&pid, "Xvfb", &files, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&files);
-        close(report[1]);
-        // The number arrives as one line once the server listens; end of file means it gave up.
-        std::string number;
-        char c = 0;
-        while (pid > 0 && read(report[0], &c, 1) == 1 && c != '\n') number += c;
-        close(report[0]);
-        if (pid <= 0) {
-            failed = "Xvfb could not be started";
-            return;
-        }
-        if (number.empty() || !std::isdigit(static_cast<unsigned char>(number[0]))) {
-            failed = "Xvfb reported no display number ('" + number + "')";
-            Stop();
-            return;
-        }
-        const std::string display = ":" + number;
-        if (!WaitUntil([&] {
-                return !Output("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null")
-                            .empty();
-            })) {
-            failed = "display " + display + " took no client within " +
-                     std::to_string(kDeadline.count()) + " s";
-            Stop();
-            return;
-        }
-        name = display;
-    }
-    void Stop() {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    ~VirtualDisplay() {
-        if (pid > 0) Stop();
-    }
-};
-
-bool Exited(pid_t pid, int& code) {
-    return WaitUntil([&] {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) != pid) return false;
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return true;
-    });
-}
-
-// A game process under a virtual display and its window, found through the window system; the
-// process is killed with this object if it still runs.
-struct GameWindow {
-    pid_t pid = -1;
-    unsigned long window = 0;
-    int x = 0, y = 0, width = 0, height = 0;
-    std::string xdo;  // the xdotool command line for this display
-
-    ~GameWindow() {
-        int status;
-        if (pid > 0 && waitpid(pid, &status, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-    }
-
-    // Starts the game and waits for its window; an empty string on success, else what failed.
-    std::string Open(const VirtualDisplay& display, const std::vector<std::string>& args,
-                     std::vector<std::string> env, const TempDir& dir) {
-        env.push_back("DISPLAY=" + display.name);
-        // A sanitizer build checks the window's code for memory errors, but not for the blocks
-        // SDL's video and audio drivers keep until the process ends (they are unloaded by then,
-        // so they cannot be told apart).
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");
-        xdo = "DISPLAY=" + display.name + " timeout 20 xdotool ";
-        pid = Spawn(args, env, dir);
-        if (pid <= 0) return "the game did not start";
-        // One start: a game that cannot open its window (it falls back to running headless, and
-        // says so) is a fault of the window's path, not a reason to try again.
-        std::string id, tried, failed;
-        WaitUntil([&] {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) != 0) {
-                pid = -1;
-                failed =
-                    "the game ended before its window showed: " + ReadFile(dir.path / "stderr");
-                return true;
-            }
-            const std::string said = ReadFile(dir.path / "stderr");
-            if (said.find("running headless instead") != std::string::npos) {
-                failed = "the game could not open its window: " + said +
-                         " (the display then answered: " + Output(xdo + "getdisplaygeometry 2>&1") +
-                         ")";
-                return true;
-            }
-            tried = Output(xdo + "search --onlyvisible --name '^Harbour$' 2>&1");
-            if (tried.empty() || !std::isdigit(static_cast<unsigned char>(tried[0]))) return false;
-            id = tried.substr(0, tried.find('\n'));
-            return true;
-        });
-        if (!failed.empty()) return failed;
-        if (id.empty())
-            return "no visible window within " + std::to_string(kDeadline.count()) + " s (" +
-                   tried + "; hidden ones: " + Output(xdo + "search --name '^Harbour$' 2>&1") +
-                   "); the game said: " + ReadFile(dir.path / "stderr");
-        window = std::stoul(id);
-        std::map<std::string, int> geometry;
-        const std::string line =
-            Output(xdo + "getwindowgeometry --shell " + std::to_string(window));
-        std::size_t at = 0;
-        while (at < line.size()) {
-            std::size_t end = line.find('\n', at);
-            std::string kv = line.substr(at, end - at);
-            if (auto eq = kv.find('='); eq != std::string::npos)
-                geometry[kv.substr(0, eq)] = std::atoi(kv.c_str() + eq + 1);
-            at = end == std::string::npos ? line.size() : end + 1;
-        }
-        x = geometry["X"];
-        y = geometry["Y"];
-        width = geometry["WIDTH"];
-        height = geometry["HEIGHT"];
-        return width > 0 ? "" : "the window has no size";
-    }
-
-    // The window's picture, taken through the window system.
-    render::Image Capture(const VirtualDisplay& display, const std::string& file) const {
-        std::filesystem::remove(file);
-        Output("import -display " + display.name + " -window " + std::to_string(window) + " " +
-               file + " 2>/dev/null");
-        return std::filesystem::exists(file) ? render::Image::ReadPng(file) : render::Image();
-    }
-
-    // Captures the window until `shows` holds for its picture (of the window's full size);
-    // whether it did within the deadline. The last picture is left in `image`.
-    template <class Shows>
-    bool WaitForPicture(const VirtualDisplay& display, const std::string& file,
-                        render::Image& image, Shows&& shows, int wantWidth = 0,
-                        int wantHeight = 0) const {
-        if (!wantWidth) wantWidth = width;
-        if (!wantHeight) wantHeight = height;
-        return WaitUntil([&] {
-            image = Capture(display, file);
-            return !image.Empty() && image.Width() == wantWidth && image.Height() == wantHeight &&
-                   shows(image);
-        });
-    }
-
-    // A press at a window point, a drag of `steps` moves by (dx, dy) each, and the release. The
-    // pauses between the steps are the finger's pace, so the game sees a drag over several frames.
-    void Drag(int px, int py, int dx, int dy, int steps = 5) const {
-        std::string drag = xdo + "mousemove --sync " + std::to_string(x + px) + " " +
-                           std::to_string(y + py) + " sleep 0.1 mousedown 1 sleep 0.1";
-        for (int step = 1; step <= steps; ++step)
-            drag += " mousemove --sync " + std::to_string(x + px + step * dx) + " " +
-                    std::to_string(y + py + step * dy) + " sleep 0.05";
-        drag += " mouseup 1";
-        Output(drag);
-    }
-};
 
 }  // namespace
 
@@ -293,6 +74,10 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowClose
     int code = -1;
     ASSERT_TRUE(Exited(game, code)) << "the window did not close";
     EXPECT_EQ(code, 0) << ReadFile(dir.path / "stderr");
+    // Whatever the machine's sound: the game's own line at most, none of the sound library's.
+    const std::string said = ReadFile(dir.path / "stderr");
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
 
     // The record holds the drag as one touch, in pixels with y up, and ends with the quit.
     harbour::InputRecord rec = harbour::InputRecord::Load(record);
@@ -336,53 +121,38 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
     GameWindow g;
     ASSERT_EQ(g.Open(x, {"--data-dir", dir / "data", "--language", GetParam()}, {}, dir), "");
 
-    // Level 1 seen from above: the camera shows 26 world units of height (its orthographic size is
-    // 13), world -X up the screen and +Z to the right. Its shortest solution, as the level solver
-    // finds it (the levels' tests keep it at two swipes): the yellow dinghy B down, then the red
-    // ferry A right.
-    const float ppu = g.height / 26.0f;
-    auto at = [&](float worldX, float worldZ) {
-        return std::pair<int, int>{static_cast<int>(g.width / 2 + worldZ * ppu),
-                                   static_cast<int>(g.height / 2 + worldX * ppu)};
-    };
-    const engine::Color red{0.93f, 0.36f, 0.24f, 1}, yellow{0.98f, 0.80f, 0.20f, 1};
+    // Where the window shows each boat, from the level played headless at the window's size
+    // with the solver's swipes.
+    const Rehearsal level1 = RehearseLevel1(g.width, g.height, GetParam());
+    ASSERT_EQ(level1.failed, "");
+    ASSERT_FALSE(level1.swipes.empty());
     const std::string shot = dir / "window.png";
     render::Image image;
-    // The boot has handed over to the level once Boat A shows at its place.
-    const int ax = at(0.0f, -2.0f).first, ay = at(0.0f, -2.0f).second;
-    ASSERT_TRUE(g.WaitForPicture(x, shot, image,
-                                 [&](const render::Image& i) { return i.At(ax, ay).Near(red, 8); }))
+    // The boot has handed over to the level once the first boat to swipe shows at its place.
+    const RehearsedSwipe& first = level1.swipes.front();
+    ASSERT_TRUE(g.WaitForPicture(
+        x, shot, image,
+        [&](const render::Image& i) {
+            return i.At(first.path.front().x, first.path.front().y).Near(first.hull, 12);
+        }))
         << "level 1 never showed its boats; the game said: " << ReadFile(dir.path / "stderr");
 
-    struct Swipe {
-        float x, z;  // the boat's centre in the world
-        int dx, dy;  // the drag's step in window points
-        engine::Color boat;
-    };
-    for (Swipe s : {Swipe{0.0f, 3.0f, 0, 12, yellow}, Swipe{0.0f, -2.0f, 12, 0, red}}) {
-        // Plain names, not a structured binding: the lambda below captures them.
-        const int px = at(s.x, s.z).first, py = at(s.x, s.z).second;
-        g.Drag(px, py, s.dx, s.dy);
-        // The boat has left the harbour once its lane, from its place to the window's edge, shows
-        // no boat of its colour: then it is out of the next boat's way. Waiting for that, not for
-        // a fixed time, keeps a slow machine from swiping too early.
-        const bool gone = g.WaitForPicture(x, shot, image, [&](const render::Image& i) {
-            for (int lx = px, ly = py; lx >= 0 && ly >= 0 && lx < i.Width() && ly < i.Height();
-                 lx += s.dx / 4, ly += s.dy / 4)
-                if (i.At(lx, ly).Near(s.boat, 8)) return false;
-            return true;
-        });
-        ASSERT_TRUE(gone) << "the boat at (" << s.x << ", " << s.z << ") did not leave";
-    }
+    for (const RehearsedSwipe& s : level1.swipes)
+        ASSERT_TRUE(PlaySwipe(g, x, shot, s)) << s.boat << " did not leave";
 
-    // The win window: its card over the middle of the screen, with the next-level button.
-    const int cx = g.width / 2, cy = static_cast<int>(g.height * 0.4f);
-    const engine::Color card{0.97f, 0.97f, 0.94f, 1};
-    ASSERT_TRUE(g.WaitForPicture(
-        x, shot, image, [&](const render::Image& i) { return i.At(cx, cy).Near(card, 8); }))
+    // The win window, open in full, with its next-level button.
+    const WindowPoint button = *level1.nextButton;
+    ASSERT_TRUE(g.WaitForPicture(x, shot, image,
+                                 [&](const render::Image& i) {
+                                     const render::Rgba8 p = i.At(button.x, button.y);
+                                     const render::Rgba8 want = level1.nextButtonShows;
+                                     return std::abs(p.r - want.r) <= 8 &&
+                                            std::abs(p.g - want.g) <= 8 &&
+                                            std::abs(p.b - want.b) <= 8;
+                                 }))
         << "the win window did not open; the game said: " << ReadFile(dir.path / "stderr");
-    Output(g.xdo + "mousemove --sync " + std::to_string(g.x + cx) + " " +
-           std::to_string(g.y + static_cast<int>(g.height * 0.571f)) + " click 1");
+    Output(g.xdo + "mousemove --sync " + std::to_string(g.x + button.x) + " " +
+           std::to_string(g.y + button.y) + " click 1");
 
     // The next level is saved at once: the record on disk moves to level 2.
     const std::filesystem::path prefsFile = dir.path / "data" / "prefs.json";
@@ -400,3 +170,243 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, DesktopPlayThrough, ::testing::Values("en"),
                          [](const auto& info) { return std::string(info.param); });
+
+// ---------------------------------------------------------------- sound
+
+namespace {
+
+// The samples SDL's file audio driver has written so far: what reached the device, in order, as
+// the device played it (interleaved stereo floats at 48000 frames a second).
+constexpr std::size_t kBytesPerSecond = 48000 * 2 * sizeof(float);
+
+std::vector<float> Samples(const std::filesystem::path& file, std::size_t from = 0,
+                           std::size_t to = SIZE_MAX) {
+    const std::string bytes = ReadFile(file);
+    from = std::min(from, bytes.size()) / sizeof(float) * sizeof(float);
+    to = std::min(to, bytes.size()) / sizeof(float) * sizeof(float);
+    std::vector<float> out(to > from ? (to - from) / sizeof(float) : 0);
+    if (!out.empty()) std::memcpy(out.data(), bytes.data() + from, to - from);
+    return out;
+}
+
+std::size_t SizeOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    return ec ? 0 : static_cast<std::size_t>(size);
+}
+
+bool Sounds(float sample) {
+    return std::fabs(sample) > 1e-3f;
+}
+
+// How well a clip of the game's sounds matches the device's samples at its best place in
+// [from, to) (sample indices of the stereo stream): the normalised correlation of the two, both
+// smoothed and thinned to 6000 frames a second, from 0 (nothing like it) to 1 (the clip alone).
+double ClipMatch(const std::vector<float>& stereo, std::size_t from, std::size_t to,
+                 const std::string& clipName, int piece = 0, int pieces = 1) {
+    const std::string file =
+        ReadFile(std::filesystem::path(HARBOUR_CONTENT_DIR) / "Sounds" / (clipName + ".wav"));
+    const auto clip = engine::DecodeWav(file, clipName + ".wav");
+    constexpr int kRate = 48000, kThin = 8;
+    // The clip at the device's rate, its first channel, then thinned by averaging.
+    std::vector<float> c;
+    const double step = static_cast<double>(clip->sampleRate) / kRate;
+    for (double at = 0; at + 1 < static_cast<double>(clip->Frames()); at += step) {
+        const std::size_t i = static_cast<std::size_t>(at);
+        const double f = at - static_cast<double>(i);
+        const float a = clip->samples[i * clip->channels],
+                    b = clip->samples[(i + 1) * clip->channels];
+        c.push_back(static_cast<float>(a + (b - a) * f));
+    }
+    auto thin = [](const std::vector<float>& in, std::size_t stride, std::size_t offset) {
+        std::vector<float> out;
+        for (std::size_t i = offset; i + kThin * stride <= in.size(); i += kThin * stride) {
+            float sum = 0;
+            for (int k = 0; k < kThin; ++k) sum += in[i + k * stride];
+            out.push_back(sum / kThin);
+        }
+        return out;
+    };
+    const std::vector<float> whole = thin(c, 1, 0);
+    const std::size_t length = whole.size() / static_cast<std::size_t>(pieces);
+    const std::vector<float> tc(whole.begin() + static_cast<std::ptrdiff_t>(length * piece),
+                                whole.begin() + static_cast<std::ptrdiff_t>(length * (piece + 1)));
+    to = std::min(to, stereo.size());
+    from = std::min(from, to) / 2 * 2;
+    const std::vector<float> segment(stereo.begin() + static_cast<std::ptrdiff_t>(from),
+                                     stereo.begin() + static_cast<std::ptrdiff_t>(to));
+    const std::vector<float> td = thin(segment, 2, 0);
+    if (tc.empty() || td.size() < tc.size()) return 0;
+    double clipEnergy = 0;
+    for (float v : tc) clipEnergy += v * v;
+    double best = 0;
+    for (std::size_t lag = 0; lag + tc.size() <= td.size(); ++lag) {
+        double dot = 0, energy = 0;
+        for (std::size_t i = 0; i < tc.size(); ++i) {
+            dot += td[lag + i] * tc[i];
+            energy += td[lag + i] * td[lag + i];
+        }
+        if (energy > 0) best = std::max(best, dot / std::sqrt(energy * clipEnergy));
+    }
+    return best;
+}
+
+// Whether the device played the clip in [from, to): every quarter of it is found there by its
+// waveform. The game's other sounds may play over a part of it, and a frame that comes late
+// leaves a gap in what the device plays, so a quarter need only match by half; a clip that was
+// not played matches by a few hundredths.
+bool Heard(const std::vector<float>& stereo, std::size_t from, std::size_t to,
+           const std::string& clipName) {
+    for (int piece = 0; piece < 4; ++piece)
+        if (ClipMatch(stereo, from, to, clipName, piece, 4) < 0.5) return false;
+    return true;
+}
+
+}  // namespace
+
+// The desktop's sound as it reaches the device, through SDL's file audio driver (which writes the
+// samples to a file as the device plays them): level 1 won with mouse drags, then a boat of level 2
+// swiped into an obstacle. With sound effects on, the win cue and the bounce reach the device,
+// each found by its waveform; with sound effects switched off ("VolumeSoundFx" 0, the preference
+// the settings keep, which the sound manager reads), nothing the game plays does: not the cues,
+// not the boats' horns and engines.
+class DesktopSound : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DesktopSound, TheWinCueAndABounceReachTheDeviceUnlessSoundEffectsAreOff) {
+    if (!Have("Xvfb") || !Have("xdotool") || !Have("import"))
+        GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
+    const bool effects = GetParam();
+    VirtualDisplay x;
+    ASSERT_EQ(x.failed, "") << "Xvfb did not start";
+    TempDir dir;
+    if (!effects) {
+        engine::RunSettings s;
+        s.storageFolder = dir.path / "data";
+        engine::HeadlessRun run(s);
+        engine::Preferences::SetFloat("VolumeSoundFx", 0);
+        ASSERT_TRUE(engine::Preferences::Save());
+    }
+    const std::filesystem::path audio = dir.path / "device.raw";
+    GameWindow g;
+    ASSERT_EQ(g.Open(x, {"--data-dir", dir / "data"},
+                     {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string()}, dir),
+              "");
+    const Rehearsal level1 = RehearseLevel1(g.width, g.height, "en");
+    ASSERT_EQ(level1.failed, "");
+    const Rehearsal bounce = RehearseABounce("Level2", g.width, g.height);
+    ASSERT_EQ(bounce.failed, "");
+    const RehearsedSwipe& into = bounce.swipes.front();
+
+    const std::string shot = dir / "window.png";
+    render::Image image;
+    auto shows = [&](const RehearsedSwipe& s) {
+        return g.WaitForPicture(x, shot, image, [&](const render::Image& i) {
+            return i.At(s.path.front().x, s.path.front().y).Near(s.hull, 12);
+        });
+    };
+    ASSERT_TRUE(shows(level1.swipes.front())) << ReadFile(dir.path / "stderr");
+    for (const RehearsedSwipe& s : level1.swipes) ASSERT_TRUE(PlaySwipe(g, x, shot, s)) << s.boat;
+    const WindowPoint button = *level1.nextButton;
+    ASSERT_TRUE(g.WaitForPicture(x, shot, image, [&](const render::Image& i) {
+        const render::Rgba8 p = i.At(button.x, button.y);
+        const render::Rgba8 want = level1.nextButtonShows;
+        return std::abs(p.r - want.r) <= 8 && std::abs(p.g - want.g) <= 8 &&
+               std::abs(p.b - want.b) <= 8;
+    })) << "the win window did not open";
+    // The win cue plays a second before the window shows, the last boat's sounds some seconds
+    // before that: what the device has played by now ends with them.
+    ASSERT_TRUE(WaitUntil([&] { return SizeOf(audio) > 0; })) << "nothing reached the device";
+    const std::size_t atWindow = SizeOf(audio);
+
+    Output(g.xdo + "mousemove --sync " + std::to_string(g.x + button.x) + " " +
+           std::to_string(g.y + button.y) + " click 1");
+    ASSERT_TRUE(shows(into)) << "level 2 did not show";
+    // Half a second of silence on the device, then the swipe into the obstacle.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::size_t now = SizeOf(audio);
+        if (now < kBytesPerSecond) return false;
+        for (float v : Samples(audio, now - kBytesPerSecond / 2, now))
+            if (Sounds(v)) return false;
+        return true;
+    })) << "the device never went quiet before the swipe";
+    const std::size_t beforeBounce = SizeOf(audio);
+    ASSERT_TRUE(PlaySwipe(g, x, shot, into));
+    if (effects) {
+        EXPECT_TRUE(WaitUntil([&] {
+            for (float v : Samples(audio, beforeBounce))
+                if (Sounds(v)) return true;
+            return false;
+        })) << "the bounce of "
+            << into.boat << " was not heard";
+    }
+    // Two more seconds of what the device plays, time enough for any bounce to be heard.
+    ASSERT_TRUE(WaitUntil([&] { return SizeOf(audio) > beforeBounce + 2 * kBytesPerSecond; }));
+
+    ASSERT_TRUE(RequestClose(x.name, g.window));
+    int code = -1;
+    ASSERT_TRUE(Exited(g.pid, code)) << "the window did not close";
+    EXPECT_EQ(code, 0) << ReadFile(dir.path / "stderr");
+
+    const std::vector<float> all = Samples(audio);
+    if (effects) {
+        // Found by their waveforms: the win cue in what the device played in the ten seconds
+        // before the window showed, the bounce's after the swipe.
+        const std::size_t window = atWindow / sizeof(float), swipe = beforeBounce / sizeof(float);
+        const std::size_t tenSeconds = 10 * kBytesPerSecond / sizeof(float);
+        EXPECT_TRUE(Heard(all, window > tenSeconds ? window - tenSeconds : 0, window, "Win"))
+            << "the win cue did not reach the device";
+        EXPECT_TRUE(Heard(all, swipe, all.size(), "Collision"))
+            << "the bounce did not reach the device";
+        // And nothing like the win cue where it was not played.
+        EXPECT_FALSE(Heard(all, swipe, all.size(), "Win"));
+    } else {
+        EXPECT_GT(all.size(), 5 * kBytesPerSecond / sizeof(float)) << "the device played little";
+        EXPECT_EQ(std::count_if(all.begin(), all.end(), Sounds), 0)
+            << "sound reached the device with sound effects off";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundEffects, DesktopSound, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+// --level in a window plays on a copy of the saved record: the player's own record, further
+// along, is as it was when the window closes (which saves), and the window says so.
+TEST(DesktopUnderXvfb, ALevelAskedForNeverMovesTheSavedRecordBack) {
+    if (!Have("Xvfb") || !Have("xdotool") || !Have("import"))
+        GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
+    VirtualDisplay x;
+    ASSERT_EQ(x.failed, "") << "Xvfb did not start";
+    TempDir dir;
+    const std::filesystem::path saved = dir.path / "xdg" / "harbour";
+    {
+        engine::RunSettings s;
+        s.storageFolder = saved;
+        engine::HeadlessRun run(s);
+        engine::Preferences::SetString(UtilityGame::DataCreatePlayerObscured,
+                                       R"({"currentLevel":6})");
+        ASSERT_TRUE(engine::Preferences::Save());
+    }
+    const std::string before = ReadFile(saved / harbour::kSavedDataFile);
+    GameWindow g;
+    ASSERT_EQ(g.Open(x, {"--level", "2"}, {"XDG_DATA_HOME=" + (dir.path / "xdg").string()}, dir),
+              "");
+    // Level 2 on the screen (its walls' stone where the window shows the harbour), then closed
+    // as a window manager closes it: the quit hooks save.
+    const engine::Color stone{0.62f, 0.58f, 0.52f, 1};
+    render::Image image;
+    ASSERT_TRUE(g.WaitForPicture(x, dir / "window.png", image, [&](const render::Image& i) {
+        int found = 0;
+        for (int y = 0; y < i.Height(); y += 4)
+            for (int px = 0; px < i.Width(); px += 4) found += i.At(px, y).Near(stone, 6);
+        return found > 50;
+    })) << "the level never showed";
+    ASSERT_TRUE(RequestClose(x.name, g.window));
+    int code = -1;
+    ASSERT_TRUE(Exited(g.pid, code)) << "the window did not close";
+    g.pid = -1;
+    EXPECT_EQ(code, 0) << ReadFile(dir.path / "stderr");
+    EXPECT_EQ(ReadFile(saved / harbour::kSavedDataFile), before);
+    EXPECT_NE(ReadFile(dir.path / "stderr").find("playing on a copy of the saved record"),
+              std::string::npos)
+        << ReadFile(dir.path / "stderr");
+}

@@ -81,11 +81,20 @@ TEST(RunLanguage, TheDeviceReportsItAndAStoredChoiceFollows) {
     EXPECT_EQ(engine::Preferences::GetString(UtilityGame::LanguageSetting), "ChineseTraditional");
 }
 
-TEST(RunLanguage, EveryOfferedCodeIsKnown) {
+TEST(RunLanguage, EveryOfferedCodeIsKnownInAnyCase) {
     for (const char* code :
          {"en", "fr", "ja", "ko", "zhcn", "zhtw", "ru", "pt", "id", "sp", "vi", "th"})
         EXPECT_TRUE(harbour::LanguageForCode(code)) << code;
-    EXPECT_EQ(harbour::LanguageForCode("sp"), SystemLanguage::Spanish);
-    EXPECT_FALSE(harbour::LanguageForCode("es"));
-    EXPECT_FALSE(harbour::LanguageForCode(""));
+    const std::pair<const char*, SystemLanguage> spelled[] = {
+        {"sp", SystemLanguage::Spanish},
+        {"es", SystemLanguage::Spanish},
+        {"ES", SystemLanguage::Spanish},
+        {"Th", SystemLanguage::Thai},
+        {"ZHTW", SystemLanguage::ChineseTraditional},
+        {"zhCN", SystemLanguage::ChineseSimplified},
+    };
+    for (const auto& [code, language] : spelled)
+        EXPECT_EQ(harbour::LanguageForCode(code), language) << code;
+    for (const char* unknown : {"", "de", "e", "zh", "english", "th "})
+        EXPECT_FALSE(harbour::LanguageForCode(unknown)) << "'" << unknown << "'";
 }

@@ -77,12 +77,22 @@ TEST(HeadlessScreenshot, TheTitleShowsEveryGlyphAndTheRunIsTheSameEveryTime) {
     EXPECT_EQ(ReadFile(dir.path / "a.png"), ReadFile(dir.path / "b.png"));
 }
 
-TEST(HeadlessScreenshot, AScreenshotThatCannotBeWrittenFailsNamingTheFile) {
+// A picture that cannot go where it was asked to is a bad file (2), said before anything runs, so
+// no run is wasted and the saved data is not touched.
+TEST(HeadlessScreenshot, AScreenshotThatCannotBeWrittenIsABadFileNamedBeforeTheRun) {
     TempDir dir;
     Ran r = RunMain({"--headless", "--screenshot", dir / "no/such/folder/a.png", "--data-dir",
                      dir / "data", "--frames", "1"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("no/such/folder/a.png"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("there is no folder"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "data")) << "the run started all the same";
+
+    std::filesystem::create_directories(dir.path / "shot.png");
+    Ran folder = RunMain({"--headless", "--screenshot", dir / "shot.png", "--data-dir",
+                          dir / "data", "--frames", "1"});
+    EXPECT_EQ(folder.code, 2);
+    EXPECT_NE(folder.err.find("shot.png' is a folder"), std::string::npos) << folder.err;
 }
 
 // ---------------------------------------------------------------- the frame's picture
@@ -163,9 +173,17 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"MissingReplay", {"--replay", "/nonexistent/run.rec"}, 2, "/nonexistent/run.rec"},
         ExitCase{"NoSuchLevel", {"--headless", "--level", "5"}, 1, "'Level5'"},
         ExitCase{"AutoplayRecordsOneLevelOnly",
-                 {"--headless", "--autoplay", "2", "--record", "/nonexistent/two.rec"},
+                 {"--headless", "--autoplay", "2", "--record", "two.rec"},
                  2,
                  "--autoplay 1"},
+        ExitCase{"ScreenshotNotPng", {"--screenshot", "level.jpg"}, 2, "'level.jpg'"},
+        ExitCase{"RecordIntoAMissingFolder",
+                 {"--headless", "--record", "/nonexistent/a.rec"},
+                 2,
+                 "there is no folder '/nonexistent'"},
+        ExitCase{"ReplayOfAFolder", {"--replay", "/tmp"}, 2, "/tmp: is a folder"},
+        ExitCase{"AutoplayCountTooLarge", {"--autoplay", "99999999999"}, 2, "is too large"},
+        ExitCase{"LevelTooLarge", {"--level", "99999999999"}, 2, "99999999999 is too large"},
         ExitCase{"AutoplayOfALevelWithoutABoard",
                  {"--headless", "--autoplay", "1"},
                  1,

@@ -202,6 +202,10 @@ TEST(LevelFlag, AHeadlessRunLeavesThePlayersSavedRecordAsItWas) {
         Ran r = RunExecutable(args, env, dir);
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(ReadFile(saved / harbour::kSavedDataFile), before);
+        // The status line names the level the picture shows, not the boot it started from.
+        if (args[0] == "--screenshot") {
+            EXPECT_NE(r.out.find(", Level3, "), std::string::npos) << r.out;
+        }
     }
     EXPECT_EQ(SavedLevelIn(saved), 5);
     Ran own = RunExecutable(

@@ -334,3 +334,80 @@ TEST(AudioVoice, StereoClipsKeepTheirSidesAndVoicesThatEndStopAtTheEnd) {
     empty.Start(std::make_shared<engine::AudioClip>(), false);
     EXPECT_FALSE(engine::MixVoice(empty, 1.0, true, 1, 1, out.data(), 8));
 }
+
+// A voice moved on without sound ends in the state mixing would leave it in: position, gains,
+// whether it still plays. Blocks of several sizes, forwards and backwards, looping or not, across
+// the clip's ends, and from a position left outside the clip by a looping block.
+TEST(AudioVoice, AdvancingWithoutSoundLeavesTheVoiceAsMixingWould) {
+    struct Case {
+        const char* name;
+        std::size_t clipFrames;
+        double step;
+        bool loop, backwards;
+        std::int64_t startAt;  // clip frames from the start, 32.32; -1: where Start puts it
+        std::size_t blocks[4];
+    };
+    constexpr std::int64_t kOne = engine::kAudioFixedOne;
+    const Case cases[] = {
+        {"within the clip", 1000, 1.0, false, false, -1, {100, 200, 50, 7}},
+        {"runs off the end", 100, 1.0, false, false, -1, {60, 60, 60, 60}},
+        {"ends exactly at a block's end", 100, 1.0, false, false, -1, {50, 50, 1, 1}},
+        {"a fractional step", 97, 0.73, false, false, -1, {40, 40, 40, 40}},
+        {"backwards off the start", 100, -1.0, false, true, -1, {30, 30, 30, 30}},
+        {"looping over the end several times", 37, 1.5, true, false, -1, {100, 1, 250, 3}},
+        {"looping backwards", 41, -0.9, true, true, -1, {60, 7, 120, 1}},
+        {"looping from past the end", 50, 1.0, true, false, 53 * kOne, {10, 60, 1, 1}},
+        {"not looping from past the end", 50, 1.0, false, false, 53 * kOne, {10, 1, 1, 1}},
+        {"standing still", 20, 0.0, true, false, 5 * kOne, {10, 10, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clip = Ramp(c.clipFrames);
+        engine::AudioVoice mixed, advanced;
+        mixed.Start(clip, c.backwards);
+        if (c.startAt >= 0) mixed.position = c.startAt;
+        advanced = mixed;
+        float gain = 0.9f;
+        for (std::size_t frames : c.blocks) {
+            std::vector<float> out(2 * frames, 0.0f);
+            const bool mixing =
+                engine::MixVoice(mixed, c.step, c.loop, gain, gain / 2, out.data(), frames);
+            const bool advancing =
+                engine::AdvanceVoice(advanced, c.step, c.loop, gain, gain / 2, frames);
+            EXPECT_EQ(advancing, mixing);
+            EXPECT_EQ(advanced.position, mixed.position);
+            EXPECT_EQ(advanced.active, mixed.active);
+            EXPECT_EQ(advanced.gainL, mixed.gainL);
+            EXPECT_EQ(advanced.gainR, mixed.gainR);
+            EXPECT_EQ(advanced.fresh, mixed.fresh);
+            gain *= 0.8f;
+        }
+    }
+}
+
+// A platform that keeps no audio and has no presenter wants none: it is handed no samples, and
+// the sounds still end when they would have, one-shots included.
+TEST(AudioMixer, APlatformThatWantsNoSoundGetsNoneAndTheVoicesStillMoveOn) {
+    std::size_t endedAt[2] = {0, 0};
+    for (bool wanted : {true, false}) {
+        engine::HeadlessRun run;
+        run.Platform().SetKeepAudio(wanted);
+        EXPECT_EQ(run.Platform().WantsAudio(), wanted);
+        AudioSource& s = NewSource(Constant(0.5f, 4800), false);  // 0.1 s
+        s.Play();
+        s.PlayOneShot(Constant(0.25f, 9600), 1.0f);  // 0.2 s
+        std::size_t frame = 0;
+        while (engine::AudioMixer::VoiceCount() > 0 && frame < 100) {
+            run.Step();
+            ++frame;
+        }
+        endedAt[wanted ? 0 : 1] = frame;
+        if (wanted)
+            EXPECT_GT(run.Platform().AudioFrames(), 0u);
+        else
+            EXPECT_EQ(run.Platform().AudioFrames(), 0u);
+        EXPECT_FALSE(s.IsPlaying());
+    }
+    EXPECT_GT(endedAt[0], 6u);
+    EXPECT_EQ(endedAt[1], endedAt[0]);
+}

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/HeadlessPlatform.h"
 #include "engine/Logger.h"
 #include "engine/Prefab.h"
 #include "engine/SceneObject.h"
@@ -170,4 +173,47 @@ TEST_F(BuoyancyFixture, ZeroSwellAndDeckHeightKeepThePictureStill) {
         EXPECT_EQ(hull.GetTransform().LocalScale(), kRestScale) << frame;
         EXPECT_EQ(hull.GetTransform().LocalPosition().x, 0.0f) << frame;
     }
+}
+
+// Without a picture the child stays put and owes its pose; settling puts it bit for bit where
+// the same frames with pictures put it, so a hash of the scene does not depend on pictures.
+TEST_F(BuoyancyFixture, WithoutPicturesThePoseIsOwedAndSettlesExactlyWhereFramesWouldPutIt) {
+    auto& b = boat.AddComponent<Buoyancy>();
+    const Transform& t = hull.GetTransform();
+    const Vector3 restPosition = t.LocalPosition();
+    const Quaternion restRotation = t.LocalRotation();
+    auto bits = [](const auto& v) {
+        std::vector<unsigned char> out(sizeof v);
+        std::memcpy(out.data(), &v, sizeof v);
+        return out;
+    };
+    run.Step(47);
+    const auto position = bits(t.LocalPosition()), rotation = bits(t.LocalRotation()),
+               scale = bits(t.LocalScale());
+    EXPECT_FALSE(b.OwesPose());
+
+    b.SetEnabled(false);  // back to rest, and bobbing starts over
+    b.SetEnabled(true);
+    run.Platform().SetDrawFrames(false);
+    run.Step(47);
+    EXPECT_TRUE(b.OwesPose());
+    EXPECT_EQ(t.LocalPosition(), restPosition);
+    EXPECT_EQ(t.LocalRotation(), restRotation);
+    Buoyancy::SettlePoses();
+    EXPECT_FALSE(b.OwesPose());
+    EXPECT_EQ(bits(t.LocalPosition()), position);
+    EXPECT_EQ(bits(t.LocalRotation()), rotation);
+    EXPECT_EQ(bits(t.LocalScale()), scale);
+
+    // Switched off while owing, the child is at rest and owes nothing; with pictures back on,
+    // every frame poses it again.
+    run.Step(5);
+    b.SetEnabled(false);
+    EXPECT_FALSE(b.OwesPose());
+    EXPECT_EQ(t.LocalPosition(), restPosition);
+    b.SetEnabled(true);
+    run.Platform().SetDrawFrames(true);
+    run.Step(3);
+    EXPECT_FALSE(b.OwesPose());
+    EXPECT_NE(t.LocalPosition(), restPosition);
 }

@@ -1,12 +1,14 @@
 // Trigger physics through real frames: enter and exit notices to both sides, turned boxes and
 // spheres, switching volumes off and on, bodies, volumes made during a notice, the order of
-// notices, ray casts and the broad phase against a brute-force check.
+// notices, ray casts and the broad phase against a brute-force check (small scenes, and large
+// ones that rest, move, switch and spread far apart); the contact set against a plain set.
 #include "engine/physics/Physics.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/Logger.h"
 #include "engine/Prefab.h"
 #include "engine/SceneObject.h"
+#include "engine/physics/ContactTable.h"
 #include "engine/physics/Shapes.h"
 
 using namespace engine;
@@ -554,5 +557,248 @@ TEST_F(PhysicsFixture, TheBroadPhaseAgreesWithTestingEveryPair) {
             t.Translate({step(rng), 0, step(rng)});
             if (i % 7 == 0) t.SetEulerAngles({0, yaw(rng), 0});
         }
+    }
+}
+
+namespace {
+
+// A field of volumes checked against testing every pair. `touching` is what the physics should
+// hold after the last step, with the pairs of volumes switched off since taken out (they end
+// without notices); after the next step the touching pairs must be exactly the overlapping ones
+// among the switched-on volumes, and the notices exactly the changes: exits first, then enters,
+// each pair in the order of the volumes' creation (the older volume's pair first, its own object
+// first).
+struct Field {
+    std::vector<Collider*> all;  // in creation order; names are "v<index>"
+    std::set<std::pair<std::size_t, std::size_t>> touching;
+
+    Collider& Add(Collider& c) {
+        c.Owner().SetName("v" + std::to_string(all.size()));
+        all.push_back(&c);
+        return c;
+    }
+    bool On(std::size_t i) const { return all[i]->IsActiveAndEnabled(); }
+    void SwitchOff(std::size_t i, bool wholeObject) {
+        std::erase_if(touching, [i](const auto& p) { return p.first == i || p.second == i; });
+        if (wholeObject)
+            all[i]->Owner().SetActive(false);
+        else
+            all[i]->SetEnabled(false);
+    }
+    std::set<std::pair<std::size_t, std::size_t>> Overlapping() const {
+        std::set<std::pair<std::size_t, std::size_t>> now;
+        std::vector<WorldShape> shapes;
+        for (Collider* c : all) shapes.push_back(c->CurrentShape());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                if (On(i) && On(j) && ShapesOverlap(shapes[i], shapes[j])) now.insert({i, j});
+        return now;
+    }
+    // Steps and checks; answers whether everything agreed.
+    ::testing::AssertionResult StepAndCheck(HeadlessRun& run) {
+        Notices().clear();
+        run.Step();
+        const auto now = Overlapping();
+        Lines expected;
+        auto say = [&](const auto& from, const auto& without, const char* what) {
+            for (const auto& [a, b] : from) {
+                if (without.count({a, b})) continue;
+                expected.push_back(all[a]->Name() + what + all[b]->Name());
+                expected.push_back(all[b]->Name() + what + all[a]->Name());
+            }
+        };
+        say(touching, now, " exit ");
+        say(now, touching, " enter ");
+        touching = now;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                if (Physics::Touching(*all[i], *all[j]) != static_cast<bool>(now.count({i, j})))
+                    return ::testing::AssertionFailure()
+                           << all[i]->Name() << " and " << all[j]->Name()
+                           << " touching: " << Physics::Touching(*all[i], *all[j]);
+        if (Notices() != expected)
+            return ::testing::AssertionFailure()
+                   << "heard " << ::testing::PrintToString(Notices()) << "\nexpected "
+                   << ::testing::PrintToString(expected);
+        return ::testing::AssertionSuccess();
+    }
+};
+
+}  // namespace
+
+TEST_F(PhysicsFixture, ManyVolumesRestingMovingSwitchedAndFarApartAgreeWithTestingEveryPair) {
+    // Two clusters far apart (more cells than the grid has slots, so cells share slots), boxes
+    // (some turned), spheres and a big area in each. The field rests, then parts of it move,
+    // everything stops at once, volumes are switched off and on, and the number of volumes
+    // doubles (the cell size is chosen again).
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-14, 14), size(0.3f, 2.5f), step(-0.7f, 0.7f),
+        yaw(0, 360), chance(0, 1);
+    Field field;
+    const Vector3 clusters[] = {{0, 0, 0}, {3000, 0, -2000}};
+    auto addSome = [&](int count) {
+        for (int k = 0; k < count; ++k) {
+            const Vector3 at = clusters[k % 2] + Vector3{pos(rng), 0, pos(rng)};
+            const std::string name = "new";
+            if (k % 6 == 5) {
+                field.Add(Ball(name, at, size(rng) / 2));
+            } else {
+                auto& b = Box(name, at, {size(rng), 1, size(rng)});
+                if (k % 4 == 0) b.GetTransform().SetEulerAngles({0, yaw(rng), 0});
+                field.Add(b);
+            }
+        }
+    };
+    addSome(200);
+    field.Add(Box("area", clusters[0], {24, 1, 24}));
+    field.Add(Box("area", clusters[1], {30, 1, 0.5f}));
+    for (int frame = 0; frame < 70; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_TRUE(field.StepAndCheck(run));
+        // Which share of the small volumes moves in this frame.
+        const float share = frame < 4    ? 0
+                            : frame < 20 ? 0.1f
+                            : frame < 30 ? 0.7f
+                            : frame < 38 ? 0
+                                         : 0.3f;
+        for (std::size_t i = 0; i < field.all.size(); ++i) {
+            Collider& c = *field.all[i];
+            if (c.Owner().Name() == "v200" || c.Owner().Name() == "v201") {
+                if (frame % 10 == 9) c.GetTransform().Translate({step(rng) * 4, 0, step(rng) * 4});
+                continue;
+            }
+            if (chance(rng) >= share) continue;
+            c.GetTransform().Translate({step(rng), 0, step(rng)});
+            if (i % 7 == 0) c.GetTransform().SetEulerAngles({0, yaw(rng), 0});
+        }
+        // Switch a few off and back on; some come back on before the next step.
+        if (frame >= 40 && frame % 3 == 0)
+            for (std::size_t i = frame % 5; i < field.all.size(); i += 23) {
+                if (field.On(i)) {
+                    field.SwitchOff(i, i % 2 == 0);
+                    if (i % 3 == 0) field.all[i]->SetEnabled(true);
+                } else {
+                    field.all[i]->Owner().SetActive(true);
+                    field.all[i]->SetEnabled(true);
+                }
+            }
+        if (frame == 50) addSome(260);
+    }
+}
+
+TEST_F(PhysicsFixture, APileOfVolumesAllTouchingEachOtherKeepsEveryPair) {
+    // 420 boxes in one spot: 87,990 touching pairs, more than a contact table that fits the
+    // caches holds, so the pairs found are gathered and sorted before their lookups. Some leave
+    // the pile and come back.
+    std::mt19937 rng(2);
+    std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
+    Field field;
+    for (int i = 0; i < 420; ++i) field.Add(Box("new", {jitter(rng), 0, jitter(rng)}));
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_TRUE(field.StepAndCheck(run));
+        for (std::size_t i = frame / 2 % 3; i < field.all.size(); i += 9)
+            field.all[i]->GetTransform().SetPosition(
+                frame % 2 ? Vector3{jitter(rng), 0, jitter(rng)} : Vector3{40, 0, 40});
+    }
+    ASSERT_TRUE(field.StepAndCheck(run));  // all back in the pile
+    EXPECT_EQ(Physics::LastStep().contacts, 420 * 419 / 2);
+}
+
+TEST_F(PhysicsFixture, VolumesRemovedOrMadeDuringNoticesAreNotHeardOfAgainInTheStep) {
+    // Notices destroy objects, switch volumes off and make new ones, while most of the field
+    // moves; a removed volume is in no later notice of its step, and after every step the
+    // touching pairs are exactly the overlapping ones among the live volumes.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(-10, 10), step(-0.8f, 0.8f);
+    std::vector<Ref<BoxCollider>> all;
+    std::set<std::uint64_t> removed, fresh;  // objects' instance ids, in the current step
+    std::vector<std::string> late;           // notices naming a volume removed earlier in the step
+    std::function<BoxCollider&(Vector3)> make = [&](Vector3 at) -> BoxCollider& {
+        auto& b = Box("v" + std::to_string(all.size()), at);
+        all.emplace_back(b);
+        b.Owner().GetComponent<TriggerLog>()->then = [&](TriggerLog& self, Collider& other,
+                                                         bool enter) {
+            const std::uint64_t me = self.Owner().GetInstanceID();
+            const std::uint64_t it = other.Owner().GetInstanceID();
+            if (removed.count(me) || removed.count(it))
+                late.push_back(self.Owner().Name() + " heard " + other.Owner().Name());
+            if (!enter) return;
+            const int n = std::stoi(self.Owner().Name().substr(1));
+            if (n % 9 == 4) {
+                removed.insert(it);
+                SceneObject::Destroy(other.Owner());
+            } else if (n % 13 == 6) {
+                removed.insert(me);
+                self.Owner().GetComponent<BoxCollider>()->SetEnabled(false);
+            } else if (n % 17 == 0 && all.size() < 400) {
+                fresh.insert(make(other.GetTransform().Position()).Owner().GetInstanceID());
+            }
+        };
+        return b;
+    };
+    for (int i = 0; i < 150; ++i) make({pos(rng), 0, pos(rng)});
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        removed.clear();
+        fresh.clear();
+        run.Step();
+        ASSERT_EQ(late, std::vector<std::string>{});
+        std::erase_if(all, [](const Ref<BoxCollider>& c) { return !c; });
+        std::vector<BoxCollider*> live;
+        for (auto& c : all)
+            if (c->IsActiveAndEnabled() && !fresh.count(c->Owner().GetInstanceID()))
+                live.push_back(c.Get());
+        for (std::size_t i = 0; i < live.size(); ++i)
+            for (std::size_t j = i + 1; j < live.size(); ++j)
+                ASSERT_EQ(Physics::Touching(*live[i], *live[j]),
+                          ShapesOverlap(live[i]->CurrentShape(), live[j]->CurrentShape()))
+                    << live[i]->Name() << " and " << live[j]->Name();
+        for (auto& c : all) {
+            if (frame % 4 == 3) c->SetEnabled(true);
+            if (c->Enabled()) c->GetTransform().Translate({step(rng), 0, step(rng)});
+        }
+    }
+}
+
+TEST(ContactTable, KeepsExactlyItsPairsThroughGrowthAndRemovalPasses) {
+    // Against a plain set: pairs added, seen again, removed in passes that shift entries back
+    // (including across the end of the table), the table growing and shrinking.
+    ContactTable table;
+    std::set<std::uint64_t> model, seen;
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<std::int32_t> slot(0, 3000);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int adds = round < 30 ? 400 : 40;
+        for (int k = 0; k < adds; ++k) {
+            std::int32_t p = slot(rng), q = slot(rng);
+            if (p == q) continue;
+            const std::uint64_t key = ContactTable::Key(p, q);
+            EXPECT_EQ(key, ContactTable::Key(q, p));
+            EXPECT_EQ(table.Touch(key), model.insert(key).second);
+            seen.insert(key);
+        }
+        ASSERT_EQ(table.Size(), model.size());
+        // Every pair is asked about; unseen ones are dropped, and every third seen one.
+        std::set<std::uint64_t> asked;
+        table.RemoveIf([&](std::uint64_t key, bool wasSeen) {
+            EXPECT_EQ(wasSeen, seen.count(key) == 1) << key;
+            asked.insert(key);
+            return !wasSeen || key % 3 == 0;
+        });
+        EXPECT_EQ(asked, model);
+        std::erase_if(model, [&](std::uint64_t key) { return !seen.count(key) || key % 3 == 0; });
+        table.ClearSeen();
+        seen.clear();
+        ASSERT_EQ(table.Size(), model.size());
+        for (std::uint64_t key : model) ASSERT_TRUE(table.Contains(key)) << key;
+        EXPECT_FALSE(table.Contains(ContactTable::Key(3001, 3002)));
+        // See about half of what is kept, so the next pass drops the rest.
+        for (std::uint64_t key : model)
+            if (key % 2 == 0) {
+                EXPECT_FALSE(table.Touch(key));
+                seen.insert(key);
+            }
     }
 }

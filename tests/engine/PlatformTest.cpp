@@ -174,6 +174,34 @@ TEST_F(PlatformFixture, AQuitRunsTheQuitHooksAndEndsTheRunInItsFrame) {
     EXPECT_THROW(run.Step(), InvalidOperationException);
 }
 
+// QuitDue tells, between frames, whether the next frame's input will end the run: a quit
+// scheduled for it or for a frame gone by, or pushed; not one scheduled later.
+TEST_F(PlatformFixture, AQuitIsDueJustBeforeTheFrameThatReadsIt) {
+    EXPECT_FALSE(platform.QuitDue());
+    platform.SchedulePause(1);
+    platform.ScheduleQuit(4);
+    for (int frame = 1; frame <= 3; ++frame) {  // the frame about to run
+        SCOPED_TRACE(frame);
+        EXPECT_FALSE(platform.QuitDue());
+        run.Step();
+        EXPECT_TRUE(Engine::Running());
+    }
+    EXPECT_TRUE(platform.QuitDue());  // frame 4 is next
+    run.Step();
+    EXPECT_FALSE(Engine::Running());
+}
+
+TEST(PlatformQuit, APushedQuitIsDueAtOnce) {
+    HeadlessRun run;
+    HeadlessPlatform& platform = run.Platform();
+    platform.PointerDown({10, 10});
+    EXPECT_FALSE(platform.QuitDue());
+    platform.RequestQuit();
+    EXPECT_TRUE(platform.QuitDue());
+    run.Step();
+    EXPECT_FALSE(Engine::Running());
+}
+
 TEST_F(PlatformFixture, AResizeChangesTheScreenFromItsFrameOnAndABadOneIsIgnored) {
     EXPECT_EQ(Screen::Size(), Vector2(1080, 1920));
     EXPECT_EQ(Screen::Density(), 1.0f);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "EngineTestComponents.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
@@ -59,6 +63,37 @@ TEST_F(EngineFixture, RefReadsAbsentOnceTheTargetIsDestroyedAtTheEndOfTheFrame) 
     auto& again = Make("b");
     EXPECT_FALSE(ref);
     EXPECT_TRUE(Ref<Recorder>(again));
+}
+
+// Handles resolve without a lock, from any thread: a worker that resolves them while the main
+// thread makes and destroys objects (reusing their slots) always finds the live one and never
+// finds the destroyed one. The worker only compares what it gets; it calls nothing on it.
+TEST_F(EngineFixture, HandlesResolveFromAnotherThreadWhileObjectsComeAndGo) {
+    SceneObject& kept = SceneObject::Create("kept");
+    SceneObject& doomed = SceneObject::Create("doomed");
+    const Ref<SceneObject> keptRef(kept), doomedRef(doomed);
+    SceneObject::Destroy(doomed);
+    run.Step();
+    ASSERT_FALSE(doomedRef);
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0}, looks{0};
+    std::thread worker([&] {
+        while (!done.load()) {
+            if (keptRef.Get() != &kept) wrong.fetch_add(1);
+            if (doomedRef.Get() != nullptr) wrong.fetch_add(1);
+            looks.fetch_add(1);
+        }
+    });
+    for (int round = 0; round < 200 || (looks.load() < 1000 && round < 20000); ++round) {
+        std::vector<SceneObject*> made;
+        for (int i = 0; i < 20; ++i) made.push_back(&SceneObject::Create("passing"));
+        for (SceneObject* o : made) SceneObject::Destroy(*o);
+        run.Step();
+    }
+    done.store(true);
+    worker.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(keptRef.Get(), &kept);
 }
 
 TEST_F(EngineFixture, UpdatesWalkCreationOrderAndSkipDisabledAndInactive) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 
@@ -143,4 +146,123 @@ TEST_F(TransformFixture, AnObjectCannotBecomeItsOwnAncestor) {
     EXPECT_EQ(a.Parent(), nullptr);
     EXPECT_EQ(b.Parent(), &a);
     EXPECT_EQ(a.ChildCount(), 1u);
+}
+
+namespace {
+
+// The world placement composed afresh from the local values, as a walk up the parents does it.
+Vector3 FreshPosition(const Transform& t) {
+    return t.Parent() ? t.Parent()->TransformPoint(t.LocalPosition()) : t.LocalPosition();
+}
+Quaternion FreshRotation(const Transform& t) {
+    return t.Parent() ? (FreshRotation(*t.Parent()) * t.LocalRotation()).Normalized()
+                      : t.LocalRotation();
+}
+Vector3 FreshScale(const Transform& t) {
+    return t.Parent() ? Vector3::Scale(FreshScale(*t.Parent()), t.LocalScale()) : t.LocalScale();
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+// World values are kept between reads; after any change anywhere in a chain every level reads
+// bit for bit what a fresh walk up the parents gives, and the change marks say who may have
+// changed: everything below a change, the turn mark only below a turn, and nothing for a write
+// of the value already there.
+TEST_F(TransformFixture, KeptWorldValuesMatchAFreshWalkAndChangeMarksFollowChanges) {
+    Transform& root = Make("root");
+    Transform& mid = Make("mid");
+    Transform& leaf = Make("leaf");
+    Transform& other = Make("other");
+    mid.SetParent(&root);
+    leaf.SetParent(&mid);
+    root.SetPosition({1, 2, 3});
+    mid.SetLocalPosition({0.5f, 0, -2});
+    mid.SetLocalEulerAngles({0, 30, 0});
+    leaf.SetLocalPosition({0.1f, 0.2f, 0.3f});
+    leaf.SetLocalScale({2, 1, 0.5f});
+    Transform* const chain[] = {&root, &mid, &leaf};
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool moved[3];   // which of root, mid, leaf may have moved
+        bool turned[3];  // which may have turned or changed scale
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, {false, false, false}, {false, false, false}},
+        {"the root moves",
+         [&] {
+             root.SetPosition({4, 0, -1});
+         },
+         {true, true, true},
+         {false, false, false}},
+        {"the middle turns",
+         [&] {
+             mid.SetLocalEulerAngles({10, 75, 5});
+         },
+         {false, true, true},
+         {false, true, true}},
+        {"the root scales",
+         [&] {
+             root.SetLocalScale({1.5f, 1, 3});
+         },
+         {true, true, true},
+         {true, true, true}},
+        {"the leaf moves in world space",
+         [&] {
+             leaf.SetPosition({7, 1, 7});
+         },
+         {false, false, true},
+         {false, false, false}},
+        {"the leaf turns",
+         [&] { leaf.SetRotation(Quaternion::Euler(0, 200, 0)); },
+         {false, false, true},
+         {false, false, true}},
+        {"the same position again",
+         [&] { mid.SetLocalPosition(mid.LocalPosition()); },
+         {false, false, false},
+         {false, false, false}},
+        {"the middle goes under another parent",
+         [&] { mid.SetParent(&other); },
+         {false, true, true},
+         {false, true, true}},
+        {"the new parent turns",
+         [&] {
+             other.SetEulerAngles({0, 45, 0});
+         },
+         {false, true, true},
+         {false, true, true}},
+        {"the middle is set free",
+         [&] { mid.SetParent(nullptr, false); },
+         {false, true, true},
+         {false, true, true}},
+        {"back under the root",
+         [&] { mid.SetParent(&root, false); },
+         {false, true, true},
+         {false, true, true}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        std::uint64_t marks[3], turns[3];
+        for (int i = 0; i < 3; ++i) {
+            (void)chain[i]->Position();  // read, so the kept values are fresh before the change
+            marks[i] = chain[i]->ChangeMark();
+            turns[i] = chain[i]->TurnMark();
+        }
+        s.change();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(chain[i]->ChangeMark() != marks[i], s.moved[i] || s.turned[i]);
+            EXPECT_EQ(chain[i]->TurnMark() != turns[i], s.turned[i]);
+            EXPECT_TRUE(SameBits(chain[i]->Position(), FreshPosition(*chain[i])))
+                << chain[i]->Position() << " fresh " << FreshPosition(*chain[i]);
+            EXPECT_TRUE(SameBits(chain[i]->Rotation(), FreshRotation(*chain[i])));
+            EXPECT_TRUE(SameBits(chain[i]->LossyScale(), FreshScale(*chain[i])));
+        }
+    }
 }

@@ -8,7 +8,11 @@
 #include "engine/Logger.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/UIFrame.h"
+#include "engine/ui/UIRect.h"
 #include "gameplay/ApplicationFPS60.h"
+#include "gameplay/BoatMovement.h"
 #include "gameplay/CameraResolution.h"
 
 using namespace engine;
@@ -110,6 +114,74 @@ INSTANTIATE_TEST_SUITE_P(
                 16.0f / 9.0f,
                 5 / (16.0f / 9.0f),
                 {2, 10 - 5 / (16.0f / 9.0f), -4}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A harbour 6 by 10 with a wall along its top edge, seen from above with world +Z up the screen.
+// Its frame is the harbour and the wall (x -1 to 7, z -7 to 4) with half a unit of water round it:
+// 9 units wide and 12 high. A rock that does not touch it is left out, and so is a boat, which
+// moves, even where it reaches past the wall.
+struct HarbourCase {
+    const char* name;
+    float aspect;
+    bool boardArea;  // the screens mark the upper half of the screen as the board's
+    float size;      // orthographic size expected
+    float x, z;      // camera position expected
+};
+
+class HarbourFit : public CameraFit, public ::testing::WithParamInterface<HarbourCase> {};
+
+TEST_P(HarbourFit, TheHarbourAndItsWallsFillTheBoardsAreaOnOneAxis) {
+    const HarbourCase& c = GetParam();
+    auto block = [](const char* name, const char* tag, Vector3 at, Vector3 size) -> SceneObject& {
+        SceneObject& o = SceneObject::Create(name);
+        o.SetTag(tag);
+        o.GetTransform().SetPosition(at);
+        o.AddComponent<BoxCollider>().size = size;
+        return o;
+    };
+    block("Harbour", "ParkArena", {3, 0, -2}, {6, 2, 10});
+    block("Wall", "Block", {3, 0, 3.5f}, {8, 2, 1});
+    block("Rock", "Block", {40, 0, 0}, {1, 2, 1});
+    block("Boat", "Block", {3, 0, 3.5f}, {1, 1, 2}).AddComponent<BoatMovement>();
+    if (c.boardArea) {
+        SceneObject& canvas = SceneObject::Create("Canvas");
+        canvas.AddComponent<UIFrame>();
+        SceneObject& area = SceneObject::Create("BoardArea");
+        area.GetTransform().SetParent(&canvas.GetTransform());
+        auto& rect = area.AddComponent<UIRect>();
+        rect.anchorMin = {0, 0.5f};
+        rect.anchorMax = {1, 1};
+    }
+    auto& fit = Make(0.5f, 20, {0, 0, 0}, true, 1);
+    run.Step();
+    Resize(c.aspect);
+    run.Step();
+    EXPECT_NEAR(camera->orthographicSize, c.size, 1e-3f);
+    const Vector3 p = camera->GetTransform().Position();
+    EXPECT_NEAR(p.x, c.x, 1e-3f);
+    EXPECT_NEAR(p.y, 0, 1e-3f);
+    EXPECT_NEAR(p.z, c.z, 1e-3f);
+    EXPECT_NEAR(fit.defaultHeight, c.size, 1e-3f);
+    EXPECT_NEAR(fit.defaultWeidth, c.size * c.aspect, 1e-3f);
+}
+
+void PrintTo(const HarbourCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HarbourFit,
+    ::testing::Values(
+        // Portrait 1:2: the width binds (9 / (2 * 0.5)), the middle of the frame in the middle.
+        HarbourCase{"Portrait", 0.5f, false, 9, 3, -1.5f},
+        // Landscape 2:1: the height binds (12 / 2).
+        HarbourCase{"Landscape", 2, false, 6, 3, -1.5f},
+        // In the upper half only: 1000 by 1000 of a 1000 by 2000 screen; the height binds (12
+        // units in half the screen) and the frame's middle sits a quarter of the view above the
+        // screen's middle.
+        HarbourCase{"UpperHalfPortrait", 0.5f, true, 12, 3, -1.5f - 0.25f * 2 * 12},
+        // In the upper half of a 4000 by 2000 screen: the height binds again.
+        HarbourCase{"UpperHalfLandscape", 2, true, 12, 3, -1.5f - 0.25f * 2 * 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraFit, WithoutAMainCameraItWarnsAndLeavesTheFrameAlone) {

@@ -135,27 +135,30 @@ TEST_F(BoardTest, ATapSelectsARestingBoatWithoutMovingIt) {
     EXPECT_EQ(Board().finalTouchPosition, Board().firstTouchPosition);
 }
 
-TEST_F(BoardTest, TheSelectionStaysForASwipeThatBeginsOnWater) {
-    Load();
-    BoatMovement& c = Boat("Boat C");
-    Swipe(Position("Boat C"), {0, 0});  // select C
-    ASSERT_EQ(Board().boatMovement.Get(), &c);
-    Swipe({-8, 0, -4}, kLeft);  // a swipe on open water
-    EXPECT_TRUE(c.isMove);
-    EXPECT_EQ(c.directionMove, Vector3(0, 0, -1));
-}
-
-TEST_F(BoardTest, ATouchThatBeginsOnAMovingBoatKeepsTheSelection) {
+// A touch steers only the boat it began on: a swipe that begins on open water or on a boat that
+// is moving moves nothing, whichever boat was touched before.
+TEST_F(BoardTest, ATouchThatBeginsOffAnyRestingBoatSteersNothing) {
     Load();
     BoatMovement& a = Boat("Boat A");
     BoatMovement& b = Boat("Boat B");
+    BoatMovement& c = Boat("Boat C");
+    Swipe(Position("Boat C"), {0, 0});  // a tap on C: C is the selection
+    ASSERT_EQ(Board().boatMovement.Get(), &c);
+    for (Vector2 way : {kLeft, kRight, kUp, kDown}) {
+        SCOPED_TRACE(testing::Message() << "on water " << way.x << "," << way.y);
+        Swipe({-8, 0, -4}, way);
+        EXPECT_FALSE(Board().boatMovement) << "a touch on water keeps a selection";
+        for (BoatMovement* boat : {&a, &b, &c}) EXPECT_FALSE(boat->isMove) << boat->Owner().Name();
+    }
+    // A: at rest, selected by a tap; then a swipe that begins on B while B sails.
     SwipeBoat("Boat B", kDown);  // B sails +X toward the rock
     ASSERT_TRUE(b.isMove);
     Swipe(Position("Boat A"), {0, 0});
-    EXPECT_EQ(Board().boatMovement.Get(), &a);
-    Swipe(Position("Boat B"), {0, 0});  // B is still sailing
-    EXPECT_TRUE(b.isMove);
-    EXPECT_EQ(Board().boatMovement.Get(), &a);
+    ASSERT_EQ(Board().boatMovement.Get(), &a);
+    Swipe(Position("Boat B"), kRight);
+    EXPECT_FALSE(a.isMove) << "a swipe that began on a moving boat steered the one touched before";
+    EXPECT_EQ(b.directionMove, Vector3(1, 0, 0));
+    EXPECT_FALSE(Board().boatMovement);
 }
 
 TEST_F(BoardTest, ASwipeDoesNotReSteerABoatThatIsMoving) {
@@ -163,13 +166,16 @@ TEST_F(BoardTest, ASwipeDoesNotReSteerABoatThatIsMoving) {
     BoatMovement& b = Boat("Boat B");
     SwipeBoat("Boat B", kDown);
     ASSERT_EQ(b.directionMove, Vector3(1, 0, 0));
-    Swipe({-8, 0, -4}, kUp);  // the selection is still B
+    Swipe(Position("Boat B"), kUp);  // a swipe on B itself while it sails
     EXPECT_EQ(b.directionMove, Vector3(1, 0, 0));
-    // On its course (set by hand, without a frame, so that it does not finish its exit).
+    // Steered by hand while sailing, and on its course (set by hand, without a frame, so that it
+    // does not finish its exit).
+    Board().boatMovement = &b;
+    Board().swipeAngle = 90;
+    Board().SetDirectionMove();
+    EXPECT_EQ(b.directionMove, Vector3(1, 0, 0));
     b.isMove = false;
     b.canMoveToPath = true;
-    ASSERT_EQ(Board().boatMovement.Get(), &b);
-    Board().swipeAngle = 90;
     Board().SetDirectionMove();
     EXPECT_FALSE(b.isMove);
 }
@@ -181,6 +187,8 @@ TEST_F(BoardTest, ASwipeForADestroyedSelectionDoesNothing) {
     SceneObject::Destroy(Boat("Boat B").Owner());
     run.Step();
     EXPECT_FALSE(Board().boatMovement);
+    Board().swipeAngle = 90;
+    Board().SetDirectionMove();
     Swipe({-8, 0, -4}, kUp);
     for (auto& boat : Board().boatMovements)
         if (boat) {

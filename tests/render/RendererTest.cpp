@@ -2,6 +2,9 @@
 // into the list, where, in which order, and what the rasteriser then shows of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "RenderTestSupport.h"
 #include "engine/Engine.h"
 #include "engine/Prefab.h"
@@ -382,4 +385,133 @@ TEST_F(RendererTest, TheRasteriserShowsTheSceneWhereItsObjectsAre) {
     const render::Image& moved = r.Draw(list);
     EXPECT_TRUE(moved.AtScreen(kView.Map({-3, -4})).Near(kRed));
     EXPECT_TRUE(moved.AtScreen(kView.Map({3, -4})).Near(kWater));
+}
+
+namespace {
+
+// What the renderers would put into the list if every one of them emitted afresh: each active
+// one's items in creation order, then sorted by (layer, order), ties in that order.
+std::vector<DrawItem> EmittedAfresh(Vector2 screen) {
+    std::vector<DrawItem> items;
+    const engine::DrawContext context{kView, screen};
+    for (engine::Renderer* r : engine::Renderer::All()) {
+        if (!r->IsActiveAndEnabled()) continue;
+        std::vector<DrawItem> own;
+        engine::DrawSink sink(own);
+        r->Emit(context, sink);
+        sink.Finish();
+        items.insert(items.end(), own.begin(), own.end());
+    }
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    return items;
+}
+
+}  // namespace
+
+// Renderers keep their items from frame to frame; after any change to what they are made from
+// (the object's placement or its parent's, a setting, the label, the screen, a key, a renderer
+// switched off or gone) the list is exactly what emitting everything afresh gives.
+TEST_F(RendererTest, KeptItemsAreWhatEmittingAfreshGivesAfterEveryKindOfChange) {
+    SceneObject& boat = SceneObject::Create("Boat");
+    SceneObject& hullObject = SceneObject::Create("Hull");
+    hullObject.GetTransform().SetParent(&boat.GetTransform(), false);
+    auto& shadow = boat.AddComponent<EllipseRenderer>();
+    auto& hull = hullObject.AddComponent<PolygonRenderer>();
+    hull.points = kHull;
+    hull.outlineColor = kBlack;
+    hull.outlineWidth = 0.05f;
+    hull.layer = 1;
+    auto& deck = hullObject.AddComponent<RoundRectRenderer>();
+    deck.offset = {0, -0.3f};
+    deck.rotation = 15;
+    deck.layer = 1;
+    deck.order = 1;
+    auto& course = Make<LineStripRenderer>("Course", kRed, {2, 0, 3});
+    course.points = {{0, 0}, {0, 2}, {1, 3}};
+    SceneObject& labelObject = SceneObject::Create("Label");
+    auto& label = labelObject.AddComponent<engine::Text>();
+    label.SetText("Level 1");
+    auto& text = labelObject.AddComponent<TextRenderer>();
+    text.layer = 20;
+    Vector2 screen = kScreen;
+
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the boat moves",
+         [&] {
+             boat.GetTransform().SetPosition({1, 0, -2});
+         }},
+        {"the boat turns",
+         [&] {
+             boat.GetTransform().SetEulerAngles({0, 90, 0});
+         }},
+        {"the hull grows",
+         [&] {
+             hullObject.GetTransform().SetLocalScale({1.2f, 1, 1.1f});
+         }},
+        {"a fill colour", [&] { hull.fillColor = kGreen; }},
+        {"an outline width", [&] { hull.outlineWidth = 0.1f; }},
+        {"a polygon's points",
+         [&] {
+             hull.points[3] = {0, 1.4f};
+         }},
+        {"a rectangle's size and corners",
+         [&] {
+             deck.size = {0.5f, 0.9f};
+             deck.cornerRadius = 0.1f;
+         }},
+        {"a shape's offset and rotation",
+         [&] {
+             deck.offset = {0.1f, 0.2f};
+             deck.rotation = -30;
+         }},
+        {"an ellipse's size",
+         [&] {
+             shadow.size = {1.1f, 2.2f};
+         }},
+        {"a strip's points and width",
+         [&] {
+             course.points.push_back({2, 4});
+             course.width = 0.3f;
+         }},
+        {"a strip in world space", [&] { course.worldSpace = true; }},
+        {"the label's text", [&] { label.SetText("Level 2"); }},
+        {"the label's colour and size",
+         [&] {
+             label.color = kGreen;
+             label.fontSize = 50;
+         }},
+        {"the screen",
+         [&] {
+             screen = {720, 1280};
+         }},
+        {"a renderer moves to another layer", [&] { shadow.layer = 5; }},
+        {"a renderer is switched off", [&] { deck.SetEnabled(false); }},
+        {"its object goes inactive and back",
+         [&] {
+             deck.SetEnabled(true);
+             hullObject.SetActive(false);
+         }},
+        {"back on", [&] { hullObject.SetActive(true); }},
+        {"a renderer is destroyed",
+         [&] {
+             SceneObject::Destroy(shadow);
+             run.Step();
+         }},
+        {"a renderer is added", [&] { boat.AddComponent<EllipseRenderer>().layer = -1; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const int drew = engine::BuildDrawList(list, kView, screen);
+        const std::vector<DrawItem> fresh = EmittedAfresh(screen);
+        EXPECT_EQ(list.items, fresh);
+        EXPECT_GT(drew, 0);
+    }
 }
