@@ -196,9 +196,11 @@ BENCHMARK(BM_EndlessHarbour)
 void BM_EndlessHarbours1To200(benchmark::State& state) {
     std::map<int, int> off;  // fewest - aim: harbours
     double worst = 0, total = 0;
+    long most = 0;  // the most work one took, in states (the same on any machine)
     for (auto _ : state) {
         off.clear();
         worst = total = 0;
+        most = 0;
         for (int number = 1; number <= 200; ++number) {
             const auto t0 = std::chrono::steady_clock::now();
             const puzzle::EndlessLevel e = puzzle::MakeEndlessLevel(7, number);
@@ -208,10 +210,12 @@ void BM_EndlessHarbours1To200(benchmark::State& state) {
             worst = std::max(worst, ms);
             total += ms;
             ++off[e.solution.Fewest() - e.aim];
+            most = std::max(most, e.work);
         }
     }
     state.counters["worst_ms"] = worst;
     state.counters["mean_ms"] = total / 200;
+    state.counters["most_states"] = static_cast<double>(most);
     for (const auto& [d, n] : off)
         state.counters[d == 0 ? "on_aim"
                               : (d < 0 ? "short_" : "over_") + std::to_string(std::abs(d))] = n;

@@ -25,10 +25,11 @@ EndlessLevel MakeEndlessLevel(std::uint64_t seed, int number) {
         o.swipes = best.aim;
         o.maxSteps = 1 << 20;  // the work decides
         o.maxWork = attempt == 0 ? kEndlessWork : kEndlessWork / 2;
-        o.maxStates = 20000;  // one candidate cannot take much past the budget
+        o.maxStates = kEndlessCandidate;
         o.analyse = false;
         Generated g = Generate(o);
         ++best.attempts;
+        best.work += g.work;
         if (!g.solution.solved || !g.solution.Sound()) continue;
         const bool gTwice = MustMoveTwice(g.layout.ToHarbour(), g.solution);
         const auto off = [&](const Solution& s) { return std::abs(s.Fewest() - best.aim); };

@@ -19,12 +19,16 @@ struct EndlessLevel {
     Solution solution;  // the shortest solution found (not explored in full)
     int aim = 0;        // the fewest swipes aimed for
     int attempts = 0;   // streams of seeds tried
+    long work = 0;      // states the generator's searches reached, all attempts together
 };
 
 // A harbour may fall short of its aim by this many swipes at most.
 inline constexpr int kShortfall = 3;
 inline constexpr int kEndlessTop = 22;
 inline constexpr long kEndlessWork = 60'000;
+// A candidate whose search reaches more states is refused, so that the last one searched cannot
+// take the work far past the budget.
+inline constexpr int kEndlessCandidate = 20'000;
 
 int EndlessAim(int number);
 // `number` counts from 1.
