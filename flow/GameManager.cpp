@@ -1,5 +1,8 @@
 #include "flow/GameManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "ads/AdsManager.h"
 #include "analytics/BaseTracking.h"
 #include "data/LoadResourcesController.h"
@@ -8,7 +11,9 @@
 #include "engine/Logger.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
+#include "flow/HarbourModel.h"
 #include "framework/EventDispatcher.h"
+#include "framework/RandNumber.h"
 #include "gameplay/ExitCounter.h"
 #include "gameplay/LevelManager.h"
 #include "player/PlayerRecordHost.h"
@@ -54,6 +59,7 @@ class GameManagerExitCounter : public ExitCounter {
     void CountExit() override {
         GameManager* manager = manager_.Get();
         if (!manager) return;
+        manager->CountCoin();
         ++manager->countComplete;
         manager->CheckCompleteLevel();
     }
@@ -132,18 +138,107 @@ std::string GameManager::LevelSceneName(int level) {
 
 void GameManager::LoadCurrentLevel() {
     countComplete = 0;
-    engine::SceneManager::LoadScene(LevelSceneName(dataCreatePlayer.currentLevel));
+    coinsGained = 0;
+    if (endless_) {
+        EndlessProgress& e = dataCreatePlayer.endless;
+        HarbourModel::LoadEndless(static_cast<std::uint64_t>(e.seed), e.reached);
+        return;
+    }
+    engine::SceneManager::LoadScene(LevelSceneName(LevelInPlay()));
 }
 
 void GameManager::NextLevel() {
-    engine::SceneManager::UnloadSceneAsync(LevelSceneName(dataCreatePlayer.currentLevel));
-    if (dataCreatePlayer.currentLevel < UtilityGame::MaxLevel) ++dataCreatePlayer.currentLevel;
+    if (endless_) {
+        engine::SceneManager::UnloadSceneAsync(HarbourModel::kEndlessScene);
+        EndlessProgress& e = dataCreatePlayer.endless;
+        if (e.reached < std::numeric_limits<std::int32_t>::max()) ++e.reached;
+        SaveDataCreatePlayer();
+        LoadCurrentLevel();
+        return;
+    }
+    const int played = LevelInPlay();
+    engine::SceneManager::UnloadSceneAsync(LevelSceneName(played));
+    // Up one from the level played, below MaxLevel only (level 6 plays again). A level played
+    // again leads on toward the record's level, which moves only once the player passes it.
+    const int next = played < UtilityGame::MaxLevel ? played + 1 : played;
+    if (replayLevel_ && next < dataCreatePlayer.currentLevel) {
+        replayLevel_ = next;
+    } else {
+        replayLevel_.reset();
+        dataCreatePlayer.currentLevel = std::max(dataCreatePlayer.currentLevel, next);
+    }
     SaveDataCreatePlayer();
     LoadCurrentLevel();
 }
 
+bool GameManager::PlayLevel(int level) {
+    if (level < 1 || level > std::min(dataCreatePlayer.currentLevel, UtilityGame::MaxLevel)) {
+        engine::Logger::Error("GameManager: level " + std::to_string(level) +
+                              " has not been reached (the record is at level " +
+                              std::to_string(dataCreatePlayer.currentLevel) + ")");
+        return false;
+    }
+    endless_ = false;
+    if (level == dataCreatePlayer.currentLevel)
+        replayLevel_.reset();
+    else
+        replayLevel_ = level;
+    LoadCurrentLevel();
+    return true;
+}
+
+bool GameManager::EndlessOpen() const {
+    return dataCreatePlayer.endless.reached > 0 ||
+           dataCreatePlayer.StarsOf(UtilityGame::MaxLevel) != nullptr;
+}
+
+void GameManager::PlayEndless() {
+    EndlessProgress& e = dataCreatePlayer.endless;
+    // The player's own harbours: a seed of the run's random source, never 0 (0 is "not chosen").
+    while (e.seed == 0) e.seed = RandNumber::Random(1, std::numeric_limits<int>::max());
+    e.reached = std::max(e.reached, 1);
+    endless_ = true;
+    SaveDataCreatePlayer();
+    LoadCurrentLevel();
+}
+
+void GameManager::ResetProgress() {
+    const DataCreatePlayer& was = dataCreatePlayer;
+    DataCreatePlayer fresh;
+    fresh.createdTimestamp = was.createdTimestamp;
+    fresh.lastTimeLogin = was.lastTimeLogin;
+    fresh.interstitialAds = was.interstitialAds;
+    fresh.numberAds = was.numberAds;
+    fresh.isRemoveAds = was.isRemoveAds;
+    fresh.firstHintSeen = was.firstHintSeen;
+    dataCreatePlayer = std::move(fresh);
+    if (ResourcesUtil* ledger = ResourcesUtil::Find()) ledger->InitResources();
+    replayLevel_.reset();
+    endless_ = false;
+    engine::Logger::Info("GameManager: the player's progress was reset");
+    SaveDataCreatePlayer();
+    LoadCurrentLevel();
+}
+
+void GameManager::CountCoin() {
+    ++coinsGained;
+    if (ResourcesUtil* ledger = ResourcesUtil::Find())
+        ledger->AddResource(TypeResources::Resources,
+                            static_cast<std::int32_t>(TypeResourcesValue::Coin), 1, false);
+}
+
 void GameManager::CheckCompleteLevel() {
-    const int level = dataCreatePlayer.currentLevel;
+    if (endless_) {
+        if (!AllBoatsHaveLeft()) return;
+        if (AdsManager* ads = AdsManager::Instance()) ads->RequestInterstitial();
+        EventDispatcher::Instance()->PostEvent(EventID::LevelComplete, this);
+        if (BaseTracking* tracking = BaseTracking::Instance())
+            if (auto* firebase = tracking->firebase())
+                firebase->CompleteLevel("endless_" +
+                                        std::to_string(dataCreatePlayer.endless.reached));
+        return;
+    }
+    const int level = LevelInPlay();
     const LevelElement* row = nullptr;
     const std::shared_ptr<const LevelData> table =
         LoadResourcesController::Instance()->LoadLevelData();
@@ -175,7 +270,7 @@ bool GameManager::AllBoatsHaveLeft() const {
 }
 
 void GameManager::ReportMissingLevelRow() {
-    const int level = dataCreatePlayer.currentLevel;
+    const int level = LevelInPlay();
     if (missingRowReported_ == level) return;
     missingRowReported_ = level;
     engine::Logger::Error(

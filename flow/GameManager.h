@@ -14,6 +14,16 @@
 //
 // A level that the level table has no row for is complete once every boat of the board has left
 // (an error line names the level), so content without its row still plays to its end.
+//
+// Beyond the record's level the player may play (from the level list):
+// - a level already reached, again (PlayLevel): the record keeps its level, and the win of the
+//   level played leads to the one after it, raising the record only past where it stood;
+// - the endless harbour (PlayEndless): generated harbours, the record's endless.reached being
+//   the one in play; a win or a skip leads to the next number, a restart makes the same one
+//   again. Every boat must leave. A new run starts back in the campaign (the boot loads the
+//   record's level); the endless progress waits in the record.
+// Each boat out drops a coin: the ledger counts it under TypeResourcesValue::Coin (saved with the
+// record's next save, at the latest when the level is won) and coinsGained counts this level's.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +55,7 @@ class GameManager : public SingletonMonoDontDestroy<GameManager> {
     bool isCheatTime = false;                   // nothing in the game sets or reads it
     engine::Ref<engine::SceneObject> reporter;  // the log viewer overlay, from the asset
     int countComplete = 0;
+    int coinsGained = 0;  // coins the boats out of the level in play dropped; 0 at every load
     Velkor::Localization::Localization* localization = nullptr;  // set at boot
     std::vector<Velkor::Localization::Language> systemLanguages;
 
@@ -54,9 +65,30 @@ class GameManager : public SingletonMonoDontDestroy<GameManager> {
     void Init();
     void LoadPlayerCreated();
     void SaveDataCreatePlayer();
+    // Loads the scene of what is in play: the record's current level, a level played again, or
+    // the endless harbour.
     void LoadCurrentLevel();
     void RestartLevel() { LoadCurrentLevel(); }
     void NextLevel();
+
+    // The level whose scene is played: the record's current level, unless a level below it is
+    // played again (PlayLevel). In the endless harbour, the campaign level it was entered from.
+    int LevelInPlay() const { return replayLevel_.value_or(dataCreatePlayer.currentLevel); }
+    // Plays a level the player has reached (1 to the record's current level) without moving the
+    // record's level. False, with an error line, for a level not reached yet.
+    bool PlayLevel(int level);
+    // Enters the endless harbour at the record's harbour (the first one the first time, when the
+    // player's seed is chosen) and saves the record.
+    void PlayEndless();
+    // Whether the endless harbour is in play; its number is dataCreatePlayer.endless.reached.
+    bool InEndless() const { return endless_; }
+    // Whether the player may enter the endless harbour: the campaign's last level has been won,
+    // or the endless harbour was entered before.
+    bool EndlessOpen() const;
+    // Starts the player again: level 1, no stars, no coins, the endless harbour unopened. What is
+    // not progress stays: the first start's time, ads removed, the ad counters and the first
+    // level's hint seen. Saves, and loads level 1.
+    void ResetProgress();
     void CheckCompleteLevel();
     void LoadScene(TypeScene typeScene);
     engine::Routine LoadYourAsyncScene(std::string sceneName);
@@ -72,10 +104,16 @@ class GameManager : public SingletonMonoDontDestroy<GameManager> {
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
+    // A boat has left: one coin into the ledger and into coinsGained (the exit counter calls it
+    // before the level is checked for completion).
+    void CountCoin();
+
   private:
     bool AllBoatsHaveLeft() const;
     void ApplyStartLevel(bool once);
     void ReportMissingLevelRow();
 
-    int missingRowReported_ = 0;  // the level whose missing table row was last reported
+    int missingRowReported_ = 0;      // the level whose missing table row was last reported
+    std::optional<int> replayLevel_;  // a level below the record's played again
+    bool endless_ = false;
 };

@@ -63,9 +63,12 @@ const puzzle::Harbour& ForScene(const std::string& scene) {
 }
 
 puzzle::State ReadBoard(const puzzle::Harbour& model) {
+    if (LevelManager::IsNull()) return {};
+    return ReadBoard(model, LevelManager::Instance()->boatMovements);
+}
+
+puzzle::State ReadBoard(const puzzle::Harbour& model, const BoatList& boats) {
     puzzle::State s;
-    if (LevelManager::IsNull()) return s;
-    const auto& boats = LevelManager::Instance()->boatMovements;
     for (std::size_t i = 0; i < model.boats.size(); ++i) {
         const BoatMovement* b = i < boats.size() ? boats[i].Get() : nullptr;
         if (Gone(b)) {
@@ -95,19 +98,23 @@ engine::Vector3 WorldPosition(const puzzle::Harbour& model, const puzzle::State&
 
 std::optional<HintSwipe> Hint() {
     if (LevelManager::IsNull()) return std::nullopt;
+    return Hint(LevelManager::Instance()->boatMovements);
+}
+
+std::optional<HintSwipe> Hint(const BoatList& boats) {
+    if (LevelManager::IsNull()) return std::nullopt;
     const puzzle::Harbour* model = nullptr;
     try {
         model = &ForScene(engine::SceneManager::ActiveScene().Name());
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    const auto& boats = LevelManager::Instance()->boatMovements;
     if (boats.size() != model->boats.size()) return std::nullopt;
-    for (const auto& ref : boats)
+    for (const auto& ref : LevelManager::Instance()->boatMovements)
         if (const BoatMovement* b = ref.Get())
             if (b->isMove || b->canMoveToPath || engine::Tween::IsTweening(b->Owner()))
                 return std::nullopt;
-    const auto swipe = puzzle::Hint(*model, ReadBoard(*model));
+    const auto swipe = puzzle::Hint(*model, ReadBoard(*model, boats));
     if (!swipe) return std::nullopt;
     HintSwipe h;
     h.boat = swipe->boat;

@@ -14,12 +14,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "puzzle/Endless.h"
 #include "puzzle/Harbour.h"
 #include "puzzle/LevelDocument.h"
 
+class BoatMovement;
 class LevelManager;
 
 namespace HarbourModel {
@@ -32,20 +35,28 @@ inline constexpr const char* kEndlessScene = "Endless";
 // when it cannot be read into the model.
 const puzzle::Harbour& ForScene(const std::string& scene);
 
+// The board's boats as the level started, in the model's order. The board takes a boat off its
+// list once it has finished its exit course, so after the first exit the list no longer lines
+// up with the model's boats; a list kept from the start does (a boat destroyed since is gone).
+using BoatList = std::vector<engine::Ref<BoatMovement>>;
+
 // Where the boats of the loaded board rest, in the model's terms (its boats matched by the
-// board's order): a boat that has left, or is on its way out, is gone.
+// board's order): a boat that has left, or is on its way out, is gone. The first form reads the
+// board's list as it is now (right while no boat has finished leaving).
 puzzle::State ReadBoard(const puzzle::Harbour& model);
+puzzle::State ReadBoard(const puzzle::Harbour& model, const BoatList& boats);
 // World position of a boat of the model at its place in `state` (the height is the board's).
 engine::Vector3 WorldPosition(const puzzle::Harbour& model, const puzzle::State& state, int boat);
 
 struct HintSwipe {
-    int boat = 0;               // index in the board's list
+    int boat = 0;               // index in the board's list (or the list given)
     engine::Vector3 direction;  // the world direction it should sail
     puzzle::Swipe swipe;
 };
 // The first swipe of a shortest solution from the board as it is now, for the loaded level; none
 // when there is no board, a boat still moves, or it can no longer be cleared.
 std::optional<HintSwipe> Hint();
+std::optional<HintSwipe> Hint(const BoatList& boats);
 
 // Registers a level document as a scene of that name, built in memory when it loads, with its
 // model (read from the document) kept for ForScene.

@@ -5,6 +5,8 @@
 #include "engine/Logger.h"
 #include "engine/Preferences.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIFrame.h"
 #include "flow/GameManager.h"
 #include "localization/Locale.h"
 #include "localization/Localization.h"
@@ -12,6 +14,7 @@
 
 HARBOUR_COMPONENT(LanguageMenu) {
     r.Base<engine::UIWindow>();
+    r.Operation("Back", &LanguageMenu::Back);
 }
 
 HARBOUR_COMPONENT(LanguageChoice) {
@@ -46,6 +49,46 @@ void LanguageMenu::RelabelScreens() {
     }
 }
 
+std::string LanguageMenu::CurrentLanguageName() {
+    const auto culture = Localization::Current().localCultureInfo();
+    const std::string name = culture ? culture->Name() : "en";
+    if (GameManager* gm = GameManager::Instance())
+        for (const auto& offered : gm->systemLanguages)
+            if (auto c = Locale::GetCultureInfoByLanguage(offered.systemLanguage);
+                c && c->Name() == name)
+                return offered.name;
+    return name;
+}
+
+void LanguageMenu::OnEnable() {
+    MarkCurrent();
+}
+
+void LanguageMenu::MarkCurrent() {
+    for (LanguageChoice* choice : engine::SceneObject::FindObjectsOfType<LanguageChoice>())
+        if (choice->Owner().GetComponentInParent<LanguageMenu>() == this)
+            if (auto* button = choice->GetComponent<engine::Button>())
+                button->selected = choice->IsCurrent();
+}
+
+void LanguageMenu::Back() {
+    const std::string back = returnTo;
+    returnTo.clear();
+    engine::UIFrame* frame = Frame();
+    if (!back.empty() && frame)
+        frame->OpenWindow(back);  // this menu closes as the other opens
+    else
+        RequestClose();
+}
+
+bool LanguageChoice::IsCurrent() const {
+    const auto parsed = engine::ParseSystemLanguage(language);
+    const auto culture = Localization::Current().localCultureInfo();
+    if (!parsed || !culture) return false;
+    const auto mine = Locale::GetCultureInfoByLanguage(*parsed);
+    return mine && mine->Name() == culture->Name();
+}
+
 void LanguageChoice::OnStart() {
     engine::Text* text = label.Get();
     const auto parsed = engine::ParseSystemLanguage(language);
@@ -73,6 +116,9 @@ void LanguageChoice::Choose() {
         return;
     }
     if (!LanguageMenu::Choose(*parsed)) return;
-    // The menu this choice sits in closes once the language is set.
-    if (LanguageMenu* menu = Owner().GetComponentInParent<LanguageMenu>()) menu->RequestClose();
+    // The menu this choice sits in closes once the language is set (back to where it came from).
+    if (LanguageMenu* menu = Owner().GetComponentInParent<LanguageMenu>()) {
+        menu->MarkCurrent();
+        menu->Back();
+    }
 }

@@ -5,7 +5,9 @@
 // once and closes the menu.
 //
 // Each button targets a LanguageChoice on its own object, which holds the language and shows its
-// name from the game manager's list of offered languages.
+// name from the game manager's list of offered languages; the language in use is marked (its
+// button selected). Opened from another window (the settings), the menu goes back to it once a
+// language is chosen or it is closed (Back).
 #include <string>
 
 #include "engine/Component.h"
@@ -21,6 +23,18 @@ class LanguageMenu : public engine::UIWindow {
     static bool Choose(engine::SystemLanguage language);
     // Translates every enabled label on an active object again, in the current language.
     static void RelabelScreens();
+    // The name the current language is offered under ("Français"); its culture's name when the
+    // game does not offer it.
+    static std::string CurrentLanguageName();
+
+    // The window to go back to (its screen identifier); empty: none.
+    std::string returnTo;
+    // Closes the menu and opens the window it came from, if any.
+    void Back();
+    // Marks the language in use among the choices.
+    void MarkCurrent();
+
+    void OnEnable() override;
 };
 
 class LanguageChoice : public engine::Component {
@@ -31,5 +45,7 @@ class LanguageChoice : public engine::Component {
     engine::Ref<engine::Text> label;  // shows the language's own name; none: leave it
 
     void Choose();
+    // Whether it stands for the language in use.
+    bool IsCurrent() const;
     void OnStart() override;
 };

@@ -8,4 +8,7 @@ class ScreenIds {
     static constexpr const char* WinWindow = "Prefabs/Screens/WinWindow";
     static constexpr const char* LoseWindow = "Prefabs/Screens/LoseWindow";
     static constexpr const char* LanguageMenu = "Prefabs/Screens/LanguageMenu";
+    static constexpr const char* LevelList = "Prefabs/Screens/LevelList";
+    static constexpr const char* Settings = "Prefabs/Screens/SettingsWindow";
+    static constexpr const char* ResetConfirm = "Prefabs/Screens/ResetConfirmWindow";
 };

@@ -5,6 +5,7 @@
 // are skipped, anything else wrong is an error with its path and position.
 #include "player/DataCreatePlayer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -56,8 +57,8 @@ void AppendStacks(std::string& out, const std::vector<ItemStack>& list) {
 
 void DataCreatePlayer::AppendJson(std::string& out) const {
     const ::Inventory& inv = inventoryNew;
-    out.reserve(out.size() + 256 + inv.resources.size() * 48 +
-                (inv.artifacts.size() + inv.fragments.size()) * 80);
+    out.reserve(out.size() + 320 + inv.resources.size() * 48 +
+                (inv.artifacts.size() + inv.fragments.size()) * 80 + levelStars.size() * 40);
     out.push_back('{');
     Member(out, "createdTimestamp", createdTimestamp);
     out.append(",\"lastTimeLogin\":");
@@ -102,7 +103,25 @@ void DataCreatePlayer::AppendJson(std::string& out) const {
     AppendStacks(out, inv.artifacts);
     out.append(",\"fragments\":");
     AppendStacks(out, inv.fragments);
-    out.append("}}");
+    out.append("},\"levelStars\":[");
+    for (std::size_t i = 0; i < levelStars.size(); ++i) {
+        const LevelStars& e = levelStars[i];
+        if (i) out.push_back(',');
+        out.push_back('{');
+        Member(out, "level", e.level);
+        out.push_back(',');
+        Member(out, "stars", e.stars);
+        out.push_back(',');
+        Member(out, "swipes", e.swipes);
+        out.push_back('}');
+    }
+    out.append("],\"endless\":{");
+    Member(out, "seed", endless.seed);
+    out.push_back(',');
+    Member(out, "reached", endless.reached);
+    out.push_back(',');
+    Member(out, "best", endless.best);
+    out.append(firstHintSeen ? "},\"firstHintSeen\":true}" : "},\"firstHintSeen\":false}");
 }
 
 std::string DataCreatePlayer::ToJson() const {
@@ -161,6 +180,12 @@ class RecordReader {
                 json_.Bool(value, record.isRemoveAds);
             else if (key == "inventoryNew")
                 ReadInventory(value, record.inventoryNew);
+            else if (key == "levelStars")
+                ReadLevelStars(value, record.levelStars);
+            else if (key == "endless")
+                ReadEndless(value, record.endless);
+            else if (key == "firstHintSeen")
+                json_.Bool(value, record.firstHintSeen);
             else
                 json_.Skip(value);
         }
@@ -289,6 +314,54 @@ class RecordReader {
         }
     }
 
+    void ReadLevelStars(FastJson::Value& value, std::vector<LevelStars>& list) {
+        FastJson::Array array;
+        if (!json_.ArrayOrNull(value, array)) return;
+        list.clear();
+        int index = 0;
+        for (auto element : array) {
+            At("levelStars", {}, index);
+            FastJson::Value entry;
+            json_.Check(element.get(entry));
+            LevelStars& e = list.emplace_back();
+            for (auto field : json_.AsObject(entry, "expected an object")) {
+                FastJson::Value member = Member(field, "levelStars", index);
+                std::string_view key = context_.member;
+                if (key == "level")
+                    Int32(member, e.level);
+                else if (key == "stars")
+                    Int32(member, e.stars);
+                else if (key == "swipes")
+                    Int32(member, e.swipes);
+                else
+                    json_.Skip(member);
+            }
+            // Stars out of their range (a hand-edited record) are held within it, not refused:
+            // refusing would cost the player the whole record.
+            e.stars = std::clamp(e.stars, 0, LevelStars::kMaxStars);
+            ++index;
+        }
+    }
+
+    void ReadEndless(FastJson::Value& value, EndlessProgress& out) {
+        FastJson::Object object;
+        if (!json_.ObjectOrNull(value, object)) return;
+        for (auto field : object) {
+            FastJson::Value member = Member(field, "endless");
+            std::string_view key = context_.member;
+            if (key == "seed")
+                json_.Integer(member, kInt64Min, kInt64Max, out.seed);
+            else if (key == "reached")
+                Int32(member, out.reached);
+            else if (key == "best")
+                Int32(member, out.best);
+            else
+                json_.Skip(member);
+        }
+        out.reached = std::max(out.reached, 0);
+        out.best = std::max(out.best, 0);
+    }
+
     FastJson json_;
     Context context_;
 };
@@ -305,6 +378,27 @@ DataCreatePlayer DataCreatePlayer::FromJson(std::string_view text) {
         std::string path = reader ? reader->Where().Path() : std::string("the record");
         throw engine::FormatException(path + ": " + failure.what());
     }
+}
+
+const LevelStars* DataCreatePlayer::StarsOf(int level) const {
+    for (const LevelStars& e : levelStars)
+        if (e.level == level) return &e;
+    return nullptr;
+}
+
+bool DataCreatePlayer::KeepBest(int level, int stars, int swipes) {
+    stars = std::clamp(stars, 1, LevelStars::kMaxStars);
+    for (LevelStars& e : levelStars)
+        if (e.level == level) {
+            const LevelStars before = e;
+            e.stars = std::max(e.stars, stars);
+            e.swipes = e.swipes > 0 ? std::min(e.swipes, swipes) : swipes;
+            return !(e == before);
+        }
+    levelStars.push_back({level, stars, swipes});
+    std::sort(levelStars.begin(), levelStars.end(),
+              [](const LevelStars& a, const LevelStars& b) { return a.level < b.level; });
+    return true;
 }
 
 void DataCreatePlayer::SetCreatedTimestamp(std::int64_t value) {

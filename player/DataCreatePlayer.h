@@ -6,7 +6,15 @@
 //    "currentLevel":1,"isRemoveAds":false,
 //    "inventoryNew":{"resources":[{"type":1,"idItem":0,"value":100}],
 //                    "artifacts":[{"type":2,"idItem":7,"idOnInventory":0,"fragment":3,"level":1}],
-//                    "fragments":[]}}
+//                    "fragments":[]},
+//    "levelStars":[{"level":1,"stars":3,"swipes":2}],
+//    "endless":{"seed":917,"reached":4,"best":3},"firstHintSeen":true}
+//
+// The last three members came later than the others: a record saved before them reads as one
+// with no stars, the endless harbour never entered and the first-level hint not yet seen, and
+// every member keeps its name and place, so a reader that looks members up by name reads both
+// forms. The coins the player holds are a resource of the ledger (TypeResourcesValue::Coin in
+// inventoryNew.resources), not a member of their own.
 //
 // `lastTimeLogin` is an object {"Day","Month","Year","Minutes","Hours","Second"} when set and
 // null while never set, so that a save and a load give none again. Reading (FromJson) is
@@ -17,9 +25,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "player/DateTime.h"
 #include "player/Inventory.h"
+#include "player/PlayerProgress.h"
 #include "player/TimeInGame.h"
 
 class DataCreatePlayer {
@@ -31,6 +41,9 @@ class DataCreatePlayer {
     std::int32_t currentLevel = 1;
     bool isRemoveAds = false;
     ::Inventory inventoryNew;
+    std::vector<LevelStars> levelStars;  // the best clearing of each level cleared, by level
+    EndlessProgress endless;
+    bool firstHintSeen = false;  // the first level's swipe hint has been followed once
 
     ::Inventory& Inventory() { return inventoryNew; }
     const ::Inventory& Inventory() const { return inventoryNew; }
@@ -46,6 +59,13 @@ class DataCreatePlayer {
     void SetNumberAds(std::int32_t value) { numberAds = value; }
     std::int32_t InterstititialAdsCount() const { return interstitialAds; }
     void SetInterstititialAdsCount(std::int32_t value) { interstitialAds = value; }
+
+    // The best clearing of a level, or none before it was first cleared.
+    const LevelStars* StarsOf(int level) const;
+    // Keeps a clearing of `level` if it beats the best so far in stars or in swipes (each is
+    // kept on its own); stars are held within 1 to LevelStars::kMaxStars. Returns whether
+    // anything changed.
+    bool KeepBest(int level, int stars, int swipes);
 
     // The saved form, without whitespace.
     std::string ToJson() const;

@@ -91,6 +91,7 @@ class ResourcesUtil : public SingletonMonoDontDestroy<ResourcesUtil> {
     std::int64_t GetResourceGem() { return GetResource(TypeResourcesValue::Gem); }
     std::int64_t GetResourceStamina() { return GetResource(TypeResourcesValue::Stamina); }
     std::int64_t GetResourceKey() { return GetResource(TypeResourcesValue::KeyGacha); }
+    std::int64_t GetResourceCoin() { return GetResource(TypeResourcesValue::Coin); }
     // The artifact and fragment lists; empty before InitResources.
     const std::vector<ItemStack>& GetResourceArtifact();
     const std::vector<ItemStack>& GetResourceArtifactFragment();

@@ -8,7 +8,7 @@ HARBOUR_ENUM(TypeResources, {"None", TypeResources::None}, {"Resources", TypeRes
 HARBOUR_ENUM(TypeResourcesValue, {"None", TypeResourcesValue::None},
              {"Gold", TypeResourcesValue::Gold}, {"Gem", TypeResourcesValue::Gem},
              {"Stamina", TypeResourcesValue::Stamina}, {"Exp", TypeResourcesValue::Exp},
-             {"KeyGacha", TypeResourcesValue::KeyGacha});
+             {"KeyGacha", TypeResourcesValue::KeyGacha}, {"Coin", TypeResourcesValue::Coin});
 
 HARBOUR_ENUM(TypeActionResources, {"Earn", TypeActionResources::Earn},
              {"Spend", TypeActionResources::Spend}, {"Buy", TypeActionResources::Buy});

@@ -17,6 +17,7 @@ enum class TypeResourcesValue : std::int32_t {
     Stamina = 2,
     Exp = 3,
     KeyGacha = 4,
+    Coin = 5,  // the coins a boat drops as it leaves the harbour (one per boat)
 };
 
 enum class TypeActionResources : std::int32_t {

@@ -49,18 +49,20 @@ bool Button::HasOperation() const {
 }
 
 bool Button::Press() {
+    if (busy_) return false;
     Bound bound = FindBinding(*this);
     if (!bound.operation) {
         ReportUnbound(*this);
         return false;
     }
+    if (busyOnPress) busy_ = true;
     bound.operation->call(bound.type->fromComponent(bound.component));
     return true;
 }
 
 Color Button::CurrentColor() const {
     if (!interactable) return disabledColor;
-    return held_ ? pressedColor : color;
+    return held_ || busy_ ? pressedColor : color;
 }
 
 void Button::OnStart() {
@@ -78,4 +80,8 @@ HARBOUR_COMPONENT(engine::Button) {
     r.Field("pressedColor", &engine::Button::pressedColor);
     r.Field("disabledColor", &engine::Button::disabledColor);
     r.Field("radius", &engine::Button::radius);
+    r.Field("busyOnPress", &engine::Button::busyOnPress);
+    r.Field("selected", &engine::Button::selected);
+    r.Field("selectedOutline", &engine::Button::selectedOutline);
+    r.Field("selectedWidth", &engine::Button::selectedWidth);
 }

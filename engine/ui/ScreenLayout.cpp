@@ -1,11 +1,13 @@
 #include "engine/ui/ScreenLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBox.h"
@@ -48,6 +50,21 @@ float FitFontSize(std::string_view utf8, float fontSize, bool bold, Vector2 box)
     return std::max(size, 0.0f);
 }
 
+float FitWrappedFontSize(std::string_view utf8, float fontSize, bool bold, Vector2 box) {
+    if (utf8.empty() || fontSize <= 0 || box.x <= 0) return std::max(fontSize, 0.0f);
+    float size = fontSize;
+    for (int pass = 0; pass < 8; ++pass) {
+        const TextMetrics m = MeasureLabel(utf8, size, bold);
+        // Breaking between words leaves lines shorter than the box: a tenth more width is
+        // allowed for the ragged ends.
+        const float lines = std::max(1.0f, std::ceil(m.width * 1.1f / box.x));
+        const float height = lines * m.height;
+        if (height <= box.y || m.height <= 0) break;
+        size *= std::max(0.5f, std::sqrt(box.y / height)) * 0.98f;
+    }
+    return std::max(size, 0.0f);
+}
+
 // ---------------------------------------------------------------- the walk
 
 namespace {
@@ -70,6 +87,7 @@ class Walk {
 
     void Frame(UIFrame& frame) {
         scale_ = frame.ScaleFor(screen_.size);
+        minFont_ = frame.minFontPixels;
         SceneObject& root = frame.Owner();
         const ScreenRect rect = RectOf(root, full_);
         DrawOwn(root, rect, 1, true);
@@ -94,7 +112,7 @@ class Walk {
   private:
     ScreenRect RectOf(const SceneObject& o, const ScreenRect& parent) const {
         const UIRect* r = o.GetComponent<UIRect>();
-        return r && r->Enabled() ? r->Place(parent, screen_.safeArea, scale_) : parent;
+        return r && r->Enabled() ? r->Place(parent, screen_.safeArea, scale_, landscape_) : parent;
     }
 
     void Object(SceneObject& o, const ScreenRect& parent, float alpha, bool interactive) {
@@ -120,9 +138,18 @@ class Walk {
             }
             Add(std::move(item));
         }
+        const Button* busy = nullptr;
         if (Button* b = o.GetComponent<Button>(); b && b->Enabled()) {
-            Add(RoundRect(rect, Faded(b->CurrentColor(), alpha), b->radius * scale_));
+            // A held button sinks a little under the finger.
+            const ScreenRect shown = b->Held() ? Shrunk(rect, 0.96f) : rect;
+            DrawItem item = RoundRect(shown, Faded(b->CurrentColor(), alpha), b->radius * scale_);
+            if (b->selected && b->selectedOutline.a > 0) {
+                item.stroke = Faded(b->selectedOutline, alpha);
+                item.lineWidth = b->selectedWidth * scale_;
+            }
+            Add(std::move(item));
             if (hits_ && interactive && b->interactable) hits_->entries.push_back({rect, b});
+            if (b->Busy()) busy = b;
         }
         if (const Text* t = o.GetComponent<Text>(); t && t->Enabled() && !t->GetText().empty()) {
             DrawItem item;
@@ -131,11 +158,34 @@ class Walk {
             item.size = rect.Size();
             item.text = t->GetText();
             item.bold = t->bold;
-            item.fontSize = FitFontSize(item.text, static_cast<float>(t->fontSize) * scale_,
-                                        t->bold, item.size);
+            const float wanted = static_cast<float>(t->fontSize) * scale_;
+            item.fontSize = t->wrap ? FitWrappedFontSize(item.text, wanted, t->bold, item.size)
+                                    : FitFontSize(item.text, wanted, t->bold, item.size);
+            item.fontSize = std::max(item.fontSize, std::min(minFont_, wanted));
             item.align = AlignOf(t->alignment);
             item.fill = Faded(t->color, alpha);
             Add(std::move(item));
+        }
+        if (busy) BusyDots(rect, alpha);
+    }
+
+    static ScreenRect Shrunk(const ScreenRect& r, float factor) {
+        const Vector2 c = r.Center(), half = r.Size() * (0.5f * factor);
+        return {c - half, c + half};
+    }
+
+    // Three dots along the bottom of a busy button, the brightest one moving across them.
+    void BusyDots(const ScreenRect& rect, float alpha) {
+        const float d = std::max(4.0f, std::min(rect.Height() * 0.12f, rect.Width() * 0.06f));
+        const int lit = static_cast<int>(Time::RealtimeSinceStartup() / 0.25) % 3;
+        for (int i = 0; i < 3; ++i) {
+            DrawItem dot;
+            dot.shape = DrawShape::Ellipse;
+            dot.center = {rect.Center().x + (static_cast<float>(i) - 1) * d * 1.8f,
+                          rect.min.y + d * 1.2f};
+            dot.size = {d, d};
+            dot.fill = Faded({1, 1, 1, i == lit ? 1.0f : 0.45f}, alpha);
+            Add(std::move(dot));
         }
     }
 
@@ -161,7 +211,9 @@ class Walk {
     DrawList* list_;
     ScreenHits* hits_;
     ScreenRect full_;
+    bool landscape_ = UIFrame::IsLandscape(screen_.size);
     float scale_ = 1;
+    float minFont_ = 0;
     std::int32_t order_ = 0;
 };
 
@@ -198,10 +250,11 @@ std::optional<ScreenRect> LayoutRectOf(const SceneObject& object, const ScreenGe
     }
     if (!frame) return std::nullopt;
     const float scale = frame->ScaleFor(screen.size);
+    const bool landscape = UIFrame::IsLandscape(screen.size);
     ScreenRect rect{{0, 0}, screen.size};
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         if (const UIRect* r = (*it)->GetComponent<UIRect>(); r && r->Enabled())
-            rect = r->Place(rect, screen.safeArea, scale);
+            rect = r->Place(rect, screen.safeArea, scale, landscape);
     return rect;
 }
 

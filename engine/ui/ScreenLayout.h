@@ -10,8 +10,11 @@
 //
 // Items are screen items on layer kScreenLayer (above the world), in pixels, origin bottom left,
 // with `order` rising in the walk's order. A label's font size is its Text's fontSize times the
-// frame's scale, made smaller when the measured run would not fit its box (never larger). Labels
-// under a frame are drawn here: they need no TextRenderer of their own.
+// frame's scale, made smaller when the measured run would not fit its box (never larger), and
+// never below the frame's minFontPixels (unless its own size is smaller still). Labels under a
+// frame are drawn here: they need no TextRenderer of their own. A button that is held is drawn a
+// little smaller, a busy one with pulsing dots, a selected one with its outline. Every placement
+// is for the screen's orientation (UIRect's landscape placement on a screen wider than tall).
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -65,5 +68,7 @@ ScreenHits CollectScreenHits(const ScreenGeometry& screen);
 TextMetrics MeasureLabel(std::string_view utf8, float fontSize, bool bold);
 // The font size a label of `fontSize` pixels gets in a box: as given, or smaller to fit it.
 float FitFontSize(std::string_view utf8, float fontSize, bool bold, Vector2 box);
+// The same for a label that may break onto more lines inside the box's width.
+float FitWrappedFontSize(std::string_view utf8, float fontSize, bool bold, Vector2 box);
 
 }  // namespace engine

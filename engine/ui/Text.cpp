@@ -14,6 +14,7 @@ void Text::Describe(RecordBuilder<Text>& r) {
     r.Field("color", &Text::color);
     r.Field("alignment", &Text::alignment);
     r.Field("bold", &Text::bold);
+    r.Field("wrap", &Text::wrap);
 }
 
 }  // namespace engine

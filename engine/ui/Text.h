@@ -1,6 +1,8 @@
 #pragma once
 // Text: a UI text label. It holds the UTF-8 text a screen shows and how to draw it; the desktop
-// front-end draws it, the headless one only keeps it. Game code reads and writes the text; the
+// front-end draws it, the headless one only keeps it. Under a UIFrame it is drawn at its
+// fontSize scaled to the screen, smaller when it would not fit its box, and never below the
+// frame's minFontPixels. Game code reads and writes the text; the
 // other settings come from screen content.
 #include <cstdint>
 #include <string>
@@ -34,6 +36,9 @@ class Text : public Component {
     Color color;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+    // A text too long for one line breaks onto more lines inside the label's box (it shrinks
+    // only when the lines would not fit); without it the text is made smaller to fit one line.
+    bool wrap = false;
 
     static void Describe(RecordBuilder<Text>& r);
 

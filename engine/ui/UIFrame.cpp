@@ -97,8 +97,11 @@ void UIFrame::OnDisable() {
 }
 
 float UIFrame::ScaleFor(Vector2 screen) const {
-    const float rx = referenceResolution.x > 0 ? screen.x / referenceResolution.x : 1;
-    const float ry = referenceResolution.y > 0 ? screen.y / referenceResolution.y : 1;
+    Vector2 reference = referenceResolution;
+    if (turnReference && IsLandscape(screen) && reference.y > reference.x)
+        reference = {reference.y, reference.x};
+    const float rx = reference.x > 0 ? screen.x / reference.x : 1;
+    const float ry = reference.y > 0 ? screen.y / reference.y : 1;
     switch (scaleMode) {
         case UIScaleMode::Expand:
             return std::max(rx, ry);
@@ -258,6 +261,8 @@ HARBOUR_ENUM(engine::UIScaleMode, {"Fit", engine::UIScaleMode::Fit},
 HARBOUR_COMPONENT(engine::UIFrame) {
     r.Field("referenceResolution", &engine::UIFrame::referenceResolution);
     r.Field("scaleMode", &engine::UIFrame::scaleMode);
+    r.Field("turnReference", &engine::UIFrame::turnReference);
+    r.Field("minFontPixels", &engine::UIFrame::minFontPixels);
     r.Operation("CloseCurrentWindow", &engine::UIFrame::CloseCurrentWindow);
 }
 

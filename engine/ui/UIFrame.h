@@ -15,6 +15,12 @@
 // `referenceResolution`; the frame's scale turns them into the pixels of the screen in use. With
 // the default Fit the reference rectangle is scaled to fit inside the screen, so content laid out
 // for a 1080 x 1920 portrait screen fits on every screen from 9:19.5 portrait to 16:9 landscape.
+// With `turnReference` a landscape screen (wider than tall) is measured against the reference
+// turned on its side (1920 x 1080), so content laid out for both orientations (UIRect's
+// landscape placement) keeps its size on a landscape screen instead of shrinking to the height.
+//
+// `minFontPixels` is the smallest text the frame draws: a label fitted to its box is never made
+// smaller than that (content gives its labels boxes that hold them at that size; see Text).
 // See UIScreen.h for the windows' transitions and ScreenLayout.h for drawing.
 #include <string>
 #include <string_view>
@@ -39,6 +45,8 @@ class UIFrame : public Component {
   public:
     Vector2 referenceResolution = {1080, 1920};
     UIScaleMode scaleMode = UIScaleMode::Fit;
+    bool turnReference = false;  // a landscape screen uses the reference turned on its side
+    float minFontPixels = 0;     // no label is drawn smaller (pixels)
 
     // Shows a panel (making it the first time). Null, with an error line, when it cannot.
     UIPanel* ShowPanel(std::string_view screenId);
@@ -57,6 +65,8 @@ class UIFrame : public Component {
 
     // Pixels per reference pixel on a screen of this size.
     float ScaleFor(Vector2 screenSize) const;
+    // Whether a screen of this size lays out in landscape (wider than tall).
+    static bool IsLandscape(Vector2 screenSize) { return screenSize.x > screenSize.y; }
 
     // The layer objects (null until the first screen of the kind is made).
     SceneObject* PanelLayer() const { return panels_.Get(); }

@@ -4,14 +4,20 @@
 
 namespace engine {
 
-ScreenRect UIRect::Place(const ScreenRect& parent, const ScreenRect& safe, float scale) const {
+ScreenRect UIRect::Place(const ScreenRect& parent, const ScreenRect& safe, float scale,
+                         bool landscapeScreen) const {
+    const bool turned = landscape && landscapeScreen;
+    const Vector2 aMin = turned ? landscapeAnchorMin : anchorMin;
+    const Vector2 aMax = turned ? landscapeAnchorMax : anchorMax;
+    const Vector2 oMin = turned ? landscapeOffsetMin : offsetMin;
+    const Vector2 oMax = turned ? landscapeOffsetMax : offsetMax;
     const ScreenRect p = safeArea ? parent.Intersect(safe) : parent;
     const Vector2 size = p.Size();
     ScreenRect r;
-    r.min = {p.min.x + size.x * anchorMin.x + offsetMin.x * scale,
-             p.min.y + size.y * anchorMin.y + offsetMin.y * scale};
-    r.max = {p.min.x + size.x * anchorMax.x + offsetMax.x * scale,
-             p.min.y + size.y * anchorMax.y + offsetMax.y * scale};
+    r.min = {p.min.x + size.x * aMin.x + oMin.x * scale,
+             p.min.y + size.y * aMin.y + oMin.y * scale};
+    r.max = {p.min.x + size.x * aMax.x + oMax.x * scale,
+             p.min.y + size.y * aMax.y + oMax.y * scale};
     r.max = {std::max(r.max.x, r.min.x), std::max(r.max.y, r.min.y)};
     return r;
 }
@@ -24,4 +30,9 @@ HARBOUR_COMPONENT(engine::UIRect) {
     r.Field("offsetMin", &engine::UIRect::offsetMin);
     r.Field("offsetMax", &engine::UIRect::offsetMax);
     r.Field("safeArea", &engine::UIRect::safeArea);
+    r.Field("landscape", &engine::UIRect::landscape);
+    r.Field("landscapeAnchorMin", &engine::UIRect::landscapeAnchorMin);
+    r.Field("landscapeAnchorMax", &engine::UIRect::landscapeAnchorMax);
+    r.Field("landscapeOffsetMin", &engine::UIRect::landscapeOffsetMin);
+    r.Field("landscapeOffsetMax", &engine::UIRect::landscapeOffsetMax);
 }

@@ -12,6 +12,10 @@
 // notch or rounded corners leave clear), so content that must stay visible anchors to it while a
 // background beside it still reaches the screen's edges. An object without a UIRect fills its
 // parent's rectangle. The root of the tree is the screen: the object holding the UIFrame.
+//
+// One screen content serves both orientations: with `landscape` set, a screen wider than it is
+// tall places the element by the landscape anchors and offsets instead (a button row along the
+// bottom of a portrait screen can become a column beside the board on a landscape one).
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ui/ScreenRect.h"
@@ -25,10 +29,17 @@ class UIRect : public Component {
     Vector2 offsetMin = {0, 0};  // reference pixels added to the anchorMin corner
     Vector2 offsetMax = {0, 0};  // reference pixels added to the anchorMax corner
     bool safeArea = false;       // lay out inside the parent cut to the safe area
+    bool landscape = false;      // the four below place it on a landscape screen
+    Vector2 landscapeAnchorMin = {0, 0};
+    Vector2 landscapeAnchorMax = {1, 1};
+    Vector2 landscapeOffsetMin = {0, 0};
+    Vector2 landscapeOffsetMax = {0, 0};
 
-    // The rectangle for a parent rectangle, a safe area and the frame's scale (pixels per
-    // reference pixel). A rectangle whose corners cross is collapsed to zero width or height.
-    ScreenRect Place(const ScreenRect& parent, const ScreenRect& safe, float scale) const;
+    // The rectangle for a parent rectangle, a safe area, the frame's scale (pixels per reference
+    // pixel) and the screen's orientation. A rectangle whose corners cross is collapsed to zero
+    // width or height.
+    ScreenRect Place(const ScreenRect& parent, const ScreenRect& safe, float scale,
+                     bool landscapeScreen = false) const;
 };
 
 }  // namespace engine

@@ -71,6 +71,7 @@ TEST_F(LedgerTest, EachResourceIdPostsItsOwnEventOrNone) {
         {TypeResourcesValue::Stamina, EventID::ChangeStamina},
         {TypeResourcesValue::Exp, EventID::None},
         {TypeResourcesValue::KeyGacha, EventID::None},
+        {TypeResourcesValue::Coin, EventID::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.id));

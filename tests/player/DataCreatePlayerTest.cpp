@@ -31,8 +31,16 @@ DataCreatePlayer SampleRecord() {
                                 {TypeResources::Artifact, 4, -1}};
     r.inventoryNew.artifacts[1].idOnInventory = 77;
     r.inventoryNew.fragments = {{TypeResources::Fragment, 9, 2147483647}};
+    r.levelStars = {{1, 3, 2}, {2, 1, 11}};
+    r.endless = {917, 4, 3};
+    r.firstHintSeen = true;
     return r;
 }
+
+// The members every record had before the progress members were added, in their order.
+const std::vector<std::string> kFirstMembers = {
+    "createdTimestamp", "lastTimeLogin", "interstitialAds", "numberAds",
+    "currentLevel",     "isRemoveAds",   "inventoryNew"};
 
 TEST(DataCreatePlayer, NewRecordAndFirstStart) {
     engine::HeadlessRun run;
@@ -75,10 +83,12 @@ TEST(DataCreatePlayer, Accessors) {
 
 TEST(DataCreatePlayer, SavedFormIsCompactAndOrdered) {
     DataCreatePlayer r;
-    EXPECT_EQ(r.ToJson(),
-              R"({"createdTimestamp":0,"lastTimeLogin":null,"interstitialAds":0,"numberAds":0,)"
-              R"("currentLevel":1,"isRemoveAds":false,)"
-              R"("inventoryNew":{"resources":[],"artifacts":[],"fragments":[]}})");
+    EXPECT_EQ(
+        r.ToJson(),
+        R"({"createdTimestamp":0,"lastTimeLogin":null,"interstitialAds":0,"numberAds":0,)"
+        R"("currentLevel":1,"isRemoveAds":false,)"
+        R"("inventoryNew":{"resources":[],"artifacts":[],"fragments":[]},)"
+        R"("levelStars":[],"endless":{"seed":0,"reached":0,"best":0},"firstHintSeen":false})");
     EXPECT_EQ(
         SampleRecord().ToJson(),
         R"({"createdTimestamp":1700000123,)"
@@ -88,7 +98,9 @@ TEST(DataCreatePlayer, SavedFormIsCompactAndOrdered) {
         R"({"type":1,"idItem":3,"value":1099511627776},{"type":1,"idItem":1,"value":-2}],)"
         R"("artifacts":[{"type":2,"idItem":12,"idOnInventory":0,"fragment":3,"level":2},)"
         R"({"type":2,"idItem":4,"idOnInventory":77,"fragment":-1,"level":1}],)"
-        R"("fragments":[{"type":3,"idItem":9,"idOnInventory":0,"fragment":2147483647,"level":1}]}})");
+        R"("fragments":[{"type":3,"idItem":9,"idOnInventory":0,"fragment":2147483647,"level":1}]},)"
+        R"("levelStars":[{"level":1,"stars":3,"swipes":2},{"level":2,"stars":1,"swipes":11}],)"
+        R"("endless":{"seed":917,"reached":4,"best":3},"firstHintSeen":true})");
 }
 
 TEST(DataCreatePlayer, SaveThenLoadThroughTheStoreAndDisk) {
@@ -170,9 +182,9 @@ TEST(DataCreatePlayer, SavedFormMatchesTheReferenceLibrary) {
     EXPECT_EQ(doc.dump(), r.ToJson());
     std::vector<std::string> order;
     for (auto& [key, value] : doc.items()) order.push_back(key);
-    EXPECT_EQ(order, (std::vector<std::string>{"createdTimestamp", "lastTimeLogin",
-                                               "interstitialAds", "numberAds", "currentLevel",
-                                               "isRemoveAds", "inventoryNew"}));
+    std::vector<std::string> expected = kFirstMembers;
+    for (const char* later : {"levelStars", "endless", "firstHintSeen"}) expected.push_back(later);
+    EXPECT_EQ(order, expected);
     EXPECT_EQ(doc["inventoryNew"]["resources"][1]["value"].get<std::int64_t>(),
               std::int64_t{1} << 40);
 }
@@ -239,6 +251,11 @@ TEST(DataCreatePlayer, RefusesWhatItCannotTrust) {
         {R"({"inventoryNew":{"fragments":[{},{},{"level":true}]}})",
          "inventoryNew.fragments[2].level"},
         {R"({"inventoryNew":{"artifacts":[1]}})", "inventoryNew.artifacts[0]"},
+        {R"({"levelStars":{}})", "levelStars"},
+        {R"({"levelStars":[{"level":2},{"stars":"3"}]})", "levelStars[1].stars"},
+        {R"({"endless":{"seed":1.5}})", "endless.seed"},
+        {R"({"endless":{"reached":2147483648}})", "endless.reached"},
+        {R"({"firstHintSeen":"yes"})", "firstHintSeen"},
         {R"([1,2])", "the record"},
         {R"({"currentLevel":3}{})", "the record"},
         {R"({"currentLevel":03})", "currentLevel"},
@@ -398,3 +415,124 @@ INSTANTIATE_TEST_SUITE_P(Texts, UnreadableRecord,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A record saved before the progress members existed: the preferences file an earlier game left
+// (three levels played), and the fullest form it could write. Each loads with every member it has
+// unchanged and the progress of a player who has none yet; saved again, its members keep their
+// names, values and order, and the progress members follow.
+TEST(DataCreatePlayer, ARecordSavedBeforeTheProgressMembersLoadsUnchanged) {
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fixtures" /
+                     "prefs-before-stars.json");
+    ASSERT_TRUE(in) << "the fixture is missing";
+    std::stringstream file;
+    file << in.rdbuf();
+    const std::string stored =
+        engine::Json::parse(file.str())["values"][UtilityGame::DataCreatePlayerObscured]["s"];
+
+    DataCreatePlayer played;  // what that game had saved
+    played.createdTimestamp = 1735689600;
+    played.interstitialAds = 3;
+    played.currentLevel = 3;
+    DataCreatePlayer full = SampleRecord();
+    full.levelStars.clear();
+    full.endless = {};
+    full.firstHintSeen = false;
+    const std::string fullText =
+        R"({"createdTimestamp":1700000123,)"
+        R"("lastTimeLogin":{"Day":29,"Month":2,"Year":2024,"Minutes":45,"Hours":13,"Second":7},)"
+        R"("interstitialAds":12,"numberAds":3,"currentLevel":5,"isRemoveAds":true,)"
+        R"("inventoryNew":{"resources":[{"type":1,"idItem":0,"value":150},)"
+        R"({"type":1,"idItem":3,"value":1099511627776},{"type":1,"idItem":1,"value":-2}],)"
+        R"("artifacts":[{"type":2,"idItem":12,"idOnInventory":0,"fragment":3,"level":2},)"
+        R"({"type":2,"idItem":4,"idOnInventory":77,"fragment":-1,"level":1}],)"
+        R"("fragments":[{"type":3,"idItem":9,"idOnInventory":0,"fragment":2147483647,"level":1}]}})";
+    struct Case {
+        const char* name;
+        std::string text;
+        DataCreatePlayer expected;
+    } cases[] = {{"the preferences file", stored, played}, {"the fullest form", fullText, full}};
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::HeadlessRun run;
+        engine::Preferences::SetString(UtilityGame::DataCreatePlayerObscured, c.text);
+        engine::LogCapture log;
+        const DataCreatePlayer loaded = UtilityGame::LoadDataCreatePlayer();
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(loaded, c.expected);
+        EXPECT_TRUE(loaded.levelStars.empty());
+        EXPECT_EQ(loaded.endless, EndlessProgress{});
+        EXPECT_FALSE(loaded.firstHintSeen);
+
+        const engine::Json before = engine::Json::parse(c.text);
+        const engine::Json after = engine::Json::parse(loaded.ToJson());
+        std::vector<std::string> order;
+        for (auto& [key, value] : after.items()) order.push_back(key);
+        ASSERT_GE(order.size(), kFirstMembers.size());
+        EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + kFirstMembers.size()),
+                  kFirstMembers);
+        for (const std::string& name : kFirstMembers) EXPECT_EQ(after[name], before[name]) << name;
+        EXPECT_TRUE(after["levelStars"].empty());
+        EXPECT_EQ(after["endless"]["reached"], 0);
+        EXPECT_EQ(after["firstHintSeen"], false);
+    }
+}
+
+TEST(DataCreatePlayer, TheProgressMembersAreReadByNameAndHeldWithinTheirRanges) {
+    struct Case {
+        const char* text;
+        std::vector<LevelStars> stars;
+        EndlessProgress endless;
+        bool hintSeen;
+    } cases[] = {
+        {R"({"firstHintSeen":true,"endless":{"best":2,"seed":-9,"reached":5},)"
+         R"("levelStars":[{"swipes":4,"level":2,"stars":2,"note":"x"}]})",
+         {{2, 2, 4}},
+         {-9, 5, 2},
+         true},
+        {R"({"levelStars":[{"level":1,"stars":7},{"level":3,"stars":-1}]})",
+         {{1, 3, 0}, {3, 0, 0}},
+         {},
+         false},
+        {R"({"endless":{"reached":-4,"best":-1},"levelStars":null,"firstHintSeen":null})",
+         {},
+         {0, 0, 0},
+         false},
+        {R"({"endless":{"seed":12}})", {}, {12, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DataCreatePlayer r = DataCreatePlayer::FromJson(c.text);
+        EXPECT_EQ(r.levelStars, c.stars);
+        EXPECT_EQ(r.endless, c.endless);
+        EXPECT_EQ(r.firstHintSeen, c.hintSeen);
+        EXPECT_EQ(DataCreatePlayer::FromJson(r.ToJson()), r);
+    }
+}
+
+TEST(DataCreatePlayer, KeepBestKeepsTheMostStarsAndTheFewestSwipesOfEachLevel) {
+    struct Step {
+        int level, stars, swipes;
+        bool changed;
+        LevelStars best;  // of that level afterwards
+    } steps[] = {
+        {3, 2, 8, true, {3, 2, 8}},    // first clearing
+        {3, 1, 12, false, {3, 2, 8}},  // worse on both
+        {3, 3, 6, true, {3, 3, 6}},    // better on both
+        {3, 2, 5, true, {3, 3, 5}},    // fewer swipes alone
+        {1, 9, 2, true, {1, 3, 2}},    // stars held within 1 to 3
+        {2, 0, 4, true, {2, 1, 4}},
+    };
+    DataCreatePlayer r;
+    EXPECT_EQ(r.StarsOf(3), nullptr);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.level << " " << s.stars << " " << s.swipes);
+        EXPECT_EQ(r.KeepBest(s.level, s.stars, s.swipes), s.changed);
+        ASSERT_NE(r.StarsOf(s.level), nullptr);
+        EXPECT_EQ(*r.StarsOf(s.level), s.best);
+    }
+    // Kept in level order, one entry per level.
+    ASSERT_EQ(r.levelStars.size(), 3u);
+    EXPECT_EQ(r.levelStars[0].level, 1);
+    EXPECT_EQ(r.levelStars[2].level, 3);
+}

@@ -1,6 +1,8 @@
 // Every screen in every offered language: each label's text comes from the tables (never a key or
 // the "#localize_" placeholder), and drawn with the game's fonts it has no unknown glyph and no ink
-// outside its box, at phone portrait and desktop landscape. The language menu relabels every
+// outside its box and none smaller than 11 pixels (its ink at least as tall as the same text's
+// at 11 pixels), at phone portrait, desktop landscape and the smallest screens, 360 x 640 either
+// way round. The language menu relabels every
 // screen at once and stores the choice for the next start.
 //
 // Set HARBOUR_SCREENSHOTS to a folder to keep the pictures (<screen>-<language>-<aspect>.png).
@@ -15,9 +17,12 @@
 #include "engine/ui/UIFrame.h"
 #include "flow/HUDPanelController.h"
 #include "flow/LanguageMenu.h"
+#include "flow/LevelSession.h"
 #include "flow/ScreenIds.h"
+#include "flow/WinWindowController.h"
 #include "localization/Localization.h"
 #include "localization/LocalizeHelper.h"
+#include "player/UtilityGame.h"
 #include "render/Rasterizer.h"
 #include "render/Typesetter.h"
 #include "tests/screens/ScreensFixture.h"
@@ -35,7 +40,11 @@ struct Aspect {
     const char* name;
     Vector2 screen;
 };
-const Aspect kAspects[] = {{"phone-portrait", {1080, 2340}}, {"desktop-landscape", {1920, 1080}}};
+const Aspect kAspects[] = {{"phone-portrait", {1080, 2340}},
+                           {"desktop-landscape", {1920, 1080}},
+                           {"small-portrait", {360, 640}},
+                           {"small-landscape", {640, 360}}};
+constexpr float kSmallestText = 11;  // pixels
 
 // The keys of the "localize" tables, from the English table on disk.
 std::set<std::string> TableKeys() {
@@ -110,6 +119,11 @@ class LabelsTest : public ScreensTest, public testing::WithParamInterface<Offere
                 EXPECT_EQ(boxes.unknownGlyphs, 0) << item.text;
                 EXPECT_FALSE(boxes.ink.Empty()) << item.text;
                 EXPECT_TRUE(boxes.InkInside()) << item.text;
+                EXPECT_GE(item.fontSize, kSmallestText) << item.text;
+                DrawItem smallest = item;
+                smallest.fontSize = kSmallestText;
+                EXPECT_GE(boxes.ink.Height() + 0.5f, render::MeasureTextItem(smallest).ink.Height())
+                    << item.text << " is drawn smaller than " << kSmallestText << " pixels";
             }
             EXPECT_GT(texts, 0);
             EXPECT_EQ(raster.Stats().overflowingTexts, 0);
@@ -146,6 +160,22 @@ TEST_P(LabelsTest, EveryScreenShowsTheTablesTextsInsideTheirBoxes) {
     OpenAndShoot(ScreenIds::WinWindow, "win");
     OpenAndShoot(ScreenIds::LoseWindow, "lose");
     OpenAndShoot(ScreenIds::LanguageMenu, "language-menu");
+    OpenAndShoot(ScreenIds::LevelList, "level-list");
+    OpenAndShoot(ScreenIds::Settings, "settings");
+    OpenAndShoot(ScreenIds::ResetConfirm, "reset");
+    // The win window of the campaign's last level carries its end and the endless harbour too.
+    Manager().dataCreatePlayer.currentLevel = UtilityGame::MaxLevel;
+    Frame().OpenWindow(ScreenIds::WinWindow);
+    auto* win = dynamic_cast<WinWindowController*>(Frame().CurrentWindow());
+    ASSERT_NE(win, nullptr);
+    LevelSession::Result last;
+    last.level = UtilityGame::MaxLevel;
+    last.campaignDone = true;
+    last.swipes = 17;
+    last.fewest = 16;
+    win->Fill(last);
+    run.Step(30);
+    Shoot("win-campaign-done");
 }
 
 namespace {
@@ -170,9 +200,17 @@ TEST_F(LanguageMenuTest, ChoosingALanguageRelabelsEveryScreenAtOnceAndStoresTheC
     ASSERT_NE(hudScreen, nullptr);
     SceneObject& hud = hudScreen->Owner();
     auto label = [&](const char* path) { return Child(hud, path).GetComponent<Text>()->GetText(); };
-    ASSERT_EQ(label("RestartButton/Label"), "Restart");
+    ASSERT_EQ(label("ButtonBar/RestartButton/Label"), "Restart");
 
-    Tap(Child(hud, "TopBar/LanguageButton"));
+    // The language menu is in the settings, which show the language in use by its own name.
+    Tap(Child(hud, "TopBar/SettingsButton"));
+    UIWindow* settings = Frame().CurrentWindow();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->ScreenId(), ScreenIds::Settings);
+    run.Step(20);
+    SceneObject& language = Child(settings->Owner(), "Card/LanguageRow/Toggle");
+    EXPECT_EQ(Child(language, "State").GetComponent<Text>()->GetText(), "English");
+    Tap(language);
     UIWindow* menu = Frame().CurrentWindow();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->ScreenId(), ScreenIds::LanguageMenu);
@@ -189,12 +227,16 @@ TEST_F(LanguageMenuTest, ChoosingALanguageRelabelsEveryScreenAtOnceAndStoresTheC
     run.Platform().PointerUp(at);
     run.Step();  // the press: the labels change in this frame
     EXPECT_EQ(Localization::Current().localCultureInfo()->Name(), "fr");
-    EXPECT_EQ(label("RestartButton/Label"), "Recommencer");
-    EXPECT_EQ(label("SkipButton/Label"), "Passer");
-    EXPECT_EQ(label("SkipButton/VideoHint"), "Regardez une vidéo pour passer");
+    EXPECT_EQ(label("ButtonBar/RestartButton/Label"), "Recommencer");
+    EXPECT_EQ(label("ButtonBar/SkipButton/Label"), "Passer");
+    EXPECT_EQ(label("ButtonBar/HintButton/Label"), "Indice");
     EXPECT_EQ(label("TopBar/LevelLabel"), "Niveau 1");
-    EXPECT_EQ(label("TopBar/LanguageButton/Label"), "Langue");
+    EXPECT_EQ(label("TopBar/SwipesLabel"), "Coups\u00a0: 0");
     EXPECT_TRUE(menu->IsClosing()) << "the menu closes once a language is chosen";
+    // ...back to the settings it came from, in French.
+    ASSERT_EQ(Frame().CurrentWindow(), settings);
+    EXPECT_EQ(Child(settings->Owner(), "Card/Title").GetComponent<Text>()->GetText(), "Paramètres");
+    EXPECT_EQ(Child(language, "State").GetComponent<Text>()->GetText(), "Français");
 
     // The choice is on disk for the next start, which starts in French.
     EXPECT_EQ(Preferences::GetString("LanguageSetting"), "French");

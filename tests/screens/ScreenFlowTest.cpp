@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
+#include "data/LoadResourcesController.h"
 #include "engine/Camera.h"
 #include "engine/HeadlessTouches.h"
+#include "engine/ui/Button.h"
 #include "flow/HUDPanelController.h"
 #include "flow/ScreenIds.h"
 #include "flow/WinWindowController.h"
 #include "framework/EventDispatcher.h"
 #include "gameplay/BoatMovement.h"
+#include "player/UtilityGame.h"
 #include "tests/screens/ScreensFixture.h"
 
 using namespace engine;
@@ -111,7 +114,7 @@ TEST_F(ScreenFlowTest, TheHudRestartWaitsASecondAndDoesNotSave) {
     Boot();
     ASSERT_EQ(builds["Level3"], 1);
     const auto before = StoredOnDisk();
-    Tap(Child(Hud(), "RestartButton"));
+    Tap(Child(Hud(), "ButtonBar/RestartButton"));
     EXPECT_EQ(EventsWith("button_click", "restart"), 1);
     run.Step(kSecond - 10);
     EXPECT_EQ(builds["Level3"], 1);
@@ -166,9 +169,16 @@ TEST_P(SkipTest, OnlyAFinishedVideoSkipsTheLevel) {
         ASSERT_FALSE(AdsManager::Instance()->HaveAds());
     }
     const int builtBefore = builds[start];
-    Tap(Child(Hud(), "SkipButton"));
+    Tap(Child(Hud(), "ButtonBar/SkipButton"));
     EXPECT_EQ(EventsWith("button_click", "skip"), 1);
     EXPECT_EQ(ads->RewardedShowRequests().size(), c.fill ? 1u : 0u);
+    // Without a video the player is told so, for a moment.
+    SceneObject& notice = Child(Hud(), "BoardArea/Toast");
+    EXPECT_EQ(notice.ActiveSelf(), !c.fill);
+    if (!c.fill) {
+        EXPECT_EQ(Child(notice, "Label").GetComponent<Text>()->GetText(),
+                  "No video to watch right now. Try again soon.");
+    }
     run.Step(3 * kSecond);
     EXPECT_EQ(ActiveScene(), c.scene);
     const bool skipped = builds[c.scene] > (std::string(c.scene) == start ? builtBefore : 0);
@@ -180,6 +190,8 @@ TEST_P(SkipTest, OnlyAFinishedVideoSkipsTheLevel) {
     } else {
         EXPECT_FALSE(disk && disk->currentLevel != c.level);
         EXPECT_EQ(Manager().dataCreatePlayer.currentLevel, c.level);
+        // The button is free again for another try.
+        EXPECT_FALSE(Child(Hud(), "ButtonBar/SkipButton").GetComponent<Button>()->Busy());
     }
     EXPECT_FALSE(AdsManager::Instance()->IsVideoInProgress());
 }
@@ -203,16 +215,101 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"Skipped", 3, true, sdk::RewardedEnding::ClosedEarly, "Level3", 0}),
     [](const testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
 
+// The skip button is busy from its press until the video's outcome: a second tap meanwhile is no
+// press (it is not reported), and the running video keeps its outcome.
 TEST_F(ScreenFlowTest, ASecondSkipTapWhileTheVideoPlaysLeavesTheVideoItsOutcome) {
     Boot();
     WaitForVideo();
-    Tap(Child(Hud(), "SkipButton"));
+    SceneObject& skip = Child(Hud(), "ButtonBar/SkipButton");
+    Tap(skip);
     ASSERT_TRUE(AdsManager::Instance()->IsVideoInProgress());
-    Tap(Child(Hud(), "SkipButton"));
-    EXPECT_EQ(EventsWith("button_click", "skip"), 2) << "both taps are reported";
+    EXPECT_TRUE(skip.GetComponent<Button>()->Busy());
+    Tap(skip);
+    EXPECT_EQ(EventsWith("button_click", "skip"), 1) << "a busy button takes no second press";
     EXPECT_EQ(ads->RewardedShowRequests().size(), 1u);
     EXPECT_FALSE(log.Contains(LogLevel::Warning, "ShowAds refused")) << "nothing more was asked";
     run.Step(3 * kSecond);
     EXPECT_EQ(ActiveScene(), "Level2");
     EXPECT_EQ(builds["Level2"], 1) << "the level advanced once";
+}
+
+// Restart and the win window's next level take a second (and an interstitial) before the scene
+// changes: each shows the press from the frame the finger comes down, stays busy until its
+// scene is gone, and takes no second press meanwhile.
+TEST_F(ScreenFlowTest, RestartAndNextLevelShowThePressAtOnceAndStayBusyUntilTheSceneChanges) {
+    StoreRecord(2, 1);
+    Boot();
+    SceneObject& restart = Child(Hud(), "ButtonBar/RestartButton");
+    Button& button = *restart.GetComponent<Button>();
+    const Vector2 at = CenterOf(restart);
+    run.Platform().PointerDown(at);
+    run.Step();
+    EXPECT_TRUE(button.Held()) << "the press shows before the finger lifts";
+    EXPECT_EQ(button.CurrentColor(), button.pressedColor);
+    run.Platform().PointerUp(at);
+    run.Step();
+    EXPECT_TRUE(button.Busy());
+    Tap(restart);
+    run.Step(kSecond / 2);
+    EXPECT_TRUE(button.Busy()) << "busy until the level is loaded again";
+    EXPECT_EQ(EventsWith("button_click", "restart"), 1) << "the busy button took no second press";
+    ASSERT_TRUE(Engine::StepUntil([&] { return builds["Level2"] == 2; }, kSecond));
+    run.Step();
+    EXPECT_FALSE(Child(Hud(), "ButtonBar/RestartButton").GetComponent<Button>()->Busy());
+
+    UIWindow* win = Frame().OpenWindow(ScreenIds::WinWindow);
+    ASSERT_NE(win, nullptr);
+    run.Step(20);
+    Button& next = *Child(win->Owner(), "Card/Button").GetComponent<Button>();
+    Tap(next.Owner());
+    EXPECT_TRUE(next.Busy());
+    run.Step(kSecond / 2);
+    EXPECT_TRUE(next.Busy());
+    EXPECT_EQ(ActiveScene(), "Level2");
+    ASSERT_TRUE(Engine::StepUntil([&] { return ActiveScene() == "Level3"; }, kSecond));
+}
+
+// The win window says what the level was worth: its number, its stars, the swipes used and the
+// coins its boats dropped; the campaign's last level adds that the campaign is done and the way
+// into the endless harbour, which no other level shows.
+TEST_F(ScreenFlowTest, TheWinWindowShowsTheLevelItsStarsSwipesAndCoinsAndTheCampaignsEnd) {
+    for (int level : {3, 6}) {
+        SCOPED_TRACE(level);
+        StoreRecord(level, 1);
+        Boot();
+        // Every other boat the level needs has left: this one is the last.
+        for (const LevelElement& e :
+             LoadResourcesController::Instance()->LoadLevelData()->levelElements)
+            if (e.level == level) Manager().countComplete = e.numberRequire - 1;
+        ExitToTheRight("Boat A");
+        ASSERT_TRUE(
+            Engine::StepUntil([&] { return Frame().CurrentWindow() != nullptr; }, 2 * kSecond));
+        UIWindow* win = Frame().CurrentWindow();
+        ASSERT_EQ(win->ScreenId(), ScreenIds::WinWindow);
+        run.Step(20);
+        SceneObject& card = Child(win->Owner(), "Card");
+        auto shown = [&](const char* path) {
+            return Child(card, path).GetComponent<Text>()->GetText();
+        };
+        EXPECT_EQ(shown("Title"), "Level Complete!");
+        EXPECT_EQ(shown("LevelLine"), "Level " + std::to_string(level));
+        EXPECT_EQ(shown("SwipesLine"), "Swipes: 1");
+        EXPECT_EQ(shown("CoinsLine/Count"), "+1") << "one boat left in this level";
+        // The test harbour is no level the model knows: one star, the fewest unknown.
+        EXPECT_EQ(shown("Stars"), "★☆☆");
+        const bool last = level == UtilityGame::MaxLevel;
+        EXPECT_EQ(Child(card, "CampaignDone").ActiveInHierarchy(), last);
+        EXPECT_EQ(Child(card, "EndlessButton").ActiveInHierarchy(), last);
+        if (last) {
+            EXPECT_EQ(shown("CampaignDone"),
+                      "You have cleared every level! Level 6 plays again, or sail on into the "
+                      "endless harbour.");
+        }
+        // Every label stays inside the card.
+        const ScreenRect c = *LayoutRectOf(card, ScreenGeometry::Current());
+        for (const char* path : {"Title", "LevelLine", "Stars", "SwipesLine", "Button"}) {
+            const ScreenRect r = *LayoutRectOf(Child(card, path), ScreenGeometry::Current());
+            EXPECT_TRUE(c.Contains(r.min) && c.Contains(r.max)) << path;
+        }
+    }
 }

@@ -2,7 +2,7 @@
 // A run of the game as a player starts it: the boot scene from content, the persistent services
 // from their assets, quick ad and analytics stand-ins, and level scenes "Level1".."Level6" that are
 // builds of the test harbour with the screens' block (Prefabs/Screens/UIRoot) in them, the way a
-// level scene includes it.
+// level scene includes it. RealLevels keeps the game's own level scenes instead.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -31,6 +31,8 @@
 
 namespace screenstest {
 
+struct RealLevels {};
+
 class ScreensTest : public testing::Test {
   protected:
     ScreensTest() {
@@ -38,6 +40,10 @@ class ScreensTest : public testing::Test {
         run.Platform().SetKeepAudio(false);
         support::RegisterLevelScenes(
             builds, support::Instantiating({"Scenes/TestHarbour", "Prefabs/Screens/UIRoot"}));
+    }
+    explicit ScreensTest(RealLevels) {
+        RandNumber::rand().seed(1234);
+        run.Platform().SetKeepAudio(false);
     }
     static sdk::AdMediationStandInSettings AdSettings() {
         sdk::AdMediationStandInSettings s = support::QuickAds();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "UITestSupport.h"
 #include "engine/Camera.h"
 #include "engine/Logger.h"
@@ -272,4 +274,60 @@ TEST_F(ButtonFixture, ATouchThatBeginsOnAButtonDoesNotPressTheColliderBeneathIt)
     EXPECT_EQ(hud->restarts, 1);  // the tap; the swipe ended off the button
     EXPECT_EQ(counter.downs, 1);  // only the tap on the water
     EXPECT_EQ(counter.ups, 1);
+}
+
+// A button whose work takes a while shows it: held, it is drawn smaller in its pressed colour from
+// the frame the touch comes down; pressed, it stays busy (pressed colour, pulsing dots) and takes
+// no second press until its screen clears it. A selected button carries its outline.
+TEST_F(ButtonFixture, ABusyButtonShowsItAndTakesNoSecondPressUntilCleared) {
+    Button& b = *restart.GetComponent<Button>();
+    b.busyOnPress = true;
+    const ScreenRect rect = s.RectOf(restart);
+    auto buttonItem = [&]() {
+        DrawList list;
+        list.screenSize = s.platform.ScreenSize();
+        AddScreenItems(list);
+        std::optional<DrawItem> found;
+        int dots = 0;
+        for (const DrawItem& item : list.items) {
+            if (item.shape == DrawShape::RoundRect && rect.Contains(item.center) &&
+                item.fill == b.CurrentColor())
+                found = item;
+            if (item.shape == DrawShape::Ellipse && rect.Contains(item.center)) ++dots;
+        }
+        return std::make_pair(found, dots);
+    };
+    auto [idle, idleDots] = buttonItem();
+    ASSERT_TRUE(idle);
+    EXPECT_FLOAT_EQ(idle->size.x, rect.Width());
+    EXPECT_EQ(idleDots, 0);
+
+    s.platform.PointerDown(restartAt);
+    s.run.Step();
+    auto [held, heldDots] = buttonItem();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->fill, b.pressedColor);
+    EXPECT_LT(held->size.x, rect.Width());
+    s.platform.PointerUp(restartAt);
+    s.run.Step();
+    EXPECT_EQ(hud->restarts, 1);
+    EXPECT_TRUE(b.Busy());
+    auto [busy, busyDots] = buttonItem();
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->fill, b.pressedColor);
+    EXPECT_EQ(busyDots, 3);
+
+    s.Tap(restartAt);
+    EXPECT_EQ(hud->restarts, 1) << "a busy button takes no press";
+    b.SetBusy(false);
+    s.Tap(restartAt);
+    EXPECT_EQ(hud->restarts, 2);
+
+    b.busyOnPress = false;
+    b.SetBusy(false);
+    b.selected = true;
+    auto [selected, selectedDots] = buttonItem();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->stroke, b.selectedOutline);
+    EXPECT_GT(selected->lineWidth, 0);
 }

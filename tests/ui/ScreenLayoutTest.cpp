@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "UITestSupport.h"
 #include "engine/ui/Button.h"
@@ -298,4 +299,102 @@ TEST(ScreenLayout, AfterAResizeTheScreensLayOutAndTakeTouchesForTheNewSize) {
     EXPECT_EQ(hud->restarts, 0);
     s.Tap(after);
     EXPECT_EQ(hud->restarts, 1);
+}
+
+// One element placed for both orientations: the portrait placement on a screen taller than wide
+// (and a square one), the landscape placement on a wider one; an element without a landscape
+// placement keeps its own. With turnReference a landscape screen measures against 1920 x 1080.
+TEST(ScreenLayout, ALandscapeScreenPlacesByTheLandscapeAnchorsAgainstTheTurnedReference) {
+    struct Case {
+        const char* name;
+        Vector2 screen;
+        bool turn;
+        float scale;
+        ScreenRect bar, column;  // "Bar" has a landscape placement, "Column" has none
+    };
+    // Bar: portrait along the bottom, 300 tall; landscape a column 400 wide on the right.
+    const Case cases[] = {
+        {"portrait", {1080, 1920}, true, 1, {{0, 0}, {1080, 300}}, {{100, 100}, {200, 200}}},
+        {"square",
+         {1000, 1000},
+         true,
+         1000.0f / 1920,
+         {{0, 0}, {1000, 156.25f}},
+         {{52.0833f, 52.0833f}, {104.1667f, 104.1667f}}},
+        {"landscape, turned",
+         {1920, 1080},
+         true,
+         1,
+         {{1520, 0}, {1920, 1080}},
+         {{100, 100}, {200, 200}}},
+        {"landscape, not turned",
+         {1920, 1080},
+         false,
+         0.5625f,
+         {{1695, 0}, {1920, 1080}},
+         {{56.25f, 56.25f}, {112.5f, 112.5f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenRun s(c.screen);
+        s.frame.turnReference = c.turn;
+        EXPECT_FLOAT_EQ(s.frame.ScaleFor(c.screen), c.scale);
+        auto make = [&](const char* name) -> UIRect& {
+            SceneObject& o = SceneObject::Create(name);
+            o.GetTransform().SetParent(&s.frame.GetTransform(), false);
+            return o.AddComponent<UIRect>();
+        };
+        UIRect& bar = make("Bar");
+        bar.anchorMin = {0, 0};
+        bar.anchorMax = {1, 0};
+        bar.offsetMax = {0, 300};
+        bar.landscape = true;
+        bar.landscapeAnchorMin = {1, 0};
+        bar.landscapeAnchorMax = {1, 1};
+        bar.landscapeOffsetMin = {-400, 0};
+        UIRect& column = make("Column");
+        column.anchorMin = column.anchorMax = {0, 0};
+        column.offsetMin = {100, 100};
+        column.offsetMax = {200, 200};
+        ExpectRect(s.RectOf(bar.Owner()), c.bar, "bar");
+        ExpectRect(s.RectOf(column.Owner()), c.column, "column");
+    }
+}
+
+// The frame's smallest text: a label fitted to a box too small for it stops at minFontPixels,
+// one whose own size is smaller keeps that, and a label that may wrap keeps a larger size on more
+// lines where one line would have had to shrink.
+TEST(ScreenDraw, LabelsStopShrinkingAtTheFramesSmallestTextAndWrappedOnesKeepTheirSize) {
+    ScreenRun s({1080, 1920});
+    s.frame.minFontPixels = 11;
+    auto label = [&](const char* name, const char* text, int fontSize, Vector2 box, bool wrap) {
+        SceneObject& o = SceneObject::Create(name);
+        o.GetTransform().SetParent(&s.frame.GetTransform(), false);
+        UIRect& r = o.AddComponent<UIRect>();
+        r.anchorMin = r.anchorMax = {0.5f, 0.5f};
+        r.offsetMin = box * -0.5f;
+        r.offsetMax = box * 0.5f;
+        Text& t = o.AddComponent<Text>();
+        t.SetText(text);
+        t.fontSize = fontSize;
+        t.wrap = wrap;
+    };
+    const char* longText = "a sentence far too long for the small box it was given";
+    label("Squeezed", longText, 40, {60, 40}, false);
+    label("Tiny", "tiny", 8, {400, 100}, false);
+    label("Wrapped", longText, 40, {400, 400}, true);
+    label("OneLine", longText, 40, {400, 400}, false);
+    DrawList list;
+    list.screenSize = {1080, 1920};
+    AddScreenItems(list);
+    std::vector<float> sizes;
+    for (const DrawItem& item : list.items)
+        if (item.shape == DrawShape::Text) sizes.push_back(item.fontSize);
+    ASSERT_EQ(sizes.size(), 4u);
+    EXPECT_FLOAT_EQ(sizes[0], 11);  // it would fit only far smaller
+    EXPECT_FLOAT_EQ(sizes[1], 8);
+    EXPECT_GT(sizes[2], 2 * sizes[3]);
+    const TextMetrics wrapped = MeasureLabel(longText, sizes[2], false);
+    EXPECT_GT(wrapped.width, 400) << "it needs more than one line";
+    EXPECT_LE(std::ceil(wrapped.width * 1.1f / 400) * wrapped.height, 400.01f);
 }
