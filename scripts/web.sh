@@ -41,8 +41,14 @@ if [ "$mode" = "--test" ]; then
   echo "web: tests the suites under Node leave out (tests/web/native-only.txt):"
   grep -v '^\s*#' "$root/tests/web/native-only.txt" | sed '/^\s*$/d;s/^/  /'
   (cd "$dir" && ctest --output-on-failure -j "$jobs" -L web)
-  # The culture rules of the page against ICU's, and the page in headless Chromium: after the
-  # native build (scripts/test.sh), which has the ICU side.
+  # The culture rules of the page against ICU's: the ICU side is the native build's
+  # culture_answers (scripts/test.sh builds it; built here, in the same build folder, when it is
+  # missing). Then the page in headless Chromium.
+  if [ -z "${HARBOUR_CULTURE_ANSWERS:-}" ] && [ ! -x "$root/build/culture_answers" ]; then
+    echo "web: building the native culture_answers for the culture comparison"
+    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$root/build" -j "$jobs" --target culture_answers
+  fi
   node --test "$root/tests/web/"
   exec /usr/bin/python3 "$root/tests/web/browser_test.py" --page "$dir/page"
 fi

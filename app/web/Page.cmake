@@ -6,6 +6,7 @@ set(HARBOUR_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 
 add_executable(harbour_module
   ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp
+  ${CMAKE_SOURCE_DIR}/app/web/BoardStatus.cpp
   ${CMAKE_SOURCE_DIR}/app/web/WebPlatform.cpp
   ${CMAKE_SOURCE_DIR}/app/web/DrawPacking.cpp
   ${CMAKE_SOURCE_DIR}/app/GameRun.cpp
@@ -15,10 +16,20 @@ target_link_libraries(harbour_module PRIVATE harbour_web_seams harbour_game harb
                       harbour_engine)
 set_target_properties(harbour_module PROPERTIES OUTPUT_NAME harbour
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/module)
-target_link_options(harbour_module PRIVATE -O2 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
-                    -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576
+# EVAL_CTORS=2: the static constructors (the component and record registrations, some 30 ms of
+# a page's start) are run at build time and their memory written into the module. They read no
+# input the page could have (2: no environment variable, and main's arguments are not read; a
+# page has neither), so the snapshot is what they would make at the start.
+target_link_options(harbour_module PRIVATE -O2 -sEVAL_CTORS=2 -sENVIRONMENT=web
+                    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576
                     "--preload-file=${CMAKE_SOURCE_DIR}/content@/content")
 set_property(TARGET harbour_module APPEND PROPERTY LINK_DEPENDS ${HARBOUR_CONTENT_FILES})
+# For a profile of the page (DevTools' profiler, tests/web/profile.py): the module keeps its
+# functions' names, at the same optimisation.
+option(HARBOUR_WEB_PROFILE "Keep the function names in harbour.wasm, for profiling" OFF)
+if(HARBOUR_WEB_PROFILE)
+  target_link_options(harbour_module PRIVATE --profiling-funcs)
+endif()
 
 add_custom_command(
   OUTPUT ${HARBOUR_PAGE_DIR}/index.html ${HARBOUR_PAGE_DIR}/harbour.wasm

@@ -75,7 +75,8 @@ file(GLOB_RECURSE HARBOUR_SDK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/sdk/
 add_library(harbour_sdk OBJECT ${HARBOUR_SDK_SOURCES})
 target_link_libraries(harbour_sdk PUBLIC harbour_engine)
 
-set(HARBOUR_GAME_DIRS framework player data localization sound ads analytics stats gameplay flow)
+set(HARBOUR_GAME_DIRS puzzle framework player data localization sound ads analytics stats gameplay
+    flow)
 set(HARBOUR_GAME_SOURCES)
 foreach(dir ${HARBOUR_GAME_DIRS})
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/GameRun.h"
+#include "app/web/BoardStatus.h"
 #include "app/web/WebPlatform.h"
 #include "engine/Engine.h"
 #include "engine/Logger.h"
@@ -55,6 +56,23 @@ void Frame() {
     StepNow();
 }
 
+// Until the first level frame, frames follow one another without waiting for the display: the
+// boot's frames draw the loading screen and ask for the level, and a wait for the display's next
+// frame between them only delays the level (a browser still paints between two of them when a
+// display frame is due). From the first level frame on, frames come with the display; so they do
+// after kStartFrames, should the boot not reach a level (it waits on something, or failed).
+constexpr int kStartFrames = 30;
+
+void StartFrame(void*) {
+    StepNow();
+    if (!engine::Engine::Running()) return;
+    if (engine::SceneManager::ActiveScene().Name().starts_with("Level") ||
+        gPlatform->Frame() >= kStartFrames)
+        emscripten_set_main_loop(Frame, 0, false);
+    else
+        emscripten_async_call(StartFrame, nullptr, 0);
+}
+
 }  // namespace
 
 extern "C" {
@@ -72,6 +90,14 @@ EMSCRIPTEN_KEEPALIVE void harbour_lifecycle(int kind) {
     if (kind < 0 || kind > 2) return;
     gPlatform->Lifecycle(kTypes[kind]);
     StepNow();
+}
+
+// The running level for the page's tests (window.harbour.board): BoardStatus.h. The text lives
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* harbour_board() {
+    static std::string json;
+    json = engine::Engine::Running() ? harbour::BoardStatusJson() : std::string("{}");
+    return json.c_str();
 }
 
 // The page's size, pixel ratio or safe area changed.
@@ -105,6 +131,6 @@ int main() {
         Report(0);
         return 1;
     }
-    emscripten_set_main_loop(Frame, 0, false);
+    emscripten_async_call(StartFrame, nullptr, 0);
     return 0;
 }

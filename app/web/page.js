@@ -27,9 +27,23 @@ var HarbourPage = (function () {
     workMs: [],               // each frame's work (step, packing, drawing), the last 600
     audio: {mode: 'none', state: 'none', sent: 0, sentNonSilent: 0, worklet: null},
     texts: [],                // the texts of the last frame
+    startFrames: [],          // [ms since navigation, scene, work ms] of each frame up to the
+                              // first level frame (the first 120): where the start's time goes
   };
   window.harbour = status;
   let ready = false;
+  // The running level as the tests read it (app/web/BoardStatus.h): made when read, never in a
+  // frame, and left out of the status's own properties so reading the status costs nothing.
+  Object.defineProperty(status, 'board', {
+    enumerable: false,
+    get() {
+      if (!ready) return null;
+      const at = Module._harbour_board(), heap = Module.HEAPU8;
+      let end = at;
+      while (heap[end]) ++end;
+      return JSON.parse(decoder.decode(heap.subarray(at, end)));
+    },
+  });
 
   // ---------------------------------------------------------------- [SECTION] screen
   const safeProbe = document.getElementById('safe-area');
@@ -113,6 +127,14 @@ var HarbourPage = (function () {
   };
 
   function wrap(paragraph, width, out) {
+    // A paragraph that fits is one line: no segmenter needed (making the first one costs the
+    // browser a few tens of milliseconds, and the first frames' texts all fit).
+    const whole = paragraph.replace(/^\s+/u, '').replace(/\s+$/u, '');
+    const wholeWidth = ctx.measureText(whole).width;
+    if (wholeWidth <= width) {
+      out.push({text: whole, width: wholeWidth});
+      return;
+    }
     let line = '', lineWidth = 0;
     const push = () => {
       out.push({text: line.replace(/\s+$/u, ''), width: ctx.measureText(line.replace(/\s+$/u, '')).width});
@@ -572,6 +594,8 @@ var HarbourPage = (function () {
     status.workMs.push(workMs);
     if (status.workMs.length > 600) status.workMs.shift();
     status.scene = scene;
+    if (status.firstLevelFrameMs === null && status.startFrames.length < 120)
+      status.startFrames.push([Math.round(performance.now()), scene, Math.round(workMs * 10) / 10]);
     if (!scene) status.quit = true;
     if (status.firstLevelFrameMs === null && scene.startsWith('Level'))
       status.firstLevelFrameMs = performance.now();
@@ -596,4 +620,12 @@ var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onRuntimeInitialized: () => HarbourPage.started(),
+  // The module compiled as the page arrived (index.html's HarbourWasm).
+  instantiateWasm(imports, receive) {
+    window.HarbourWasm
+        .then((module) => WebAssembly.instantiate(module, imports)
+                              .then((instance) => receive(instance, module)))
+        .catch((e) => console.error('the game cannot start: harbour.wasm: ' + e));
+    return {};
+  },
 };

@@ -4,14 +4,15 @@ this needs, and the native build's level_frames):
 
 - the page's size: the module, its content and the page, as they are and gzip-compressed (what a
   server sends);
-- page load to the first level frame in headless Chromium from this machine (median of 5 loads,
-  each with a fresh profile: a new player through the boot);
+- page load to the first level frame in headless Chromium from this machine (the median of
+  --loads fresh loads, each with a fresh profile: a new player through the boot), with the
+  machine's load average;
 - the largest level (level 6, ?level=6) in Chromium at a phone's 1170x2532: each frame's work
   (step, packing, drawing on the canvas) and the frames the page shows per second;
 - one frame of level 6 (the step and the packing, without the canvas) in WebAssembly under Node
   beside the same frame natively, alternating three times each, and their ratio.
 
-    tests/web/bench.py [--build build]
+    tests/web/bench.py [--build build] [--loads N]
 """
 import argparse
 import gzip
@@ -46,16 +47,21 @@ def sizes(page):
     print(f"  {'together':13} {kb(total_raw):>8}  {kb(total_gz):>8}")
 
 
-def chromium(url):
-    loads = []
-    for _ in range(5):
+def chromium(url, loads_wanted):
+    loads, ready = [], []
+    before = os.getloadavg()[0]
+    for _ in range(loads_wanted):
         with Chromium() as browser:
             page = browser.new_page(width=390, height=844, ratio=3)
             page.navigate(url)
             loads.append(page.wait_for("window.harbour && window.harbour.firstLevelFrameMs",
                                        timeout=60))
-    print(f"page load to the first level frame: median {statistics.median(loads):.0f} ms "
-          f"(loads: {', '.join(f'{v:.0f}' for v in loads)})")
+            ready.append(page.evaluate("window.harbour.runtimeMs"))
+    # Other work on the machine slows the page many times over: the figure says how busy it was.
+    print(f"page load to the first level frame: median {statistics.median(loads):.0f} ms, the "
+          f"module ready at {statistics.median(ready):.0f} ms (loads: "
+          f"{', '.join(f'{v:.0f}' for v in loads)}; load average {before:.1f} before, "
+          f"{os.getloadavg()[0]:.1f} after, on {os.cpu_count()} cores)")
     with Chromium() as browser:
         page = browser.new_page(width=390, height=844, ratio=3)
         page.navigate(url + "?level=6")
@@ -94,6 +100,7 @@ def frames(build, web):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(here, "..", "..", "build"))
+    parser.add_argument("--loads", type=int, default=9, help="fresh page loads to time")
     args = parser.parse_args()
     web = os.path.join(args.build, "web")
     page = os.path.join(web, "page")
@@ -101,7 +108,7 @@ def main():
     server = serve.serve(page, 0)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     try:
-        chromium("http://127.0.0.1:%d/" % server.server_address[1])
+        chromium("http://127.0.0.1:%d/" % server.server_address[1], args.loads)
     finally:
         server.shutdown()
     frames(args.build, web)
