@@ -305,9 +305,10 @@ int Harbour::LowerBound(const Waiting& w, const State& s) const {
         upBy[i] = up ? w.up[i] : kAll;
         downBy[i] = down ? w.down[i] : kAll;
         // A boat that touches something may sail through it (the model lets it): no claim on
-        // it.
-        if (!w.touching[i]) candidates |= 1u << i;
+        // it. Nor on one with a way that nothing blocks: it is in no stuck set.
+        if (!w.touching[i] && upBy[i] && downBy[i]) candidates |= 1u << i;
     }
+    if (!candidates) return need;
     // The largest stuck set within `x`: boats are let go while one has a way whose blockers are
     // all outside.
     auto stuckIn = [&](std::uint32_t x) {

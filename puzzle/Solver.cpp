@@ -116,10 +116,18 @@ struct Search {
             if (open.size() <= bound) open.resize(bound + 1);
             open[bound].push_back({v, depth[static_cast<std::size_t>(v)]});
         };
+        // Per state (on the stronger bound): who stands ahead of whom, read again when it is
+        // searched rather than taken anew from the whole state.
+        std::vector<Harbour::Waiting> waiting;
         Add(from, -1, {});
-        low.push_back(plain ? count(from) : h.LowerBound(from));
+        if (plain) {
+            low.push_back(count(from));
+        } else {
+            waiting.push_back(h.WaitingOf(from));
+            low.push_back(h.LowerBound(waiting[0], from));
+        }
         if (low[0] < Harbour::kNoWay) push(0, static_cast<std::size_t>(low[0]));
-        Harbour::Waiting here, there;
+        Harbour::Waiting here;
         for (std::size_t bound = 0; bound < open.size(); ++bound) {
             while (!open[bound].empty()) {  // (pushes may grow `open`: no reference kept)
                 const auto [u, d] = open[bound].back();
@@ -131,7 +139,7 @@ struct Search {
                     goal = u;
                     return;
                 }
-                if (!plain) here = h.WaitingOf(at);
+                if (!plain) here = waiting[uu];
                 for (int i = 0; i < boats; ++i) {
                     if (at.Gone(i)) continue;
                     for (std::int8_t way : {std::int8_t{1}, std::int8_t{-1}}) {
@@ -151,7 +159,7 @@ struct Search {
                             if (plain) {
                                 low.push_back(count(next));
                             } else {
-                                there = here;
+                                Harbour::Waiting& there = waiting.emplace_back(here);
                                 h.Moved(there, next, i);
                                 low.push_back(h.LowerBound(there, next));
                             }
