@@ -148,6 +148,10 @@ bool DesktopPlatform::OpenAudio() {
     }
     audioFeed_.emplace(have.samples, AudioSampleRate());
     SDL_PauseAudioDevice(audioDevice_, 0);
+    if (quiet && !audioBackSaid_) {
+        audioBackSaid_ = true;
+        std::cerr << "harbour: a sound device answers again\n";
+    }
     return true;
 }
 

@@ -90,6 +90,7 @@ class DesktopPlatform : public engine::Platform {
     int textureW_ = 0, textureH_ = 0;
     unsigned audioDevice_ = 0;
     bool audioTried_ = false;
+    bool audioBackSaid_ = false;  // the first device opened after a loss was said
     std::optional<AudioFeed> audioFeed_;
     std::vector<float> silence_;
     std::chrono::steady_clock::time_point audioRetry_;  // when to open a lost device again

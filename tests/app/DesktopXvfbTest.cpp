@@ -417,6 +417,43 @@ TEST_P(DesktopSound, TheWinCueAndABounceReachTheDeviceUnlessSoundEffectsAreOff) 
 INSTANTIATE_TEST_SUITE_P(SoundEffects, DesktopSound, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
 
+// A sound device that stops while the game plays (SDL's file driver stops the device when a
+// write fails, as on a full disk: /dev/full fails every write) is said once, opened again until
+// one answers, which is said once too, and the game plays on and quits as it always does.
+TEST(DesktopUnderXvfb, ASoundDeviceThatStopsIsSaidOnceAndOpenedAgain) {
+    if (!Have("Xvfb") || !Have("xdotool") || !Have("import"))
+        GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    VirtualDisplay x;
+    ASSERT_EQ(x.failed, "") << "Xvfb did not start";
+    TempDir dir;
+    GameWindow g;
+    ASSERT_EQ(
+        g.Open(x, {"--data-dir", dir / "data"},
+               {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/full", "HARBOUR_FRAME_STATS=1"},
+               dir),
+        "");
+    const std::string stopped = "the sound device stopped", back = "a sound device answers again";
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string said = ReadFile(g.saidTo);
+        return said.find(stopped) != std::string::npos && said.find(back) != std::string::npos;
+    })) << g.Said();
+    ASSERT_TRUE(RequestClose(x.name, g.window));
+    int code = -1;
+    ASSERT_TRUE(Exited(g.pid, code)) << "the window did not close; " << g.Said();
+    g.pid = -1;
+    EXPECT_EQ(code, 0) << g.Said();
+    const std::string said = ReadFile(g.saidTo);
+    EXPECT_EQ(said.find(stopped), said.rfind(stopped)) << said;
+    EXPECT_EQ(said.find(back), said.rfind(back)) << said;
+    EXPECT_EQ(said.find("playing without sound"), std::string::npos) << said;
+    // The figures at the end count the losses (each device opened again stops at its first
+    // write, which may come after the close).
+    const std::size_t at = said.find("device stopped ");
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_GE(std::atoi(said.c_str() + at + std::strlen("device stopped ")), 1) << said;
+}
+
 // --level in a window plays on a copy of the saved record: the player's own record, further
 // along, is as it was when the window closes (which saves), and the window says so.
 TEST(DesktopUnderXvfb, ALevelAskedForNeverMovesTheSavedRecordBack) {
