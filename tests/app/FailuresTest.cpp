@@ -37,17 +37,40 @@ struct Limits {
 
 constexpr uid_t kNobody = 65534;
 
+// The executable and its content copied where another user can reach them: the checkout they
+// were built in may be a folder only its owner can enter (a fresh clone in a private temporary
+// folder, as CI makes).
+struct StagedForNobody {
+    TempDir dir;
+    fs::path executable = dir.path / "harbour";
+    fs::path content = dir.path / "content";
+    StagedForNobody() {
+        fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+        fs::copy_file(HARBOUR_EXECUTABLE, executable);
+        fs::copy(HARBOUR_CONTENT_DIR, content, fs::copy_options::recursive);
+    }
+    static const StagedForNobody& Get() {
+        static const StagedForNobody staged;
+        return staged;
+    }
+};
+
 // Runs the executable with `args`, its output through pipes (a file-size limit would stop files).
 Ran RunLimited(const std::vector<std::string>& args, const Limits& limits,
                const std::vector<std::string>& env = {}) {
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
-    std::vector<std::string> argv{HARBOUR_EXECUTABLE};
+    const bool other = limits.asNobody && ::geteuid() == 0;
+    std::vector<std::string> argv{other ? StagedForNobody::Get().executable.string()
+                                        : std::string(HARBOUR_EXECUTABLE)};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
     std::vector<std::string> envs(env);
+    if (other) envs.push_back("HARBOUR_CONTENT=" + StagedForNobody::Get().content.string());
     for (char** e = environ; *e; ++e) envs.push_back(*e);
     std::vector<char*> cenv;
     for (auto& e : envs) cenv.push_back(e.data());
