@@ -14,6 +14,7 @@
 #include "app/desktop/DesktopFrontEnd.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
+#include "flow/GameManager.h"
 #include "player/UtilityGame.h"
 
 #ifndef HARBOUR_VERSION
@@ -102,13 +103,26 @@ int Headless(const HeadlessJob& job, std::ostream& out, std::ostream& err) {
         out << "harbour: played " << r.frames << " frames of " << r.shownScene << " headless\n";
     }
     if (!job.record.empty()) out << "harbour: wrote the input record " << job.record << "\n";
-    return kExitOk;
+    if (r.failedLevel) {
+        err << "harbour: " << GameManager::LevelSceneName(*r.failedLevel)
+            << " could not be loaded (the log above says where); the game showed its error "
+               "screen\n";
+        return kExitFailed;
+    }
+    return ReportSave(r.saveError, err);
 }
 
 }  // namespace
 
 std::string Version() {
     return HARBOUR_VERSION;
+}
+
+int ReportSave(const std::string& saveError, std::ostream& err) {
+    if (saveError.empty()) return kExitOk;
+    err << "harbour: the last save of the record failed (" << saveError
+        << "); what was played since the last good save is not on disk\n";
+    return kExitSaveFailed;
 }
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -218,7 +232,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                     RunDesktop(desk);
                     if (!o.record.empty())
                         out << "harbour: wrote the input record " << o.record << "\n";
-                    return kExitOk;
+                    return ReportSave(engine::Preferences::LastSaveError(), err);
                 } catch (const NoDisplay& e) {
                     err << "harbour: " << e.what() << "; running headless instead\n";
                 }

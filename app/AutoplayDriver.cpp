@@ -166,10 +166,12 @@ int RunAutoplay(int levels, HeadlessJob job, bool ownDataDir, std::ostream& out,
             << " levels\n";
         return kExitFailed;
     }
-    std::error_code ec;
-    if (!std::filesystem::exists(job.dataDir / kSavedDataFile, ec)) {
-        err << "harbour: --autoplay: the record was not saved in " << job.dataDir.string() << "\n";
-        return kExitFailed;
+    // What the last save (the quit hook's) reported, not whether some file is there: a folder
+    // that cannot be written, a full disk or a newer version's file all leave an old file.
+    if (!r.saveError.empty()) {
+        err << "harbour: --autoplay: completed " << play.done << " levels, but the record could "
+            << "not be saved in " << job.dataDir.string() << "\n";
+        return ReportSave(r.saveError, err);
     }
     out << "harbour: autoplay completed " << play.done << " levels in " << r.frames
         << " frames; the record is saved\n";

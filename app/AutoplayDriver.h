@@ -11,7 +11,8 @@
 //
 // It plays on a fresh temporary data folder unless --data-dir names one, so it never touches the
 // player's own record and the same flags print the same lines. It succeeds only when every level
-// was completed and the record was saved. It starts at level 1, or at the level --level asks
+// was completed and the record was saved: the last save's own report decides (exit status 3,
+// kExitSaveFailed, when it failed). It starts at level 1, or at the level --level asks
 // for, which the game itself loads through the boot as the record's level. With --record it
 // plays one level, so that the record replays to the same end.
 #include <iosfwd>

@@ -80,7 +80,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--level") {
             o.level = ParseCount(a, value(), 1, 6);
         } else if (a == "--frames") {
-            o.frames = ParseCount(a, value(), 0, 10000000);
+            o.frames = ParseCount(a, value(), 0, InputRecord::kMaxFrames);
         } else if (a == "--size") {
             const std::string& s = value();
             auto x = s.find('x');
@@ -114,6 +114,7 @@ With a display it opens a window; without one (or with --headless) it runs headl
   --headless             run without a window
   --autoplay [N]         play N levels (default 6) with the solver's moves, then exit;
                          exit status 0 only when every level was completed and saved
+                         (3 when the last save failed)
                          (on a fresh temporary record unless --data-dir is given)
   --screenshot FILE.png  run headless, then write the last frame to FILE.png
   --level N              start at level N (1 to 6) instead of the saved level, through
@@ -145,7 +146,10 @@ Environment: HARBOUR_CONTENT=DIR plays the content in DIR instead of the built-i
 HARBOUR_LOG=info|warning|error|off sets the engine's log lines on stderr;
 HARBOUR_FRAME_STATS=1 prints the window's frame figures when it closes.
 
-Exit status: 0 success, 1 the run failed, 2 a bad flag, value or file.
+Exit status: 0 success, 1 the run failed (a headless run: also a level that could not
+be loaded), 2 a bad flag, value or file, 3 the game ran but its last save of the record
+failed (a full disk, a data folder that cannot be written): what was played since the
+last good save is not on disk.
 )";
 }
 

@@ -5,8 +5,10 @@
 #include "app/GameRun.h"
 #include "app/StateHash.h"
 #include "engine/Engine.h"
+#include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "engine/Storage.h"
+#include "flow/GameManager.h"
 #include "render/Screenshot.h"
 #include "render/Typesetter.h"
 
@@ -104,6 +106,9 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
         while (engine::Engine::Running() && (job.drive ? true : platform->Frame() < last)) {
             if (platform->QuitDue()) sceneHash = HashScene();
             engine::Engine::Step();
+            if (!result.failedLevel && engine::Engine::Running())
+                if (const GameManager* manager = GameManager::Find())
+                    result.failedLevel = manager->FailedLevel();
             if (job.drive && engine::Engine::Running() && !job.drive(*platform)) break;
         }
         if (engine::Engine::Running()) sceneHash = HashScene();
@@ -117,6 +122,7 @@ HeadlessResult RunHeadless(const HeadlessJob& job) {
     }
     if (result.shownScene.empty()) result.shownScene = result.scene;
     result.frames = platform->Frame();
+    result.saveError = engine::Preferences::LastSaveError();  // the quit hooks saved last
 
     result.endState = EndState(sceneHash, platform->Files());
 

@@ -63,6 +63,8 @@ struct HeadlessResult {
     std::uint64_t endState = 0;  // StateHash of the end
     render::FrameStats stats;    // of the screenshot, when one was written
     engine::Vector2 picture;     // its size
+    std::optional<int> failedLevel;  // the first level whose scene could not be loaded
+    std::string saveError;           // why the run's last save failed; empty when it did not
 };
 
 // Raises RunError for what stops the run (no level, a screenshot that cannot be written).

@@ -89,6 +89,9 @@ class LineReader {
     int Frame(std::size_t i) const {
         int f = Get<int>(i, "the frame");
         if (f < 1) Fail("frame " + std::to_string(f) + " is before the first frame (1)");
+        if (f > InputRecord::kMaxFrames)
+            Fail("frame " + std::to_string(f) + " is beyond the last a run steps (" +
+                 std::to_string(InputRecord::kMaxFrames) + ")");
         return f;
     }
 
@@ -188,6 +191,13 @@ InputRecord InputRecord::Parse(std::string_view text, const std::string& source)
             in.Expect(3, 3);
             r.clock.utcMicroseconds = in.Get<std::int64_t>(1, "the clock");
             r.clock.utcOffsetSeconds = in.Get<std::int32_t>(2, "the zone offset");
+            if (!r.clock.InRange())
+                in.Fail("clock " + std::string(words[1]) + " " + std::string(words[2]) +
+                        " is not a reading within years 1 to 9999 (" +
+                        std::to_string(engine::WallClock::kMinUtcMicroseconds) + " to " +
+                        std::to_string(engine::WallClock::kMaxUtcMicroseconds) +
+                        " us) in a zone up to a day from UTC (" +
+                        std::to_string(engine::WallClock::kMaxOffsetSeconds) + " s)");
         } else if (key == "level") {
             in.Expect(2, 2);
             r.level = in.Get<int>(1, "the level");
@@ -211,7 +221,13 @@ InputRecord InputRecord::Parse(std::string_view text, const std::string& source)
             t.frameTime = in.Get<float>(2, "the frame time");
             if (!(t.frameTime >= 0 && t.frameTime <= 10))
                 in.Fail("frame time " + std::string(words[2]) + " is out of range (0 to 10 s)");
-            if (in.Count() == 4) t.realAdvance = in.Get<double>(3, "the real clock's advance");
+            if (in.Count() == 4) {
+                t.realAdvance = in.Get<double>(3, "the real clock's advance");
+                if (!(*t.realAdvance >= 0 && *t.realAdvance <= InputRecord::kMaxRealAdvance))
+                    in.Fail("the real clock's advance " + std::string(words[3]) +
+                            " is out of range (0 to " +
+                            std::to_string(static_cast<int>(InputRecord::kMaxRealAdvance)) + " s)");
+            }
             r.times.push_back(t);
         } else if (key == "event") {
             if (in.Count() < 3) in.Fail("an event needs a frame and a kind");
@@ -246,7 +262,9 @@ InputRecord InputRecord::Parse(std::string_view text, const std::string& source)
         } else if (key == "frames") {
             in.Expect(2, 2);
             r.frames = in.Get<int>(1, "the frame count");
-            if (r.frames < 0) in.Fail("a negative frame count");
+            if (r.frames < 0 || r.frames > InputRecord::kMaxFrames)
+                in.Fail("frame count " + std::string(words[1]) + " is out of range (0 to " +
+                        std::to_string(InputRecord::kMaxFrames) + ", as for --frames)");
             sawFrames = true;
         } else if (key == "end") {
             in.Expect(2, 2);

@@ -24,7 +24,9 @@
 //     end 5d41402abc4b2a76                       hash of the end state (StateHash)
 //
 // Numbers are written so that they read back bit for bit. Reading a file that is not a record, of
-// another version, or with a bad line raises RecordError naming the file and the line.
+// another version, or with a bad line raises RecordError naming the file and the line; so does a
+// value a run could not take: a clock outside years 1 to 9999 (engine::WallClock's range), more
+// frames than --frames allows (kMaxFrames), a real clock's advance beyond kMaxRealAdvance.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -58,6 +60,11 @@ struct RecordedTime {
 
 struct InputRecord {
     static constexpr int kVersion = 1;
+    // The most frames a run steps, recorded or asked for with --frames; frame numbers of a
+    // record's lines lie within it too.
+    static constexpr int kMaxFrames = 10000000;
+    // The most a frame's real clock may move on in a record (a machine that slept): 30 days.
+    static constexpr double kMaxRealAdvance = 30.0 * 24 * 3600;
 
     std::uint32_t seed = 1;
     engine::Vector2 screen = {1080, 2340};

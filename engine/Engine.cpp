@@ -91,8 +91,8 @@ void Engine::Start(RunSettings settings) {
     detail::gWorld = w;
     if (!settings.platform) {
         HeadlessSettings hs;
-        hs.storageFolder =
-            settings.storageFolder.empty() ? MakeTempFolder() : settings.storageFolder;
+        hs.storageFolder = settings.storageFolder;
+        if (hs.storageFolder.empty()) hs.storageFolder = w->ownedStorage = MakeTempFolder();
         settings.platform = std::make_shared<HeadlessPlatform>(hs);
     }
     w->platform = settings.platform;
@@ -346,7 +346,12 @@ void Engine::Stop() {
     Reg().randomSeed.reset();
     Assets::ClearCache();
     detail::gWorld = nullptr;
+    const std::filesystem::path owned = w->ownedStorage;
     delete w;
+    if (!owned.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(owned, ec);
+    }
 }
 
 // ---------------------------------------------------------------- HeadlessRun

@@ -2,16 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Errors.h"
 
 namespace engine {
+
+namespace {
+// A clock set by hand (a test, a replay's record) must be a reading a clock can give.
+void CheckClock(const WallClock& clock, const char* what) {
+    if (clock.InRange()) return;
+    throw ArgumentOutOfRangeException(
+        std::string("HeadlessPlatform: ") + what + " " + std::to_string(clock.utcMicroseconds) +
+        " us, zone " + std::to_string(clock.utcOffsetSeconds) +
+        " s, is not a reading within years 1 to 9999 in a zone up to a day from UTC");
+}
+
+// `base` moved on by `seconds`, kept within years 1 to 9999 whatever the span (the real clock of
+// a long run, a hand-set advance): the sum is made in floating point and bounded before it
+// becomes an integer again.
+std::int64_t MovedOn(std::int64_t base, double seconds) {
+    const double moved = static_cast<double>(base) + seconds * 1e6;
+    if (!(moved > static_cast<double>(WallClock::kMinUtcMicroseconds)))
+        return WallClock::kMinUtcMicroseconds;
+    if (!(moved < static_cast<double>(WallClock::kMaxUtcMicroseconds)))
+        return WallClock::kMaxUtcMicroseconds;
+    return std::clamp<std::int64_t>(base + std::llround(seconds * 1e6),
+                                    WallClock::kMinUtcMicroseconds, WallClock::kMaxUtcMicroseconds);
+}
+}  // namespace
 
 HeadlessPlatform::HeadlessPlatform(HeadlessSettings settings)
     : settings_(std::move(settings)), storage_(settings_.storageFolder) {
     if (settings_.storageFolder.empty())
         throw ArgumentException(
             "HeadlessPlatform: a storage folder is required (HeadlessSettings::storageFolder)");
+    CheckClock(settings_.wallClock, "the starting wall clock");
     wallBase_ = settings_.wallClock;
 }
 
@@ -42,11 +68,12 @@ float HeadlessPlatform::NextFrameTime() {
 WallClock HeadlessPlatform::WallTime() {
     std::lock_guard lock(wallMutex_);
     WallClock now = wallBase_;
-    now.utcMicroseconds += std::llround((realTime_.load() - wallBaseRealTime_) * 1e6);
+    now.utcMicroseconds = MovedOn(now.utcMicroseconds, realTime_.load() - wallBaseRealTime_);
     return now;
 }
 
 void HeadlessPlatform::SetWallClock(WallClock now) {
+    CheckClock(now, "the wall clock");
     std::lock_guard lock(wallMutex_);
     wallBase_ = now;
     wallBaseRealTime_ = realTime_.load();
@@ -54,7 +81,7 @@ void HeadlessPlatform::SetWallClock(WallClock now) {
 
 void HeadlessPlatform::AdvanceWallClock(double seconds) {
     std::lock_guard lock(wallMutex_);
-    wallBase_.utcMicroseconds += std::llround(seconds * 1e6);
+    wallBase_.utcMicroseconds = MovedOn(wallBase_.utcMicroseconds, seconds);
 }
 
 void HeadlessPlatform::Present(const DrawList& frame, std::span<const float> audio) {

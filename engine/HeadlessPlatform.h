@@ -102,7 +102,9 @@ class HeadlessPlatform : public Platform {
     // real time by hand (AdvanceRealTime), for instance to test real-time waits while paused.
     void SetRealTimeFollowsFrames(bool follow) { realFollowsFrames_ = follow; }
     void AdvanceRealTime(double seconds) { realTime_.store(realTime_.load() + seconds); }
-    // The wall clock reads this now and moves on with the real clock from here.
+    // The wall clock reads this now and moves on with the real clock from here. A reading outside
+    // WallClock's range (years 1 to 9999) raises ArgumentOutOfRangeException, as the starting
+    // clock of the settings does; moving on stops at the ends of the range.
     void SetWallClock(WallClock now);
     void AdvanceWallClock(double seconds);
 

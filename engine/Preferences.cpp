@@ -149,12 +149,39 @@ std::string& KeepFileReason() {
     return reason;
 }
 
+// The last save's failure ("" after a success), and the cause last written to the log.
+std::string& LastSaveFailure() {
+    static std::string failure;
+    return failure;
+}
+std::string& LoggedSaveFailure() {
+    static std::string logged;
+    return logged;
+}
+
+namespace {
+bool SaveFailed(std::string why) {
+    if (why != LoggedSaveFailure()) {
+        Logger::Error(why);
+        LoggedSaveFailure() = why;
+    }
+    LastSaveFailure() = std::move(why);
+    return false;
+}
+}  // namespace
+
 namespace detail {
 void ResetPreferences() {
     Store().clear();
     KeepFileReason().clear();
+    LastSaveFailure().clear();
+    LoggedSaveFailure().clear();
 }
 }  // namespace detail
+
+const std::string& Preferences::LastSaveError() {
+    return LastSaveFailure();
+}
 
 std::filesystem::path Preferences::FilePath() {
     return Files().Where(kFileName);
@@ -224,11 +251,9 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
-    if (!KeepFileReason().empty()) {
-        Logger::Error("Preferences: not saving over " + FilePath().string() + ": " +
-                      KeepFileReason());
-        return false;
-    }
+    if (!KeepFileReason().empty())
+        return SaveFailed("Preferences: not saving over " + FilePath().string() + ": " +
+                          KeepFileReason());
     Json values = Json::object();
     for (auto& [key, value] : Store()) {
         if (auto* t = std::get_if<std::string>(&value))
@@ -250,10 +275,11 @@ bool Preferences::Save() {
     }
 
     StorageResult written = Files().Write(kFileName, text);
-    if (!written) {
-        Logger::Error("Preferences: " + written.error);
-        return false;
-    }
+    if (!written) return SaveFailed("Preferences: " + written.error);
+    if (!LoggedSaveFailure().empty())
+        Logger::Info("Preferences: saved " + FilePath().string() + " again");
+    LastSaveFailure().clear();
+    LoggedSaveFailure().clear();
     return true;
 }
 

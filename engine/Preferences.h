@@ -26,8 +26,13 @@ class Preferences {
     static void DeleteAll();
 
     // Writes the whole store to disk; returns false (and logs why) if it could not, or if this
-    // run must not replace the file (see Load).
+    // run must not replace the file (see Load). A failure is logged once per cause: saves that
+    // keep failing for the same reason (a full disk) add no lines until one succeeds or the
+    // reason changes.
     static bool Save();
+    // Why the last Save of this run failed; empty when it succeeded or none was made. Kept after
+    // the run stops, until the next one starts, so a front-end can report the run's last save.
+    static const std::string& LastSaveError();
     // Reads the store from disk (simdjson), replacing what is in memory, after removing the
     // temporary files of saves that were killed. Only a missing file is an empty store:
     //   - a value of a bad shape (a fraction or a number beyond 32 bits as an integer, a float

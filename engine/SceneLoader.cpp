@@ -59,7 +59,10 @@ struct ChainEntry {
     ChainEntry& operator=(const ChainEntry&) = delete;
 };
 
-SceneObject& InstantiatePrefab(const std::string& path, const std::string& where) {
+// Makes the prefab's objects and hands every one of them to `outer` for clean-up: a prefab may
+// have several root objects (the screens' block has the frame and the home controller), and a
+// document that fails later must remove them all, not only the first.
+SceneObject& InstantiatePrefab(const std::string& path, const std::string& where, Document& outer) {
     auto prefab = Assets::Load<Prefab>(path);
     if (!prefab) Fail(where, "prefab '" + path + "' not found");
     for (const std::string& outer : PrefabChain()) {
@@ -80,6 +83,7 @@ SceneObject& InstantiatePrefab(const std::string& path, const std::string& where
         for (auto* o : inner.allMade) World::Get().DestroyNow(*o);
         throw;
     }
+    outer.allMade.insert(outer.allMade.end(), inner.allMade.begin(), inner.allMade.end());
     if (!inner.root) Fail(where, "prefab '" + path + "' has no object");
     return *inner.root;
 }
@@ -107,8 +111,7 @@ void Instantiate(const Json& json, const std::string& source, Document& doc) {
         SceneObject* o;
         if (e.contains("prefab")) {
             if (!e["prefab"].is_string()) Fail(where, "\"prefab\" must be an asset path");
-            o = &InstantiatePrefab(e["prefab"].get<std::string>(), where);
-            doc.allMade.push_back(o);
+            o = &InstantiatePrefab(e["prefab"].get<std::string>(), where, doc);
             if (e.contains("overrides")) {
                 if (!e["overrides"].is_object()) Fail(where, "\"overrides\" must be an object");
                 // "Type" is a component of the instance's root; "Child/Name/Type" one of an object

@@ -20,6 +20,9 @@ class Scene {
     const std::string& Name() const { return name_; }
     bool IsLoaded() const { return loaded_; }
     bool IsValid() const { return handle_ != 0; }
+    // Why the scene's document could not be built (it was loaded empty: the loader removed what
+    // it had made); empty when it was built whole. The scene-loaded notice still fires for it.
+    const std::string& LoadFailure() const { return failure_; }
 
   private:
     friend class SceneManager;
@@ -27,6 +30,7 @@ class Scene {
     int handle_ = 0;
     std::string name_;
     bool loaded_ = false;
+    std::string failure_;
 };
 
 // A pending scene load or unload; isDone once it has completed. A load whose

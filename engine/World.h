@@ -194,6 +194,8 @@ class World : public ObjectLifetimes,
     // ---- platform and profile
     std::shared_ptr<Platform> platform;
     HeadlessPlatform* headless = nullptr;
+    // A storage folder the run made for itself (no platform and no folder given): removed at Stop.
+    std::filesystem::path ownedStorage;
     FrameProfile profile;
     bool stopping = false;
     std::thread::id mainThread = std::this_thread::get_id();  // the thread that started the run

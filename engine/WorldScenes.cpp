@@ -7,9 +7,9 @@
 //   objects never meet the old ones.
 // - An asynchronous load whose activation is not yet allowed stands ready at 0.9 and holds back
 //   the loads asked for after it; it is tried again next frame.
-// - A scene that fails to build is logged (the loader removes what a failed document made) and
-//   the scene-loaded handlers still hear of it, each in its own guard, so one failing handler
-//   does not silence the rest.
+// - A scene that fails to build is logged (the loader removes what a failed document made), keeps
+//   why (Scene::LoadFailure), and the scene-loaded handlers still hear of it, each in its own
+//   guard, so one failing handler does not silence the rest.
 #include <algorithm>
 
 #include "engine/Logger.h"
@@ -89,8 +89,9 @@ void World::CompleteSceneRequests() {
         try {
             detail::BuildScene(load.name);
         } catch (...) {
+            scene.failure_ = DescribeCurrentException();
             Logger::Exception("SceneManager: scene '" + load.name +
-                              "' failed to load: " + DescribeCurrentException());
+                              "' failed to load: " + scene.failure_);
         }
         buildingScene = previousBuilding;
         if (load.op) {

@@ -1,6 +1,7 @@
 #include "flow/GameManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "ads/AdsManager.h"
@@ -11,7 +12,10 @@
 #include "engine/Logger.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/UIFrame.h"
 #include "flow/HarbourModel.h"
+#include "flow/LevelErrorWindow.h"
+#include "flow/SaveNoticePanel.h"
 #include "framework/EventDispatcher.h"
 #include "framework/RandNumber.h"
 #include "gameplay/ExitCounter.h"
@@ -80,6 +84,11 @@ void GameManager::OnCreate() {
     ExitCounter::Install(std::make_shared<GameManagerExitCounter>(*this));
     // Content without a boot never loads a record: the fresh one starts at the level asked for.
     ApplyStartLevel(false);
+    engine::Ref<GameManager> self(this);
+    sceneLoadedHandler_ =
+        engine::SceneManager::AddSceneLoaded([self](engine::Scene& scene, engine::LoadSceneMode) {
+            if (GameManager* manager = self.Get()) manager->OnSceneLoaded(scene);
+        });
 }
 
 void GameManager::StartAtLevel(std::optional<int> level) {
@@ -98,6 +107,8 @@ void GameManager::ApplyStartLevel(bool once) {
 }
 
 void GameManager::OnDestroy() {
+    if (sceneLoadedHandler_) engine::SceneManager::RemoveSceneLoaded(sceneLoadedHandler_);
+    sceneLoadedHandler_ = 0;
     SingletonMonoDontDestroy<GameManager>::OnDestroy();
 }
 
@@ -127,13 +138,67 @@ void GameManager::LoadPlayerCreated() {
         engine::Logger::Error("GameManager: no resource ledger (Managers/ResourcesUtil)");
 }
 
-void GameManager::SaveDataCreatePlayer() {
-    UtilityGame::SaveUserData(dataCreatePlayer);
-    engine::Preferences::Save();
+bool GameManager::SaveDataCreatePlayer() {
+    if (pendingLevel_ && *pendingLevel_ != dataCreatePlayer.currentLevel) {
+        // The level in play is complete: the saved record is already at the next one.
+        DataCreatePlayer record = dataCreatePlayer;
+        record.currentLevel = *pendingLevel_;
+        UtilityGame::SaveUserData(record);
+    } else {
+        UtilityGame::SaveUserData(dataCreatePlayer);
+    }
+    const bool saved = engine::Preferences::Save();
+    NoteSave(saved);
+    return saved;
+}
+
+void GameManager::NoteSave(bool saved) {
+    if (saved == !saveFailing_) return;  // no change: the notice said it already
+    saveFailing_ = !saved;
+    engine::UIFrame* frame = NoticeFrame();
+    auto* notice =
+        frame ? dynamic_cast<SaveNoticePanel*>(frame->ShowPanel(SaveNoticePanel::kScreenId))
+              : nullptr;
+    if (!notice) {
+        engine::Logger::Error("GameManager: the save notice (" +
+                              std::string(SaveNoticePanel::kScreenId) + ") cannot be shown");
+        return;
+    }
+    if (saved)
+        notice->ShowSaved();
+    else
+        notice->ShowFailed();
+}
+
+engine::UIFrame* GameManager::NoticeFrame() {
+    if (engine::UIFrame* frame = noticeFrame_.Get()) {
+        // Enabled again, so it is drawn above the screens of a scene loaded since.
+        frame->SetEnabled(false);
+        frame->SetEnabled(true);
+        return frame;
+    }
+    if (!Owner().ActiveInHierarchy()) return nullptr;
+    engine::SceneObject& holder = engine::SceneObject::Create("Notices");
+    holder.GetTransform().SetParent(&GetTransform(), false);
+    engine::UIFrame& frame = holder.AddComponent<engine::UIFrame>();
+    noticeFrame_.Reset(&frame);
+    return &frame;
 }
 
 std::string GameManager::LevelSceneName(int level) {
     return LEVEL_SCENE_PREFIX + std::to_string(level);
+}
+
+std::optional<int> GameManager::LevelOfScene(std::string_view sceneName) {
+    const std::string_view prefix = LEVEL_SCENE_PREFIX;
+    if (!sceneName.starts_with(prefix)) return std::nullopt;
+    const std::string_view digits = sceneName.substr(prefix.size());
+    int level = 0;
+    const char* end = digits.data() + digits.size();
+    auto [ptr, ec] = std::from_chars(digits.data(), end, level);
+    if (ec != std::errc() || ptr != end || digits.empty() || digits[0] == '0') return std::nullopt;
+    if (level < 1 || level > UtilityGame::MaxLevel) return std::nullopt;
+    return level;
 }
 
 void GameManager::LoadCurrentLevel() {
@@ -144,7 +209,17 @@ void GameManager::LoadCurrentLevel() {
         HarbourModel::LoadEndless(static_cast<std::uint64_t>(e.seed), e.reached);
         return;
     }
-    engine::SceneManager::LoadScene(LevelSceneName(LevelInPlay()));
+    LoadLevel(LevelInPlay());
+}
+
+void GameManager::LoadLevel(int level) {
+    const std::string scene = LevelSceneName(level);
+    if (!engine::SceneManager::Exists(scene)) {
+        engine::Logger::Error("GameManager: there is no scene " + scene + " to play");
+        ShowLevelError(level);
+        return;
+    }
+    engine::SceneManager::LoadScene(scene);
 }
 
 void GameManager::NextLevel() {
@@ -159,7 +234,8 @@ void GameManager::NextLevel() {
     const int played = LevelInPlay();
     engine::SceneManager::UnloadSceneAsync(LevelSceneName(played));
     // Up one from the level played, below MaxLevel only (level 6 plays again). A level played
-    // again leads on toward the record's level, which moves only once the player passes it.
+    // again (from the level list or the error window) leads on toward the record's level, which
+    // moves only once the player passes it.
     const int next = played < UtilityGame::MaxLevel ? played + 1 : played;
     if (replayLevel_ && next < dataCreatePlayer.currentLevel) {
         replayLevel_ = next;
@@ -167,11 +243,13 @@ void GameManager::NextLevel() {
         replayLevel_.reset();
         dataCreatePlayer.currentLevel = std::max(dataCreatePlayer.currentLevel, next);
     }
+    pendingLevel_.reset();
     SaveDataCreatePlayer();
     LoadCurrentLevel();
 }
 
 bool GameManager::PlayLevel(int level) {
+    TakePendingAdvance();
     if (level < 1 || level > std::min(dataCreatePlayer.currentLevel, UtilityGame::MaxLevel)) {
         engine::Logger::Error("GameManager: level " + std::to_string(level) +
                               " has not been reached (the record is at level " +
@@ -197,6 +275,8 @@ void GameManager::PlayEndless() {
     // The player's own harbours: a seed of the run's random source, never 0 (0 is "not chosen").
     while (e.seed == 0) e.seed = RandNumber::Random(1, std::numeric_limits<int>::max());
     e.reached = std::max(e.reached, 1);
+    TakePendingAdvance();
+    replayLevel_.reset();
     endless_ = true;
     SaveDataCreatePlayer();
     LoadCurrentLevel();
@@ -214,6 +294,8 @@ void GameManager::ResetProgress() {
     dataCreatePlayer = std::move(fresh);
     if (ResourcesUtil* ledger = ResourcesUtil::Find()) ledger->InitResources();
     replayLevel_.reset();
+    pendingLevel_.reset();
+    failedLevel_.reset();
     endless_ = false;
     engine::Logger::Info("GameManager: the player's progress was reset");
     SaveDataCreatePlayer();
@@ -225,6 +307,49 @@ void GameManager::CountCoin() {
     if (ResourcesUtil* ledger = ResourcesUtil::Find())
         ledger->AddResource(TypeResources::Resources,
                             static_cast<std::int32_t>(TypeResourcesValue::Coin), 1, false);
+}
+
+void GameManager::PlayPreviousLevel() {
+    const int level = LevelInPlay();
+    if (level <= 1) return;
+    replayLevel_ = level - 1;
+    endless_ = false;
+    LoadCurrentLevel();
+}
+
+void GameManager::TakePendingAdvance() {
+    if (!pendingLevel_) return;
+    dataCreatePlayer.currentLevel = std::max(dataCreatePlayer.currentLevel, *pendingLevel_);
+    pendingLevel_.reset();
+}
+
+void GameManager::ShowLevelError(int level) {
+    failedLevel_ = level;
+    engine::UIFrame* frame = NoticeFrame();
+    auto* window =
+        frame ? dynamic_cast<LevelErrorWindow*>(frame->OpenWindow(LevelErrorWindow::kScreenId))
+              : nullptr;
+    if (!window) {
+        engine::Logger::Error("GameManager: the error window (" +
+                              std::string(LevelErrorWindow::kScreenId) + ") cannot be shown for " +
+                              LevelSceneName(level));
+        return;
+    }
+    window->Show(level);
+}
+
+void GameManager::OnSceneLoaded(engine::Scene& scene) {
+    const std::optional<int> level = LevelOfScene(scene.Name());
+    if (!level) return;
+    if (scene.LoadFailure().empty()) {
+        failedLevel_.reset();
+        return;
+    }
+    engine::Logger::Error(
+        "GameManager: " + scene.Name() + " could not be loaded; the player is offered a retry" +
+        (*level > 1 ? " and the previous level" : "") + ", and the record stays at level " +
+        std::to_string(dataCreatePlayer.currentLevel));
+    ShowLevelError(*level);
 }
 
 void GameManager::CheckCompleteLevel() {
@@ -255,6 +380,13 @@ void GameManager::CheckCompleteLevel() {
         if (!AllBoatsHaveLeft()) return;
     }
 
+    // The win is saved before anything reacts to it, so a quit or a kill at the win window keeps
+    // it: the next start loads the next level.
+    if (!pendingLevel_) {
+        pendingLevel_ = std::max(dataCreatePlayer.currentLevel,
+                                 level < UtilityGame::MaxLevel ? level + 1 : level);
+        SaveDataCreatePlayer();
+    }
     if (AdsManager* ads = AdsManager::Instance()) ads->RequestInterstitial();
     EventDispatcher::Instance()->PostEvent(EventID::LevelComplete, this);
     if (BaseTracking* tracking = BaseTracking::Instance())

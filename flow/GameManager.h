@@ -24,9 +24,25 @@
 //   record's level); the endless progress waits in the record.
 // Each boat out drops a coin: the ledger counts it under TypeResourcesValue::Coin (saved with the
 // record's next save, at the latest when the level is won) and coinsGained counts this level's.
+//
+// Nothing the player has won is lost quietly:
+// - The advance is saved the moment a level is complete, not a second after the win window's
+//   button: a quit or a kill at the win window starts the next level next time. The record in
+//   memory keeps the level in play until NextLevel (the win window, the skip) moves on, but every
+//   save from the completion on (the pause and quit hooks, the ledger's) writes the advance.
+// - A save that fails (a full disk, a folder that cannot be written) shows the player a notice
+//   (Prefabs/Screens/SaveNotice) once, when saving starts to fail; every later save point tries
+//   again, and the notice says so when one succeeds. The notices live on a screen frame of the
+//   manager's own, so they outlast the scene that was on screen.
+// - A level whose scene cannot be built (a cut-off document, a missing prefab) or does not exist
+//   opens the error window (Prefabs/Screens/LevelErrorWindow) naming the level, with a retry and,
+//   above level 1, the way back to the previous level; the record stays as it is. A previous
+//   level played from there is played again below the record's level: its win leads back up
+//   without moving the saved level down.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -41,6 +57,10 @@
 namespace Velkor::Localization {
 class Localization;
 }
+namespace engine {
+class Scene;
+class UIFrame;
+}  // namespace engine
 
 class GameManager : public SingletonMonoDontDestroy<GameManager> {
   public:
@@ -64,15 +84,18 @@ class GameManager : public SingletonMonoDontDestroy<GameManager> {
 
     void Init();
     void LoadPlayerCreated();
-    void SaveDataCreatePlayer();
-    // Loads the scene of what is in play: the record's current level, a level played again, or
-    // the endless harbour.
+    // Saves the record (with a completed level's advance) and flushes the store; false when it
+    // could not be written (the notice is shown when saving starts to fail).
+    bool SaveDataCreatePlayer();
+    // Loads the scene of what is in play: the record's current level, a level played again (from
+    // the level list or the error window), or the endless harbour.
     void LoadCurrentLevel();
     void RestartLevel() { LoadCurrentLevel(); }
     void NextLevel();
 
     // The level whose scene is played: the record's current level, unless a level below it is
-    // played again (PlayLevel). In the endless harbour, the campaign level it was entered from.
+    // played again (PlayLevel, PlayPreviousLevel). In the endless harbour, the campaign level it
+    // was entered from.
     int LevelInPlay() const { return replayLevel_.value_or(dataCreatePlayer.currentLevel); }
     // Plays a level the player has reached (1 to the record's current level) without moving the
     // record's level. False, with an error line, for a level not reached yet.
@@ -94,7 +117,22 @@ class GameManager : public SingletonMonoDontDestroy<GameManager> {
     engine::Routine LoadYourAsyncScene(std::string sceneName);
     void SetCheat();
 
+    // The level the saved record holds once the level in play is complete (its advance, saved at
+    // the completion); none before.
+    std::optional<int> PendingLevel() const { return pendingLevel_; }
+    // Whether the last save of the record failed (the notice is up or was shown).
+    bool SaveFailing() const { return saveFailing_; }
+    // The level whose scene could not be loaded, while no level has loaded since; none otherwise.
+    std::optional<int> FailedLevel() const { return failedLevel_; }
+    // The error window's way back: the level below the one in play, played again; the record
+    // keeps its level. Does nothing at level 1.
+    void PlayPreviousLevel();
+    // Opens the error window for `level` (a scene that could not be loaded), naming it.
+    void ShowLevelError(int level);
+
     static std::string LevelSceneName(int level);
+    // The level of a scene name ("Level3" gives 3); none for another name or a level out of range.
+    static std::optional<int> LevelOfScene(std::string_view sceneName);
     // The level this run starts at (1 to UtilityGame::MaxLevel; ArgumentOutOfRangeException
     // otherwise); nothing: the saved one. Ask before the manager loads the record (at boot).
     static void StartAtLevel(std::optional<int> level);
@@ -112,8 +150,22 @@ class GameManager : public SingletonMonoDontDestroy<GameManager> {
     bool AllBoatsHaveLeft() const;
     void ApplyStartLevel(bool once);
     void ReportMissingLevelRow();
+    void LoadLevel(int level);
+    void OnSceneLoaded(engine::Scene& scene);
+    void NoteSave(bool saved);
+    // A completed level left by another way than NextLevel (the level list, the endless harbour):
+    // its advance, already saved, becomes the record's level in memory too.
+    void TakePendingAdvance();
+    // The manager's own screen frame (made on first use, under its object, so it survives scene
+    // loads), brought above the scene's screens.
+    engine::UIFrame* NoticeFrame();
 
-    int missingRowReported_ = 0;      // the level whose missing table row was last reported
-    std::optional<int> replayLevel_;  // a level below the record's played again
+    int missingRowReported_ = 0;       // the level whose missing table row was last reported
+    std::optional<int> pendingLevel_;  // the level in play is complete: saves write this level
+    std::optional<int> replayLevel_;   // a level below the record's played again
     bool endless_ = false;
+    bool saveFailing_ = false;
+    std::optional<int> failedLevel_;
+    int sceneLoadedHandler_ = 0;
+    engine::Ref<engine::UIFrame> noticeFrame_;
 };

@@ -181,36 +181,9 @@ void HUDPanelController::Restart() {
 
 void HUDPanelController::SkipLevel() {
     ReportButton("skip");
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) {
-        Free(skipButton);
-        return;
-    }
-    if (ads->IsVideoInProgress()) return;
-    if (!ads->HaveAds()) {
-        ads->RequestVideo("no_ads");
-        Free(skipButton);
-        ShowToast("no_video");
-        return;
-    }
-    engine::Ref<HUDPanelController> self(this);
-    auto again = [self] {
-        if (HUDPanelController* hud = self.Get()) Free(hud->skipButton);
-    };
-    watchingVideo_ = true;
-    ads->ShowAds(
-        AdsPlacement::ADS_MAIN, "skip",
-        [] {
-            if (GameManager* gm = GameManager::Instance()) gm->NextLevel();
-        },
-        [again] {
-            if (AdsManager* a = AdsManager::Instance()) a->RequestVideo("ads_fail");
-            again();
-        },
-        [again] {
-            if (AdsManager* a = AdsManager::Instance()) a->RequestVideo("ads_skip");
-            again();
-        });
+    WatchVideoFor("skip", &HUDPanelController::skipButton, [] {
+        if (GameManager* gm = GameManager::Instance()) gm->NextLevel();
+    });
 }
 
 void HUDPanelController::Undo() {
@@ -235,29 +208,35 @@ void HUDPanelController::ShowHint() {
         Free(hintButton);
         return;
     }
+    engine::Ref<HUDPanelController> self(this);
+    WatchVideoFor("hint", &HUDPanelController::hintButton, [self] {
+        if (LevelSession* s = LevelSession::Find()) s->ShowHint();
+        if (HUDPanelController* hud = self.Get()) Free(hud->hintButton);
+    });
+}
+
+void HUDPanelController::WatchVideoFor(const char* source,
+                                       engine::Ref<engine::Button> HUDPanelController::*button,
+                                       AdsManager::Action reward) {
     AdsManager* ads = AdsManager::Instance();
     if (!ads) {
-        Free(hintButton);
+        Free(this->*button);
         return;
     }
     if (ads->IsVideoInProgress()) return;
     if (!ads->HaveAds()) {
         ads->RequestVideo("no_ads");
-        Free(hintButton);
+        Free(this->*button);
         ShowToast("no_video");
         return;
     }
     engine::Ref<HUDPanelController> self(this);
-    auto again = [self] {
-        if (HUDPanelController* hud = self.Get()) Free(hud->hintButton);
+    auto again = [self, button] {
+        if (HUDPanelController* hud = self.Get()) Free(hud->*button);
     };
     watchingVideo_ = true;
     ads->ShowAds(
-        AdsPlacement::ADS_MAIN, "hint",
-        [again] {
-            if (LevelSession* s = LevelSession::Find()) s->ShowHint();
-            again();
-        },
+        AdsPlacement::ADS_MAIN, source, std::move(reward),
         [again] {
             if (AdsManager* a = AdsManager::Instance()) a->RequestVideo("ads_fail");
             again();

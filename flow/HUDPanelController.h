@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -69,6 +70,10 @@ class HUDPanelController : public engine::UIPanel {
     void SetFireWorks(bool active);
     void UpdateCounts();
     static void Free(engine::Ref<engine::Button>& button);
+    // Shows the rewarded video for `source` while `button` waits on it: `reward` runs once it has
+    // been watched; without a video, or when it fails or is skipped, the button is free again.
+    void WatchVideoFor(const char* source, engine::Ref<engine::Button> HUDPanelController::*button,
+                       AdsManager::Action reward);
 
     std::uint64_t cultureHandler_ = 0;
     bool listening_ = false;

@@ -13,6 +13,7 @@
 
 #include "engine/Errors.h"
 #include "engine/FastJson.h"
+#include "engine/Logger.h"
 #include "player/DateTime.h"
 
 // ---------------------------------------------------------------- writing
@@ -60,7 +61,15 @@ void DataCreatePlayer::AppendJson(std::string& out) const {
     out.reserve(out.size() + 320 + inv.resources.size() * 48 +
                 (inv.artifacts.size() + inv.fragments.size()) * 80 + levelStars.size() * 40);
     out.push_back('{');
-    Member(out, "createdTimestamp", createdTimestamp);
+    // The reader refuses a time outside years 1 to 9999, and with it the whole record: such a
+    // value (set in memory past SetCreatedTimestamp's check) is saved as the nearest end of the
+    // range, so a save never writes what the next start cannot read.
+    const std::int64_t created = std::clamp(createdTimestamp, kMinTimestamp, kMaxTimestamp);
+    if (created != createdTimestamp)
+        engine::Logger::Warning(
+            "DataCreatePlayer: createdTimestamp " + std::to_string(createdTimestamp) +
+            " lies outside years 1 to 9999; saved as " + std::to_string(created));
+    Member(out, "createdTimestamp", created);
     out.append(",\"lastTimeLogin\":");
     if (lastTimeLogin) {
         const TimeInGame& t = *lastTimeLogin;

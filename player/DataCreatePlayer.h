@@ -20,7 +20,8 @@
 // null while never set, so that a save and a load give none again. Reading (FromJson) is
 // forgiving about what it can be: members that are missing (or null) take the values of a new
 // record, and members it does not know are skipped. It refuses what it cannot trust: text that
-// is not JSON, a member of the wrong type, a number out of its field's range.
+// is not JSON, a member of the wrong type, a number out of its field's range. Writing never makes
+// what reading refuses: a createdTimestamp outside years 1 to 9999 is written clamped into them.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #include "player/DateTime.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/Errors.h"
@@ -11,14 +13,27 @@ using namespace std::chrono;
 
 }  // namespace
 
+namespace {
+// A clock reading as a date-time, kept within years 1 to 9999: the local time of a reading at an
+// end of the clock's range can lie a zone's offset beyond it.
+DateTime Reading(std::int64_t micros) {
+    constexpr std::int64_t kFirst = DateTimeUtil::kMinUnixSeconds * 1000000;
+    constexpr std::int64_t kLast = (DateTimeUtil::kMaxUnixSeconds + 1) * 1000000 - 1;
+    return DateTime(microseconds(std::clamp(micros, kFirst, kLast)));
+}
+}  // namespace
+
 // Both read the platform's wall clock (hand-set on the headless platform, so a scripted run reads
-// the same times every time); outside a run, the machine's.
+// the same times every time); outside a run, the machine's. The platforms keep the clock within
+// years 1 to 9999 (engine::WallClock's range), so the local time's sum cannot overflow.
 DateTime DateTimeUtil::Now() {
-    return DateTime(microseconds(engine::Time::Wall().LocalMicroseconds()));
+    const engine::WallClock now = engine::Time::Wall();
+    // A reading beyond the range (a platform that does not check) is taken without its zone.
+    return Reading(now.InRange() ? now.LocalMicroseconds() : now.utcMicroseconds);
 }
 
 DateTime DateTimeUtil::UtcNow() {
-    return DateTime(microseconds(engine::Time::Wall().utcMicroseconds));
+    return Reading(engine::Time::Wall().utcMicroseconds);
 }
 
 bool DateTimeUtil::IsValid(int y, int mo, int d, int h, int mi, int s) {

@@ -40,13 +40,19 @@ run_one() {
   local seeds="$root/tests/fuzz/corpus/$h"
   [ -d "$seeds" ] || seeds=
   local workers=${HARBOUR_FUZZ_WORKERS:-1}
+  # Inputs as long as the longest seed (level documents are longer than the other inputs).
+  local max_len=8192 longest
+  if [ -n "$seeds" ]; then
+    longest=$(find "$seeds" -type f -printf '%s\n' | sort -n | tail -n 1)
+    [ -n "$longest" ] && [ "$longest" -gt "$max_len" ] && max_len=$longest
+  fi
   local rc=0 w wpids=() logs=()
   for ((w = 1; w <= workers; w++)); do
     local log="$build/logs/$h.log"
     [ "$workers" -gt 1 ] && log="$build/logs/$h.$w.log"
     logs+=("$log")
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$objects/${h}_fuzz" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
+      "$objects/${h}_fuzz" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 -max_len="$max_len" \
       -print_final_stats=1 -artifact_prefix="$build/artifacts/$h/" \
       "$build/corpus/$h" $seeds >"$log" 2>&1 &
     wpids+=($!)

@@ -15,6 +15,7 @@
 // The app key is kept to identify the app to the service; it is never written to the log.
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -104,8 +105,15 @@ class AdMediationStandIn : public AdMediationSdk {
     bool BannerOnScreen() const { return bannerOnScreen_; }
     bool AdOnScreen() const { return onScreen_ != OnScreen::None; }
     bool Paused() const { return paused_; }
-    // The name of every event raised so far, in order ("rewarded video opened", ...).
-    const std::vector<std::string>& RaisedEvents() const { return raised_; }
+    // The names of the events raised last (at most kRaisedKept), in order ("rewarded video
+    // opened", ...): a run of any length keeps no more.
+    static constexpr std::size_t kRaisedKept = 200;
+    const std::deque<std::string>& RaisedEvents() const { return raised_; }
+    // How often the event of this name was raised in the service's life.
+    int RaisedCount(std::string_view name) const {
+        auto it = raisedCounts_.find(name);
+        return it == raisedCounts_.end() ? 0 : it->second;
+    }
 
   private:
     enum class OnScreen { None, Rewarded, Interstitial };
@@ -120,6 +128,8 @@ class AdMediationStandIn : public AdMediationSdk {
     template <class Event, class... Args>
     void Emit(Event& event, const Args&... args) {
         raised_.emplace_back(event.Name());
+        if (raised_.size() > kRaisedKept) raised_.pop_front();
+        ++raisedCounts_[raised_.back()];
         event.Raise(args...);
     }
     std::optional<AdError> LoadOutcome(std::string_view adUnit, bool fill);
@@ -161,7 +171,8 @@ class AdMediationStandIn : public AdMediationSdk {
     OnScreen onScreen_ = OnScreen::None;
     std::vector<Pending> pending_;
     std::uint64_t nextSeq_ = 0;
-    std::vector<std::string> raised_;
+    std::deque<std::string> raised_;
+    std::map<std::string, int, std::less<>> raisedCounts_;
 };
 
 }  // namespace sdk

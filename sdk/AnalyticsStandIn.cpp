@@ -194,7 +194,12 @@ bool AnalyticsStandIn::CollectionEnabled() const {
 
 std::vector<AnalyticsRecord> AnalyticsStandIn::Records() const {
     std::lock_guard lock(mutex_);
-    return records_;
+    return {records_.begin(), records_.end()};
+}
+
+std::int64_t AnalyticsStandIn::RecordCount() const {
+    std::lock_guard lock(mutex_);
+    return seq_;
 }
 
 std::vector<AnalyticsRecord> AnalyticsStandIn::Events() const {
@@ -215,8 +220,8 @@ void AnalyticsStandIn::SetAnalyticsCollectionEnabled(bool enabled) {
     collectionEnabled_ = enabled;
     AnalyticsRecord r{"collection", "", enabled ? "true" : "false", {}};
     ++seq_;
-    records_.push_back(r);
     if (settings_.writeFile) WriteLine(r);
+    Keep(std::move(r));
 }
 
 void AnalyticsStandIn::SetCurrentScreen(std::string_view screenName, std::string_view screenClass) {
@@ -241,8 +246,13 @@ void AnalyticsStandIn::Record(AnalyticsRecord record) {
     if (!collectionEnabled_) return;  // a disabled service keeps nothing
     ++seq_;
     // Kept first: a line that cannot be written still leaves the record.
-    records_.push_back(std::move(record));
+    Keep(std::move(record));
     if (settings_.writeFile) WriteLine(records_.back());
+}
+
+void AnalyticsStandIn::Keep(AnalyticsRecord record) {
+    records_.push_back(std::move(record));
+    while (records_.size() > std::max<std::size_t>(settings_.keepRecords, 1)) records_.pop_front();
 }
 
 Json AnalyticsStandIn::ToJson(const AnalyticsRecord& r) {
@@ -289,6 +299,7 @@ void AnalyticsStandIn::OpenFile() {
         return;
     }
     filePath_ = path;
+    fileBytes_ = 0;
 }
 
 // One file per run: the oldest are removed so that, with this run's, at most keepRuns remain.
@@ -315,6 +326,10 @@ void AnalyticsStandIn::RemoveOldFiles() {
 
 void AnalyticsStandIn::WriteLine(const AnalyticsRecord& record) {
     if (fileFailed_) return;
+    if (file_.is_open() && fileBytes_ >= settings_.maxFileBytes) {
+        file_.close();  // full: the lines go on in a new file
+        file_.clear();
+    }
     if (!file_.is_open()) {
         OpenFile();
         if (fileFailed_) return;
@@ -326,8 +341,10 @@ void AnalyticsStandIn::WriteLine(const AnalyticsRecord& record) {
     for (auto& [k, v] : body.items()) line[k] = v;
     // Texts come from game code and may hold bytes that are not UTF-8: they are written as
     // U+FFFD rather than failing the line.
-    file_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+    file_ << text << '\n';
     file_.flush();
+    fileBytes_ += text.size() + 1;
     if (!file_) {
         fileFailed_ = true;
         Logger::Error("[Analytics] writing the analytics file " + filePath_.string() +

@@ -6,9 +6,9 @@
 // the engine's frame (the service's Update, phase 5) reports each check once its delay of the
 // run's real time has passed and it is not held, and the continuation runs there. Lines are stamped
 // with the platform's wall clock, so a headless run writes the same file every time. Everything the
-// service is sent while collection is enabled is kept in memory and written as one JSON line to a
-// file in the game's data folder, one file per run, named by the date and time the run first wrote
-// to it:
+// service is sent while collection is enabled is written as one JSON line to a file in the game's
+// data folder, one file per run, named by the date and time the run first wrote to it, and the most
+// recent records (keepRecords) are kept in memory for inspection:
 //
 //   <storage>/analytics-2025-03-14_09-26-53.jsonl
 //   {"seq":1,"time":"2025-03-14T09:26:53.120Z","kind":"event","name":"stage_end",
@@ -18,8 +18,15 @@
 //
 // Nothing is added to what the caller sends: no device, no location, no identifiers of its own.
 // All operations are thread-safe.
+//
+// Bounded however long a run plays: memory holds a ring of the last keepRecords records, and a
+// file that reaches maxFileBytes is closed and the lines go on in a new one (named as a run's
+// first file is, by the time of its first line); with the files of earlier runs, at most keepRuns
+// files stay in the folder, the oldest going first.
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -40,7 +47,11 @@ struct AnalyticsStandInSettings {
     bool holdCheck = false;     // the worker waits for ReleaseCheck() before it reports
     bool writeFile = true;
     std::filesystem::path folder;  // where the file goes; the platform's storage folder when empty
-    std::size_t keepRuns = 5;      // files of this many runs, this one included, are kept
+    // Files kept in the folder, the one being written included (a run whose file filled up has
+    // several): the oldest go first.
+    std::size_t keepRuns = 5;
+    std::size_t keepRecords = 200;              // records kept in memory, the latest ones
+    std::uintmax_t maxFileBytes = 1024 * 1024;  // a file this long is closed for a new one
     // The check completes from the frame (Update) rather than on a worker thread.
     bool mainThread = !engine::kHasThreads;
 };
@@ -79,8 +90,11 @@ class AnalyticsStandIn : public AnalyticsSdk {
     int ChecksStarted() const;
     int ChecksCompleted() const;
     bool CollectionEnabled() const;
+    // The records kept (the last keepRecords), in arrival order.
     std::vector<AnalyticsRecord> Records() const;
     std::vector<AnalyticsRecord> Events() const;  // records of kind "event", in arrival order
+    // Records received since the service was made, kept or not.
+    std::int64_t RecordCount() const;
     // The file written to; empty until the first line has been written (or when not writing).
     std::filesystem::path FilePath() const;
 
@@ -92,6 +106,7 @@ class AnalyticsStandIn : public AnalyticsSdk {
     double Now() const;                   // real seconds, by the run's clock when there is one
     void CompleteDueChecks();             // main thread mode
     void Record(AnalyticsRecord record);  // takes mutex_
+    void Keep(AnalyticsRecord record);    // mutex_ held
     void WriteLine(const AnalyticsRecord& record);  // mutex_ held
     void OpenFile();                                // mutex_ held
     void RemoveOldFiles();                          // mutex_ held
@@ -113,11 +128,12 @@ class AnalyticsStandIn : public AnalyticsSdk {
         CheckContinuation continuation;
         double started = 0;  // Now() when it was asked for
     };
-    std::vector<PendingCheck> pending_;  // main thread mode: checks not yet reported
-    std::vector<AnalyticsRecord> records_;
+    std::vector<PendingCheck> pending_;    // main thread mode: checks not yet reported
+    std::deque<AnalyticsRecord> records_;  // the last keepRecords
     std::int64_t seq_ = 0;
     std::ofstream file_;
     std::filesystem::path filePath_;
+    std::uintmax_t fileBytes_ = 0;  // written to the open file
     bool fileFailed_ = false;
 };
 

@@ -40,6 +40,15 @@ std::string Units(float v) {
     return text;
 }
 
+// No harbour reaches this far from the origin, in world units.
+constexpr float kFarthest = 10000;
+
+bool OnTheBoard(engine::Vector3 p) {
+    for (float v : {p.x, p.y, p.z})
+        if (!std::isfinite(v) || std::fabs(v) > kFarthest) return false;
+    return true;
+}
+
 float DistanceOutside(const engine::Bounds& box, engine::Vector3 p) {
     const engine::Vector3 q = box.ClosestPoint(p);
     const float dx = p.x - q.x, dz = p.z - q.z;
@@ -158,6 +167,26 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
         return check.problems;
     }
 
+    // ---------------------------------------------------------------- where the boats are
+    std::vector<BoatMovement*> boats = engine::SceneObject::FindObjectsOfType<BoatMovement>();
+    // A boat that stands nowhere on the board (a position that is not finite, or far beyond any
+    // harbour) is reported first and once; every check after this would only echo it (its hull
+    // would make every wall look thin, its lane would meet nothing), so it takes no further part.
+    const std::size_t boatCount = boats.size();  // the level table counts every boat
+    std::erase_if(boats, [&](BoatMovement* b) {
+        const engine::Vector3 p = b->GetTransform().Position();
+        engine::Vector3 size;
+        if (const engine::Collider* h = b->GetComponent<engine::Collider>())
+            size = h->GetBounds().Size();
+        if (OnTheBoard(p) && OnTheBoard(size)) return false;
+        check.Add(b->Owner().Name(),
+                  "its position (" + Units(p.x) + ", " + Units(p.y) + ", " + Units(p.z) +
+                      ") is no place on the board (the board " + "reaches at most " +
+                      Units(kFarthest) +
+                      " units from the origin); the checks of this boat stop here");
+        return true;
+    });
+
     // ---------------------------------------------------------------- what is there
     std::vector<Volume> harbours, finishes, blocks, markers;
     for (engine::Collider* c : engine::SceneObject::FindObjectsOfType<engine::Collider>()) {
@@ -195,7 +224,6 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
     }
     const LevelManager& board = *found;
 
-    std::vector<BoatMovement*> boats = engine::SceneObject::FindObjectsOfType<BoatMovement>();
     for (BoatMovement* b : boats) {
         const int listed = static_cast<int>(
             std::count_if(board.boatMovements.begin(), board.boatMovements.end(),
@@ -336,11 +364,11 @@ std::vector<LevelProblem> ValidateLevel(const std::string& scene) {
             check.problems.push_back(
                 {"Configuration/LevelData.csv", "",
                  "no row for level " + std::to_string(*level) + " (" + scene + ")"});
-        } else if (*required < 1 || *required > static_cast<int>(boats.size())) {
+        } else if (*required < 1 || *required > static_cast<int>(boatCount)) {
             check.problems.push_back({"Configuration/LevelData.csv", "",
                                       "level " + std::to_string(*level) + " asks for " +
                                           std::to_string(*required) + " boats, and " + scene +
-                                          " has " + std::to_string(boats.size())});
+                                          " has " + std::to_string(boatCount)});
         }
     }
     return check.problems;

@@ -3,6 +3,8 @@
 // reads the files the game reads (the scene document, its prefabs, the level table) and loads the
 // scene into the running engine, then looks at the objects as the game will see them:
 //
+// - a boat that stands nowhere on the board (a position that is not finite or lies beyond any
+//   harbour): reported first, once, and left out of the checks below, which it would only echo
 // - tags: one harbour area ("ParkArena"), a finish ("Complete"), boats and obstacles "Block",
 //   course markers "Point"; a marker without PathMove, a PathMove on an object not tagged "Point"
 // - the board: there is one, and it lists every boat once

@@ -224,6 +224,20 @@ TEST_F(AdMediationStandInTest, BannersLoadAndReportClicks) {
         EXPECT_EQ(std::count(ads->RaisedEvents().begin(), ads->RaisedEvents().end(), e), 1) << e;
 }
 
+// A long run keeps only the latest event names; the counts cover the service's whole life.
+TEST_F(AdMediationStandInTest, TheEventsKeptStayBoundedWhileTheCountsGoOn) {
+    StartAll(*ads);
+    ads->LoadBanner(sdk::BannerSize::Adaptive, sdk::BannerPosition::Bottom);
+    ASSERT_TRUE(StepUntil([&] { return ads->BannerOnScreen(); }));
+    constexpr int kClicks = 100;  // four events each
+    for (int i = 0; i < kClicks; ++i) ads->ClickBanner();
+    EXPECT_EQ(ads->RaisedEvents().size(), sdk::AdMediationStandIn::kRaisedKept);
+    EXPECT_EQ(ads->RaisedEvents().back(), "banner screen dismissed");
+    EXPECT_EQ(ads->RaisedCount("banner clicked"), kClicks);
+    EXPECT_EQ(ads->RaisedCount("banner screen dismissed"), kClicks);
+    EXPECT_EQ(ads->RaisedCount("no such event"), 0);
+}
+
 TEST_F(AdMediationStandInTest, AFailingSubscriberDoesNotStopTheOthers) {
     engine::LogCapture log;
     int after = 0;

@@ -50,10 +50,7 @@ class AdsTest : public testing::Test {
     bool StepUntilRaised(const std::string& event, int times = 1) {
         return StepUntil([&] { return Raised(event) >= times; });
     }
-    int Raised(const std::string& event) const {
-        const auto& all = ads->RaisedEvents();
-        return static_cast<int>(std::count(all.begin(), all.end(), event));
-    }
+    int Raised(const std::string& event) const { return ads->RaisedCount(event); }
 
     std::vector<sdk::AnalyticsRecord> Impressions() const {
         std::vector<sdk::AnalyticsRecord> out;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/HeadlessPlatform.h"
 #include "engine/Json.h"
 #include "engine/Logger.h"
 #include "sdk/AnalyticsStandIn.h"
@@ -204,4 +205,45 @@ TEST(AnalyticsStandIn, OnlyTheFilesOfTheLastFewRunsAreKept) {
     EXPECT_FALSE(fs::exists(old[0]));
     EXPECT_TRUE(fs::exists(folder / "notes.jsonl"));
     fs::remove_all(folder);
+}
+
+// However long a run plays, the service holds a bounded number of records and of bytes on disk:
+// the latest records stay in memory, a full file is closed for a new one, and the oldest files
+// go once there are more than keepRuns.
+TEST(AnalyticsStandIn, MemoryAndFilesStayBoundedOverALongRun) {
+    namespace fs = std::filesystem;
+    HeadlessRun run;
+    AnalyticsStandInSettings s;
+    s.keepRecords = 4;
+    s.maxFileBytes = 600;
+    s.keepRuns = 3;
+    auto sdk = std::make_shared<AnalyticsStandIn>(s);
+    constexpr int kEvents = 100;
+    std::vector<fs::path> files;
+    for (int i = 0; i < kEvents; ++i) {
+        sdk->LogEvent("stage_end", {{"win", std::to_string(i)}});
+        if (files.empty() || files.back() != sdk->FilePath()) files.push_back(sdk->FilePath());
+        run.Platform().AdvanceWallClock(1);  // a new file has a name of its own
+    }
+    EXPECT_EQ(sdk->RecordCount(), kEvents);
+    const auto kept = sdk->Records();
+    ASSERT_EQ(kept.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::get<std::string>(kept[i].params.at(0).value),
+                  std::to_string(kEvents - 4 + i));
+
+    EXPECT_GT(files.size(), 3u) << "the file was rotated";
+    int onDisk = 0;
+    std::int64_t lastSeq = 0;
+    for (const fs::path& file : files) {
+        if (!fs::exists(file)) continue;
+        ++onDisk;
+        EXPECT_LE(fs::file_size(file), s.maxFileBytes + 200) << file;  // one line past the limit
+        for (const Json& line : ReadLines(file)) {
+            EXPECT_GT(line["seq"].get<std::int64_t>(), lastSeq) << "lines go on in order";
+            lastSeq = line["seq"].get<std::int64_t>();
+        }
+    }
+    EXPECT_EQ(onDisk, 3);
+    EXPECT_EQ(lastSeq, kEvents) << "the newest file holds the latest line";
 }

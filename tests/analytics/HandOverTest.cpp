@@ -4,6 +4,7 @@
 // (scripts/test.sh --tsan), so that an unguarded hand-over shows up as a race or a lost event.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ TEST(AnalyticsHandOver, NoEventIsLostOrSentTwiceWhileTheLayerBecomesReady) {
         s.holdCheck = true;
         s.checkSeconds = 0;
         s.writeFile = repeat % 10 == 0;  // the file path too, now and then
+        s.keepRecords =
+            std::numeric_limits<std::size_t>::max();  // every event stays to be looked at
         auto sdk = std::make_shared<sdk::AnalyticsStandIn>(s);
         sdk::AnalyticsSdk::Install(sdk);
 

@@ -96,6 +96,17 @@ TEST(InputRecord, ReadsBackWhatItWrote) {
     EXPECT_EQ(b.RealAdvance(26), static_cast<double>(0.1f));
 }
 
+TEST(InputRecord, TheEndsOfTheClocksRangeAndTheFrameCapAreAccepted) {
+    for (const char* clock :
+         {"clock -62135596800000000 -86400", "clock 253402300799999999 86400"}) {
+        SCOPED_TRACE(clock);
+        const auto r = harbour::InputRecord::Parse(
+            "harbour input record 1\n" + std::string(clock) + "\nframes 10000000\n", "run.rec");
+        EXPECT_TRUE(r.clock.InRange());
+        EXPECT_EQ(r.frames, harbour::InputRecord::kMaxFrames);
+    }
+}
+
 TEST(InputRecord, TheRecorderWritesATimeLineOnlyWhenTheTimesChange) {
     harbour::InputRecorder rec({});
     rec.BeginFrame(1, 0.02f, 0.02f);
@@ -139,28 +150,50 @@ void PrintTo(const BadRecord& c, std::ostream* os) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRecords,
-    ::testing::Values(BadRecord{"NotARecord", "hello\n", "run.rec:1: not a harbour input record"},
-                      BadRecord{"OtherVersion", "harbour input record 9\nframes 1\n", "version 9"},
-                      BadRecord{"UnknownLine", "harbour input record 1\nspeed 3\nframes 1\n",
-                                "run.rec:2: unknown line 'speed'"},
-                      BadRecord{"BadNumber", "harbour input record 1\nseed x1\nframes 1\n",
-                                "run.rec:2: the seed is not a number: 'x1'"},
-                      BadRecord{"UnknownEvent", "harbour input record 1\nevent 3 wave\nframes 3\n",
-                                "run.rec:2: unknown event 'wave'"},
-                      BadRecord{"ShortPointer",
-                                "harbour input record 1\nevent 3 down 0 5\nframes 3\n",
-                                "run.rec:2: 'event' takes 5 values, not 4"},
-                      BadRecord{"FrameZero", "harbour input record 1\nevent 0 pause\nframes 3\n",
-                                "run.rec:2: frame 0"},
-                      BadRecord{"EventsBackwards",
-                                "harbour input record 1\nevent 5 pause\nevent 4 resume\nframes 5\n",
-                                "run.rec:3: events must be in frame order"},
-                      BadRecord{"BadScreen", "harbour input record 1\nscreen 0 100 1\nframes 1\n",
-                                "run.rec:2: screen 0x100"},
-                      BadRecord{"BadData", "harbour input record 1\ndata {not json\nframes 1\n",
-                                "run.rec:2: data is not a JSON string"},
-                      BadRecord{"CutShort", "harbour input record 1\nseed 3\nevent 2 pause\n",
-                                "no 'frames' line"}),
+    ::testing::Values(
+        BadRecord{"NotARecord", "hello\n", "run.rec:1: not a harbour input record"},
+        BadRecord{"OtherVersion", "harbour input record 9\nframes 1\n", "version 9"},
+        BadRecord{"UnknownLine", "harbour input record 1\nspeed 3\nframes 1\n",
+                  "run.rec:2: unknown line 'speed'"},
+        BadRecord{"BadNumber", "harbour input record 1\nseed x1\nframes 1\n",
+                  "run.rec:2: the seed is not a number: 'x1'"},
+        BadRecord{"UnknownEvent", "harbour input record 1\nevent 3 wave\nframes 3\n",
+                  "run.rec:2: unknown event 'wave'"},
+        BadRecord{"ShortPointer", "harbour input record 1\nevent 3 down 0 5\nframes 3\n",
+                  "run.rec:2: 'event' takes 5 values, not 4"},
+        BadRecord{"FrameZero", "harbour input record 1\nevent 0 pause\nframes 3\n",
+                  "run.rec:2: frame 0"},
+        BadRecord{"EventsBackwards",
+                  "harbour input record 1\nevent 5 pause\nevent 4 resume\nframes 5\n",
+                  "run.rec:3: events must be in frame order"},
+        BadRecord{"BadScreen", "harbour input record 1\nscreen 0 100 1\nframes 1\n",
+                  "run.rec:2: screen 0x100"},
+        BadRecord{"BadData", "harbour input record 1\ndata {not json\nframes 1\n",
+                  "run.rec:2: data is not a JSON string"},
+        BadRecord{"CutShort", "harbour input record 1\nseed 3\nevent 2 pause\n",
+                  "no 'frames' line"},
+        // What a run could not take: a clock beyond years 1 to 9999 or a zone
+        // beyond a day, more frames than --frames allows, a real clock's advance
+        // that is not a span.
+        BadRecord{"ClockBeyondYear9999",
+                  "harbour input record 1\nclock 9223372036854775807 0\nframes 1\n",
+                  "run.rec:2: clock 9223372036854775807 0 is not a reading within "
+                  "years 1 to 9999"},
+        BadRecord{"ClockBeforeYear1",
+                  "harbour input record 1\nclock -62135596800000001 0\nframes 1\n",
+                  "run.rec:2: clock -62135596800000001 0"},
+        BadRecord{"ZoneBeyondADay", "harbour input record 1\nclock 0 86401\nframes 1\n",
+                  "run.rec:2: clock 0 86401"},
+        BadRecord{"TooManyFrames", "harbour input record 1\nframes 10000001\n",
+                  "run.rec:2: frame count 10000001 is out of range (0 to 10000000"},
+        BadRecord{"EventBeyondTheLastFrame",
+                  "harbour input record 1\nevent 2147483647 pause\nframes 1\n",
+                  "run.rec:2: frame 2147483647 is beyond the last a run steps"},
+        BadRecord{"RealAdvanceNotASpan", "harbour input record 1\ntime 1 0.016 nan\nframes 1\n",
+                  "run.rec:2: the real clock's advance nan is out of range"},
+        BadRecord{"RealAdvanceOfCenturies",
+                  "harbour input record 1\ntime 1 0.016 1e300\nframes 1\n",
+                  "run.rec:2: the real clock's advance 1e300 is out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- replays

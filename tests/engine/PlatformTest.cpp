@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/HeadlessPlatform.h"
 #include "engine/Input.h"
 #include "engine/Logger.h"
+#include "engine/Preferences.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 
@@ -261,6 +264,47 @@ TEST_F(PlatformFixture, TheWallClockIsSetByHandAndMovesWithTheRealClock) {
     platform.SetRealTimeFollowsFrames(false);
     run.Step(10);
     EXPECT_EQ(Time::Wall().utcMicroseconds, 3500000);  // real time stood still
+}
+
+// The wall clock stays a reading of years 1 to 9999: a reading outside them is refused where it
+// is set, and moving on stops at their ends, however far the real clock or an advance goes.
+TEST_F(PlatformFixture, TheWallClockStaysWithinYears1To9999) {
+    constexpr std::int64_t kFirst = WallClock::kMinUtcMicroseconds;
+    constexpr std::int64_t kLast = WallClock::kMaxUtcMicroseconds;
+    const WallClock refused[] = {
+        {kLast + 1, 0}, {kFirst - 1, 0}, {INT64_MAX, 0}, {INT64_MIN, 0}, {0, 24 * 3600 + 1}};
+    for (const WallClock& clock : refused) {
+        SCOPED_TRACE(clock.utcMicroseconds);
+        EXPECT_THROW(platform.SetWallClock(clock), ArgumentOutOfRangeException);
+        EXPECT_TRUE(Time::Wall().InRange());
+    }
+    HeadlessSettings far;
+    far.storageFolder = run.Storage();
+    far.wallClock = {kLast + 1, 0};
+    EXPECT_THROW(HeadlessPlatform{far}, ArgumentOutOfRangeException);
+
+    platform.SetWallClock({kLast - 1000000, 24 * 3600});
+    platform.AdvanceWallClock(1e300);
+    EXPECT_EQ(Time::Wall().utcMicroseconds, kLast);
+    platform.AdvanceWallClock(-1e300);
+    EXPECT_EQ(Time::Wall().utcMicroseconds, kFirst);
+    platform.SetWallClock({kLast - 1000000, 0});
+    platform.SetRealTimeFollowsFrames(false);
+    platform.AdvanceRealTime(1e15);  // thirty million years of real time
+    EXPECT_EQ(Time::Wall().utcMicroseconds, kLast);
+}
+
+// A run started without a platform or a folder keeps its saved data in a temporary folder of its
+// own, and leaves nothing of it behind.
+TEST(PlatformStorage, ARunsOwnTemporaryFolderGoesWhenTheRunStops) {
+    Engine::Start();
+    const std::filesystem::path folder = Engine::GetPlatform().GetStorage().Folder();
+    ASSERT_FALSE(folder.empty());
+    Preferences::SetInt("touched", 1);
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_TRUE(std::filesystem::exists(folder / Preferences::kFileName));
+    Engine::Stop();
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
 }
 
 TEST(PlatformText, FixedMetricsCountCodePointsUntilAMeasureIsInstalled) {

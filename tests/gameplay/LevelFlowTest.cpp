@@ -74,7 +74,13 @@ TEST_F(LevelFlowTest, ALevelPlaysFromTheFirstSwipeToTheNextLevelsScene) {
     EXPECT_EQ(completes, 2);
     EXPECT_TRUE(Board().boatMovements.empty());
     EXPECT_EQ(ads->InterstitialLoadRequests(), interstitialsAsked + 3);
-    EXPECT_FALSE(StoredOnDisk()) << "nothing asks for a save before the level is left";
+    // The win is saved the moment the level is complete; the level in play stays until the
+    // player moves on.
+    auto won = StoredOnDisk();
+    ASSERT_TRUE(won) << "the completion saves the advance";
+    EXPECT_EQ(won->currentLevel, 2);
+    EXPECT_EQ(gm.dataCreatePlayer.currentLevel, 1);
+    EXPECT_EQ(gm.LevelInPlay(), 1);
 
     // The win window's button leads here.
     gm.NextLevel();

@@ -36,10 +36,11 @@ const SystemLanguage kOffered[] = {
 
 // Keys that code and screens ask for.
 const char* const kNeededKeys[] = {
-    "play",           "store",      "no_ads",  "battle", "library",
+    "play",           "store",          "no_ads",  "battle",      "library",
     "artifact",  // R.localize
-    "level_complete", "next_level", "restart", "skip",   "watch_video_to_skip",
-    "try_again",      "loading",    "level",
+    "level_complete", "next_level",     "restart", "skip",        "watch_video_to_skip",
+    "try_again",      "loading",        "level",   "save_failed", "save_restored",
+    "level_error",    "previous_level",  // the failure screens
 };
 
 std::map<std::string, std::string> Entries(const LanguageData& table) {

@@ -128,7 +128,7 @@ TEST(DataCreatePlayer, SaveThenLoadThroughTheStoreAndDisk) {
         UtilityGame::SaveUserData(loaded);
         EXPECT_FALSE(UtilityGame::LoadDataCreatePlayer().lastTimeLogin.has_value());
     }
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(folder.parent_path());  // the first run's folder, made again
 }
 
 TEST(DataCreatePlayer, ExtremeValuesRoundTrip) {
@@ -166,6 +166,14 @@ TEST(DataCreatePlayer, CreatedTimestampStaysWithinTheCalendar) {
             EXPECT_EQ(std::string(e.what()).rfind("createdTimestamp: out of range", 0), 0u)
                 << e.what();
         }
+        // Set past the check, the value is saved clamped: what is written reads back.
+        engine::LogCapture log;
+        r.createdTimestamp = outside;
+        const DataCreatePlayer back = DataCreatePlayer::FromJson(r.ToJson());
+        EXPECT_EQ(back.createdTimestamp,
+                  outside > 0 ? DataCreatePlayer::kMaxTimestamp : DataCreatePlayer::kMinTimestamp);
+        EXPECT_EQ(
+            log.Count(engine::LogLevel::Warning, "createdTimestamp " + std::to_string(outside)), 1);
     }
     DataCreatePlayer r;
     r.SetCreatedTimestamp(-5);  // not stamped yet: the boot stamps it

@@ -179,6 +179,22 @@ TEST(DateTimeUtil, UnixSecondsStayWithinTheCalendar) {
     }
 }
 
+// At the ends of the clock's range the local time, a zone's offset beyond it, is kept within years
+// 1 to 9999 rather than overflowing.
+TEST(DateTimeUtil, NowAtTheEndsOfTheClockStaysWithinYears1To9999) {
+    engine::HeadlessRun run;
+    const struct {
+        engine::WallClock clock;
+        int year;
+    } cases[] = {{{engine::WallClock::kMaxUtcMicroseconds, 24 * 3600}, 9999},
+                 {{engine::WallClock::kMinUtcMicroseconds, -24 * 3600}, 1}};
+    for (const auto& c : cases) {
+        run.Platform().SetWallClock(c.clock);
+        EXPECT_EQ(DateTimeUtil::Split(DateTimeUtil::Now()).year, c.year);
+        EXPECT_EQ(DateTimeUtil::Split(DateTimeUtil::UtcNow()).year, c.year);
+    }
+}
+
 // "Local" is the device's zone through the C library; universal time carries no zone.
 TEST(DateTimeUtil, LocalFollowsTheDeviceZone) {
     const char* old = std::getenv("TZ");

@@ -17,7 +17,9 @@
 #include "engine/ui/UIFrame.h"
 #include "flow/HUDPanelController.h"
 #include "flow/LanguageMenu.h"
+#include "flow/LevelErrorWindow.h"
 #include "flow/LevelSession.h"
+#include "flow/SaveNoticePanel.h"
 #include "flow/ScreenIds.h"
 #include "flow/WinWindowController.h"
 #include "localization/Localization.h"
@@ -176,6 +178,15 @@ TEST_P(LabelsTest, EveryScreenShowsTheTablesTextsInsideTheirBoxes) {
     win->Fill(last);
     run.Step(30);
     Shoot("win-campaign-done");
+    OpenAndShoot(LevelErrorWindow::kScreenId, "level-error");
+    auto* notice = dynamic_cast<SaveNoticePanel*>(Frame().ShowPanel(SaveNoticePanel::kScreenId));
+    ASSERT_NE(notice, nullptr);
+    notice->ShowFailed();
+    run.Step();
+    Shoot("save-failed");
+    notice->ShowSaved();
+    run.Step();
+    Shoot("save-restored");
 }
 
 namespace {

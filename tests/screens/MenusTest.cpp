@@ -119,6 +119,28 @@ TEST_F(MenusTest, TheLevelListReplaysAReachedLevelWithoutLoweringTheRecord) {
     EXPECT_EQ(StoredOnDisk()->currentLevel, 5) << "only passing the record's level raises it";
 }
 
+// A level completed and then left some other way than the win window's button (a level chosen
+// from the list) keeps its advance: the next level is open at once, not only after a restart.
+TEST_F(MenusTest, ALevelWonAndLeftFromTheListOpensTheNextLevelAtOnce) {
+    StoreProgress(4, {{1, 3, 2}, {2, 2, 6}, {3, 1, 12}});
+    Boot();
+    ASSERT_EQ(ActiveScene(), "Level4");
+    Capture();
+    ClearWithTheSolver();
+    ASSERT_TRUE(Engine::StepUntil(
+        [&] {
+            const UIWindow* w = Frame().CurrentWindow();
+            return w && w->ScreenId() == ScreenIds::WinWindow;
+        },
+        3 * kSecond));
+    EXPECT_EQ(StoredOnDisk()->currentLevel, 5) << "the win is saved as the level completes";
+    ASSERT_TRUE(Manager().PlayLevel(5)) << "the level just opened can be chosen";
+    run.Step(2);
+    EXPECT_EQ(ActiveScene(), "Level5");
+    EXPECT_EQ(Manager().dataCreatePlayer.currentLevel, 5);
+    EXPECT_EQ(StoredOnDisk()->currentLevel, 5);
+}
+
 TEST_F(MenusTest, ResettingProgressAsksFirstAndKeepsWhatIsNotProgress) {
     DataCreatePlayer r;
     r.currentLevel = 5;

@@ -95,7 +95,8 @@ TEST_F(ScreenFlowTest, TheLastExitFiresTheHudAndOpensTheWinWindowWhoseButtonLead
 
     Tap(Child(win->Owner(), "Card/Button"));
     EXPECT_TRUE(win->IsClosing());
-    EXPECT_FALSE(StoredOnDisk().has_value() && StoredOnDisk()->currentLevel == 2);
+    ASSERT_TRUE(StoredOnDisk().has_value());
+    EXPECT_EQ(StoredOnDisk()->currentLevel, 2) << "the win was saved as the level completed";
     run.Step(kSecond - 10);
     EXPECT_EQ(ActiveScene(), "Level1") << "the next level waits a second";
     ASSERT_TRUE(Engine::StepUntil([&] { return ActiveScene() == "Level2"; }, 30))

@@ -94,6 +94,19 @@ TEST(LevelValidatorTest, NamesEachDefectOfABrokenLevelWithItsFileAndObject) {
     EXPECT_FALSE(Has(problems, scene, "Boat B", "")) << "Boat B is sound";
 }
 
+// A boat that stands nowhere (3.4e38 units out) is the one problem: the position is reported once,
+// first, and nothing that only follows from it (every wall "too thin" beside the boat's hull, a
+// lane that meets nothing) is blamed on the walls and finishes.
+TEST(LevelValidatorTest, ABoatThatStandsNowhereIsReportedFirstAndOnce) {
+    engine::HeadlessRun run(Fixtures());
+    const auto problems = tools::ValidateLevel("FarBoat");
+    ASSERT_EQ(problems.size(), 1u) << All(problems);
+    EXPECT_EQ(problems[0].object, "Boat B");
+    EXPECT_NE(problems[0].message.find("its position (3.4e+38, 0, 0) is no place on the board"),
+              std::string::npos)
+        << problems[0].message;
+}
+
 TEST(LevelValidatorTest, PathsThatDoNotResolveAreNamed) {
     engine::HeadlessRun run(Fixtures());
     const auto problems = tools::ValidateLevel("BadPaths");

@@ -43,7 +43,9 @@ function compareAll(what, answer) {
     for (const t of c.texts) {
       const expected = t[what], got = answer(t.text, c.culture);
       ++compared;
-      if (expected !== got) differences.push(`${c.culture} ${t.key} ${JSON.stringify(t.text)}: ` +
+      // Compared as canonically equivalent text: ICU's Greek upper case writes the accent that a
+      // lone eta keeps (the word "ή") as a combining mark, the browser's the precomposed letter.
+      if (expected.normalize('NFC') !== got.normalize('NFC')) differences.push(`${c.culture} ${t.key} ${JSON.stringify(t.text)}: ` +
                                              `ICU ${JSON.stringify(expected)}, web ${JSON.stringify(got)}`);
     }
   }
