@@ -4,12 +4,15 @@
 // engine solver's time over the model's (goal: a 16-boat harbour in under 10 ms, at least 1,000
 // times faster). Beside them: the model's full exploration (every reachable state, for dead ends
 // and the count of shortest solutions; the six levels and the 10-boat harbour, as larger ones
-// reach millions of states) in states per second, the generator's time per harbour of
-// 16 fewest swipes (goal: under 100 ms), and a hint from a mid-level state (goal: under 5 ms).
+// reach millions of states) in states per second, the model's solver on its plain bound, the
+// generator's time per harbour of 16 fewest swipes beside its reference (goal: under 100 ms), the
+// endless harbour's time and how close it comes to its aim (goal: under 100 ms each, numbers 1 to
+// 200), and a hint from a mid-level state (goal: under 5 ms).
 //
 //     build/solver_bench [--benchmark_filter=Boats]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -120,35 +123,104 @@ void BM_ModelExploreAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelExploreAll)->DenseRange(1, 6)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// One harbour of 16 fewest swipes per iteration, a new seed each time.
+// The model's solver on its plain bound (the boats still to leave), beside the bound it runs on:
+// the states each reaches for the same shortest solution.
+void BM_ModelSolverCountBound(benchmark::State& state) {
+    const Subject s = SubjectOf(static_cast<int>(state.range(0)));
+    puzzle::Solution r;
+    for (auto _ : state) {
+        r = puzzle::Solve(s.harbour, {.explore = false, .countBound = true});
+        benchmark::DoNotOptimize(r.moves.data());
+    }
+    Counters(state, r, s.harbour);
+}
+BENCHMARK(BM_ModelSolverCountBound)->Arg(6)->Arg(14)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// One harbour of 16 fewest swipes per iteration, a new seed each time (the same seeds on both
+// rows): the generator (reference 0) beside the same search with every candidate searched to its
+// end on the plain bound (reference 1), as the generator judged them before its searches were
+// bounded. The ratio of the two rows is the speed-up.
 void BM_Generate16(benchmark::State& state) {
     std::uint64_t seed = 1;
     int reached = 0, made = 0;
+    long work = 0;
     for (auto _ : state) {
         puzzle::GenerateOptions o;
         o.seed = seed++;
         o.swipes = 16;
         o.analyse = false;  // the search for the harbour; its full exploration is apart
+        o.reference = state.range(0) != 0;
         const puzzle::Generated g = puzzle::Generate(o);
         reached += g.reached ? 1 : 0;
+        work += g.work;
         ++made;
     }
     state.counters["reached"] = static_cast<double>(reached) / made;
+    state.counters["states"] = static_cast<double>(work) / made;
 }
-BENCHMARK(BM_Generate16)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Generate16)
+    ->ArgName("reference")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // An endless harbour made from (seed, number), as the device makes it before showing it (goal:
-// under 100 ms), at the campaign's end and further on.
+// under 100 ms), ten numbers from the one given: at the campaign's end, where the aim tops out
+// and further on. Counters: the slowest of the ten, and how far short of the aim on average.
 void BM_EndlessHarbour(benchmark::State& state) {
     int number = static_cast<int>(state.range(0)), made = 0, shortfall = 0;
+    double worst = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         const puzzle::EndlessLevel e = puzzle::MakeEndlessLevel(7, number + made % 10);
-        shortfall += e.aim - e.solution.Fewest();
+        worst = std::max(
+            worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                       .count());
+        shortfall += std::max(0, e.aim - e.solution.Fewest());
         ++made;
     }
+    state.counters["worst_ms"] = worst;
     state.counters["shortfall"] = static_cast<double>(shortfall) / made;
 }
-BENCHMARK(BM_EndlessHarbour)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EndlessHarbour)
+    ->Arg(1)
+    ->Arg(40)
+    ->Arg(100)
+    ->Arg(191)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// Every endless harbour from the first to the 200th, once: the slowest, and the fewest swipes
+// against the aim (how many on it, one, two or three short, one over).
+void BM_EndlessHarbours1To200(benchmark::State& state) {
+    std::map<int, int> off;  // fewest - aim: harbours
+    double worst = 0, total = 0;
+    long most = 0;  // the most work one took, in states (the same on any machine)
+    for (auto _ : state) {
+        off.clear();
+        worst = total = 0;
+        most = 0;
+        for (int number = 1; number <= 200; ++number) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const puzzle::EndlessLevel e = puzzle::MakeEndlessLevel(7, number);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            worst = std::max(worst, ms);
+            total += ms;
+            ++off[e.solution.Fewest() - e.aim];
+            most = std::max(most, e.work);
+        }
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["mean_ms"] = total / 200;
+    state.counters["most_states"] = static_cast<double>(most);
+    for (const auto& [d, n] : off)
+        state.counters[d == 0 ? "on_aim"
+                              : (d < 0 ? "short_" : "over_") + std::to_string(std::abs(d))] = n;
+}
+BENCHMARK(BM_EndlessHarbours1To200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The hint from halfway through the hardest campaign level's solution.
 void BM_HintMidLevel(benchmark::State& state) {

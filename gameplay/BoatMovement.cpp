@@ -167,8 +167,18 @@ void BoatMovement::OnTriggerEnter(engine::Collider& other) {
 }
 
 void BoatMovement::PushBack() {
+    // A boat that meets two things in one frame gets a contact from each; the second comes with
+    // the direction the first cleared. Its push back would go to where the boat stands and
+    // replace the slide back the first one started, leaving the boat touching both, and a boat
+    // that already touches something meets it no more: it would sail through. So within the
+    // frame of a stop, a push back with no direction leaves the slide back running.
+    const bool still = directionMove == engine::Vector3::Zero();
+    if (still && slideBackFrame_ == engine::Time::FrameCount() &&
+        engine::Tween::IsTweening(Owner()))
+        return;
     const engine::Vector3 back = GetTransform().Position() - directionMove.Normalized();
     engine::Tween::Move(Owner(), back, kPushBackSeconds);
+    if (!still) slideBackFrame_ = engine::Time::FrameCount();
 }
 
 void BoatMovement::SetMoveToPath() {

@@ -95,4 +95,5 @@ class BoatMovement : public engine::Component {
 
     engine::Ref<PathMove> course_;  // the marker whose list is the course
     bool hasLeft_ = false;
+    int slideBackFrame_ = -1;  // the frame the last slide back (with a direction) began
 };

@@ -117,13 +117,24 @@ struct Score {
     Solution solution;
 };
 
-Score Judge(const Layout& l, const GenerateOptions& o) {
+// The score of a layout, lower is better; 1e9 for one that cannot be kept. Only a score of at
+// most `limit` is of use to the caller, so the search for its solution stops past the fewest
+// swipes that could still score that well.
+Score Judge(const Layout& l, const GenerateOptions& o, double limit, long& work) {
     Score s;
     const Harbour h = l.ToHarbour();
     SolveOptions quick;
     quick.explore = false;
     quick.maxStates = o.maxStates;
+    if (o.reference) {
+        quick.countBound = true;
+    } else {
+        // The score grows by 10 for each swipe away from the target.
+        quick.maxSwipes = o.swipes + static_cast<int>(std::min(limit, 10.0 * (o.swipes + 8)) / 10);
+        if (h.LowerBound(h.Start()) > quick.maxSwipes) return s;
+    }
     Solution fast = Solve(h, quick);
+    work += fast.states;
     if (!fast.solved || fast.exhausted || !fast.Sound()) return s;
     const int fewest = fast.Fewest();
     double v = 10.0 * std::abs(fewest - o.swipes);
@@ -147,6 +158,7 @@ Score Judge(const Layout& l, const GenerateOptions& o) {
     SolveOptions full;
     full.maxStates = o.maxStates;
     Solution all = Solve(h, full);
+    work += all.states;
     if (!all.solved || all.exhausted || !all.Sound()) return s;
     const double off = std::fabs(all.deadEndShare - o.deadEndShare);
     v += off > o.shareTolerance ? 1.0 + off : 0.0;
@@ -158,8 +170,11 @@ Score Judge(const Layout& l, const GenerateOptions& o) {
 }  // namespace
 
 int BoatsFor(int swipes) {
-    // One boat in five or so must make way for another.
-    return std::clamp(swipes - swipes / 5, 1, 16);
+    // One boat in five or so must make way for another, up to three such swipes; past that the
+    // harbour grows by boats (each a swipe) until the grid is full, and then by swipes that make
+    // way. Every swipe that makes way beyond three makes the search for the harbour several
+    // times longer, so higher targets are reached sooner with more boats.
+    return std::clamp(swipes - std::min(swipes / 5, 3), 1, 22);
 }
 
 void SizeFor(int boats, std::uint64_t seed, int& rows, int& cols) {
@@ -192,9 +207,9 @@ Generated Generate(const GenerateOptions& o) {
     Generated best;
     double bestValue = 1e18;
     Layout current = RandomLayout(rows, cols, boats, rng);
-    Score score = Judge(current, o);
+    Score score = Judge(current, o, 1e9, best.work);
     int sinceBetter = 0;
-    for (int step = 0; step < o.maxSteps; ++step) {
+    for (int step = 0; step < o.maxSteps && (o.maxWork <= 0 || best.work < o.maxWork); ++step) {
         if (score.value < bestValue) {
             bestValue = score.value;
             best.layout = current;
@@ -204,13 +219,13 @@ Generated Generate(const GenerateOptions& o) {
         if (score.value == 0) break;
         if (++sinceBetter > 300) {
             current = RandomLayout(rows, cols, boats, rng);
-            score = Judge(current, o);
+            score = Judge(current, o, 1e9, best.work);
             sinceBetter = 0;
             continue;
         }
         Layout next = current;
         if (!Mutate(next, rng)) continue;
-        Score s = Judge(next, o);
+        Score s = Judge(next, o, score.value, best.work);
         if (s.value <= score.value) {
             if (s.value < score.value) sinceBetter = 0;
             current = std::move(next);
@@ -223,8 +238,20 @@ Generated Generate(const GenerateOptions& o) {
         best.solution = score.solution;
     }
     best.reached = bestValue == 0;
-    // The full search for the one kept, whatever it was scored on.
-    if (o.analyse) best.solution = Solve(best.layout.ToHarbour(), SolveOptions{});
+    // The full search for the one kept, whatever it was scored on. A harbour too large for it
+    // keeps the quick search's solution (and its dead ends stay unknown); the flaws that search
+    // met are counted in with those of the quick one.
+    if (o.analyse) {
+        Solution all = Solve(best.layout.ToHarbour(), SolveOptions{});
+        if (!all.exhausted) {
+            best.solution = std::move(all);
+        } else if (all.flawed && best.solution.Sound()) {
+            best.solution.flawed = all.flawed;
+            best.solution.flaw = all.flaw;
+            best.solution.flawState = all.flawState;
+            best.solution.flawSwipe = all.flawSwipe;
+        }
+    }
     const auto& colours = BoatColours();
     for (std::size_t i = 0; i < best.layout.boats.size(); ++i)
         best.layout.boats[i].colour = colours[i % colours.size()];

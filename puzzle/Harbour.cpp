@@ -1,6 +1,7 @@
 #include "puzzle/Harbour.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -49,8 +50,6 @@ const char* Describe(Flaw flaw) {
             return "sound";
         case Flaw::Touching:
             return "the boat already touches what lies in its way, and would sail through it";
-        case Flaw::Together:
-            return "the boat meets two things at the same point, and would not slide back";
         case Flaw::Jammed:
             return "the boat's slide back runs into something behind it";
         case Flaw::Grazing:
@@ -87,6 +86,11 @@ void Harbour::Prepare() {
             partners_[i].push_back({static_cast<std::uint8_t>(j), !sameAxis, laneB, b.length / 2,
                                     sameAxis ? Overlap(laneA, laneB) : 0});
         }
+    pairs_.assign(boats.size() * boats.size(), -1);
+    for (std::size_t i = 0; i < boats.size(); ++i)
+        for (std::size_t k = 0; k < partners_[i].size(); ++k)
+            pairs_[i * boats.size() + partners_[i][k].boat] = static_cast<std::int16_t>(k);
+    ways_.assign(boats.size(), 0);
     for (std::size_t i = 0; i < boats.size(); ++i) {
         const Boat& b = boats[i];
         const Span across{b.lane - b.width / 2, b.lane + b.width / 2};
@@ -96,7 +100,29 @@ void Harbour::Prepare() {
                 laneBlocks_[i].push_back(
                     {Along(blocks[k], b.axis), ov == 0, -1 - static_cast<int>(k)});
         }
+        // A block ahead stops the boat before its sensor leaves when its near face lies no
+        // further than the area's edge plus the sensor's and the hull's halves (the boat's
+        // position drops out of the comparison). One the boat touches decides nothing here.
+        const Span& reach = Along(area, b.axis);
+        const Coord half = b.length / 2;
+        bool up = true, down = true;
+        for (const LaneBlock& k : laneBlocks_[i]) {
+            if (k.along.lo > b.start + half && k.along.lo <= reach.hi + kSensorHalf + half)
+                up = false;
+            if (k.along.hi < b.start - half && k.along.hi >= reach.lo - kSensorHalf - half)
+                down = false;
+        }
+        ways_[i] = static_cast<std::uint8_t>((up ? 1 : 0) | (down ? 2 : 0));
     }
+    // A boat ahead in the same lane that cannot leave that way shuts it for good.
+    upShut_.assign(boats.size(), 0);
+    downShut_.assign(boats.size(), 0);
+    for (std::size_t i = 0; i < boats.size(); ++i)
+        for (std::size_t j = 0; j < boats.size() && j < static_cast<std::size_t>(kMaxBoats); ++j)
+            if (i != j && boats[i].axis == boats[j].axis) {
+                if (!(ways_[j] & 1)) upShut_[i] |= 1u << j;
+                if (!(ways_[j] & 2)) downShut_[i] |= 1u << j;
+            }
 }
 
 State Harbour::Start() const {
@@ -182,10 +208,11 @@ Outcome Harbour::Apply(const State& s, Swipe swipe) const {
     o.rest = contact - way * kPushBack;
     o.kind = o.rest == c ? Outcome::Kind::Stays : Outcome::Kind::Stops;
     if (o.flaw != Flaw::None) return o;
+    // Two or more things met at once are one stop: the board slides back from the first contact
+    // and the others leave that slide alone.
+    o.met = ties;
     if (exitTravel == nearest) {
         o.flaw = Flaw::ExitTie;
-    } else if (ties > 1) {
-        o.flaw = Flaw::Together;
     } else if (grazing) {
         o.flaw = Flaw::Grazing;
     } else {
@@ -195,6 +222,122 @@ Outcome Harbour::Apply(const State& s, Swipe swipe) const {
         if ((pastStart > 0 && behind <= pastStart) || sensorEdge <= 0) o.flaw = Flaw::Jammed;
     }
     return o;
+}
+
+int Harbour::Stand(int i, Coord at, const Partner& p, Coord partnerAt) const {
+    const Boat& b = boats[static_cast<std::size_t>(i)];
+    const Coord half = b.length / 2;
+    const Span moving{partnerAt - p.half, partnerAt + p.half};
+    Span along = moving;
+    if (p.across) {
+        if (Overlap({b.lane - b.width / 2, b.lane + b.width / 2}, moving) < 0) return 0;
+        along = p.fixed;
+    }
+    const std::uint8_t ways = ways_[static_cast<std::size_t>(i)];
+    const Span& reach = Along(area, b.axis);
+    // Ahead on a way, and near enough to stop the boat before its sensor leaves.
+    const Coord up = along.lo - (at + half), down = (at - half) - along.hi;
+    if (up > 0) return (ways & 1) && up <= reach.hi + kSensorHalf - at ? kUp : 0;
+    if (down > 0) return (ways & 2) && down <= at + kSensorHalf - reach.lo ? kDown : 0;
+    return kTouching;
+}
+
+void Harbour::Note(Waiting& w, int i, int partner, int stand) const {
+    const std::uint32_t bit = 1u << partner;
+    const std::size_t k = static_cast<std::size_t>(i);
+    w.up[k] = (w.up[k] & ~bit) | (stand == kUp ? bit : 0);
+    w.down[k] = (w.down[k] & ~bit) | (stand == kDown ? bit : 0);
+    w.touching[k] = (w.touching[k] & ~bit) | (stand == kTouching ? bit : 0);
+}
+
+Harbour::Waiting Harbour::WaitingOf(const State& s) const {
+    Waiting w;
+    const int n = static_cast<int>(boats.size());
+    for (int i = 0; i < n; ++i) {
+        if (s.Gone(i)) continue;
+        w.present |= 1u << i;
+        for (const Partner& p : partners_[static_cast<std::size_t>(i)]) {
+            const Coord at = s.at[p.boat];
+            if (at != State::kGone) Note(w, i, p.boat, Stand(i, s.At(i), p, at));
+        }
+    }
+    return w;
+}
+
+void Harbour::Moved(Waiting& w, const State& next, int boat) const {
+    const std::uint32_t bit = 1u << boat;
+    const std::size_t n = boats.size(), x = static_cast<std::size_t>(boat);
+    if (next.Gone(boat)) {
+        w.present &= ~bit;
+        w.up[x] = w.down[x] = w.touching[x] = 0;
+        for (const Partner& q : partners_[x]) Note(w, q.boat, boat, 0);
+        return;
+    }
+    // How the moved boat stands to every boat it can meet, and they to it.
+    w.up[x] = w.down[x] = w.touching[x] = 0;
+    for (const Partner& q : partners_[x]) {
+        const std::size_t i = q.boat;
+        const Coord at = next.at[i];
+        if (at == State::kGone) continue;
+        const Partner& p = partners_[i][static_cast<std::size_t>(pairs_[i * n + x])];
+        Note(w, static_cast<int>(i), boat, Stand(static_cast<int>(i), at, p, next.At(boat)));
+        Note(w, boat, q.boat, Stand(boat, next.At(boat), q, at));
+    }
+}
+
+int Harbour::LowerBound(const Waiting& w, const State& s) const {
+    const int n = static_cast<int>(boats.size());
+    const int need = std::max(0, Required() - LeftCount(s));
+    // The rest reasons about boats that must leave; with some allowed to stay, only the count
+    // is sure.
+    if (Required() < n) return need;
+    // Per boat, what blocks each way it has (a way it lacks, or one shut for good, is blocked
+    // by anything: all bits).
+    constexpr std::uint32_t kAll = ~0u;
+    std::array<std::uint32_t, kMaxBoats> upBy, downBy;
+    std::uint32_t candidates = 0;
+    for (std::uint32_t m = w.present; m; m &= m - 1) {
+        const std::size_t i = static_cast<std::size_t>(std::countr_zero(m));
+        const std::uint8_t ways = ways_[i];
+        const bool up = (ways & 1) && !(w.up[i] & upShut_[i]);
+        const bool down = (ways & 2) && !(w.down[i] & downShut_[i]);
+        if (!up && !down) return kNoWay;
+        upBy[i] = up ? w.up[i] : kAll;
+        downBy[i] = down ? w.down[i] : kAll;
+        // A boat that touches something may sail through it (the model lets it): no claim on
+        // it. Nor on one with a way that nothing blocks: it is in no stuck set.
+        if (!w.touching[i] && upBy[i] && downBy[i]) candidates |= 1u << i;
+    }
+    if (!candidates) return need;
+    // The largest stuck set within `x`: boats are let go while one has a way whose blockers are
+    // all outside.
+    auto stuckIn = [&](std::uint32_t x) {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::uint32_t m = x; m; m &= m - 1) {
+                const std::size_t i = static_cast<std::size_t>(std::countr_zero(m));
+                if (!(upBy[i] & x) || !(downBy[i] & x)) {
+                    x &= ~(1u << i);
+                    changed = true;
+                }
+            }
+        }
+        return x;
+    };
+    int extra = 0;
+    for (std::uint32_t stuck = stuckIn(candidates); stuck; stuck = stuckIn(candidates)) {
+        // A small stuck set inside it, leaving the rest to others: each boat that is not
+        // needed to keep a set stuck is let go.
+        std::uint32_t set = stuck;
+        for (std::uint32_t m = stuck; m; m &= m - 1) {
+            const std::uint32_t bit = m & (~m + 1);
+            if (!(set & bit)) continue;
+            if (const std::uint32_t smaller = stuckIn(set & ~bit)) set = smaller;
+        }
+        ++extra;
+        candidates &= ~set;
+    }
+    return need + extra;
 }
 
 State Harbour::After(const State& s, Swipe swipe, const Outcome& o) const {

@@ -10,8 +10,9 @@
 // - The boat sails along its axis until its volume first touches a "Block" volume (a rock, a
 //   wall or another boat) whose span across the boat's lane overlaps the boat's own (touching
 //   counts). It stops there and slides one unit back over 0.2 s: it rests one unit short of the
-//   point of contact. Behind the stop the way it came is clear, but a boat that travelled less
-//   than one unit slides back past where it started.
+//   point of contact. Several things met at the same point stop it the same way (the board's
+//   later contacts in that frame leave the slide back alone). Behind the stop the way it came is
+//   clear, but a boat that travelled less than one unit slides back past where it started.
 // - Before that, if the boat's exit sensor (a half-unit cube at its centre) stops touching the
 //   harbour area ("ParkArena"), the boat has left: it takes its course out and collides no more.
 //   On the frame where both happen, leaving wins (the physics reports exits before enters).
@@ -27,8 +28,6 @@
 // The flaws, each also a case the real board handles badly:
 // - Touching: the boat already touches something; the engine reports no new contact, so a boat
 //   sailing into what it touches passes through it.
-// - Together: two things are met at the same point; the second contact restarts the push back
-//   with no direction and the boat stays where it touched both.
 // - Jammed: the slide back runs into something behind (the new contact stops it where it
 //   touches), or takes the sensor out of the harbour.
 // - Grazing: what stops the boat only touches its lane along an edge.
@@ -98,7 +97,7 @@ struct Swipe {
     bool operator==(const Swipe&) const = default;
 };
 
-enum class Flaw : std::uint8_t { None, Touching, Together, Jammed, Grazing, ExitTie };
+enum class Flaw : std::uint8_t { None, Touching, Jammed, Grazing, ExitTie };
 const char* Describe(Flaw flaw);
 
 struct Outcome {
@@ -106,6 +105,7 @@ struct Outcome {
     Kind kind = Kind::Stays;  // Stays: it touched, slid back and rests where it was
     Coord rest = 0;           // the centre where it rests (Stops, Stays)
     int hit = -1;             // what stopped it: a boat's index, or -1 - a block's index
+    int met = 0;              // how many things it touched at once where it stopped
     Flaw flaw = Flaw::None;
 };
 
@@ -125,6 +125,31 @@ class Harbour {
     // The state after a swipe with that outcome.
     State After(const State& s, Swipe swipe, const Outcome& o) const;
     int LeftCount(const State& s) const;
+
+    // At least how many swipes still clear the harbour from `s`, or kNoWay when it never can.
+    //
+    // Besides one swipe for each boat still to leave (when every boat must leave): a boat can
+    // leave only along a way that no rock or wall closes (it never passes one), and only once
+    // every boat that lies ahead of it on that way has moved. A set of boats each of which has
+    // every way out blocked by another of the set is stuck: the first of them to move cannot
+    // leave, so it makes way, one swipe more. Stuck sets with no boat in common each cost a swipe
+    // of their own. A way is shut for good when a boat ahead in the same lane cannot leave that
+    // way (neither can pass the other); a boat with every way shut can never leave. The search
+    // reads this for every state it finds, so it is kept per state as who stands ahead of whom
+    // (Waiting) and brought up to date after the one boat a swipe moved.
+    static constexpr int kNoWay = 1 << 20;
+    struct Waiting {
+        std::uint32_t present = 0;
+        // Per boat and way out (+1, -1): the boats ahead of it on that way, before it could
+        // leave; and the boats it touches.
+        std::array<std::uint32_t, kMaxBoats> up{}, down{}, touching{};
+        bool operator==(const Waiting&) const = default;
+    };
+    Waiting WaitingOf(const State& s) const;
+    // `w` was taken of a state; boat `boat` has since moved or left, giving `next`.
+    void Moved(Waiting& w, const State& next, int boat) const;
+    int LowerBound(const Waiting& w, const State& s) const;
+    int LowerBound(const State& s) const { return LowerBound(WaitingOf(s), s); }
     bool Cleared(const State& s) const { return LeftCount(s) >= Required(); }
 
     // A boat's box with its centre at `centre` along its axis.
@@ -155,6 +180,20 @@ class Harbour {
         Coord overlap;  // in the lane: how far its span across overlaps the swiped boat's
     };
     std::vector<std::vector<Partner>> partners_;
+    // Per boat, the ways (bit 0: +1, bit 1: -1) that no rock or wall closes before the way out.
+    // A boat never passes a rock or a wall, so this holds in every state.
+    std::vector<std::uint8_t> ways_;
+    // Per boat: the boats in its axis that lack way +1 (upShut_) or -1 (downShut_); one of them
+    // ahead on that way, in the lane, shuts it for good.
+    std::vector<std::uint32_t> upShut_, downShut_;
+    // pairs_[i * boats + j]: the index of boat j in partners_[i], or -1.
+    std::vector<std::int16_t> pairs_;
+    // How a partner stands to boat i at these positions: kUp or kDown when it lies ahead on
+    // that way out of i (one that no rock or wall shuts) before i could leave, kTouching when
+    // they touch, 0 otherwise.
+    static constexpr int kUp = 1, kDown = 2, kTouching = 4;
+    int Stand(int i, Coord at, const Partner& p, Coord partnerAt) const;
+    void Note(Waiting& w, int i, int partner, int stand) const;
 };
 
 }  // namespace puzzle

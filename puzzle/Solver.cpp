@@ -96,54 +96,88 @@ struct Search {
     }
 
     // The first cleared state, searched in layers of a bound rather than of swipes alone: swipes
-    // so far plus boats still to leave. A swipe takes out one boat at most, so the bound never
-    // overestimates and never falls along a swipe; the first cleared state taken from the layers
-    // is reached in the fewest swipes, and states that let boats out are looked at first.
-    void RunBounded(const State& from) {
-        Add(from, -1, {});
+    // so far plus at least how many are still needed (Harbour::LowerBound; with `plain`, only the
+    // boats still to leave). The bound never overestimates and is carried forward along a swipe
+    // (a state's bound is at least its parent's), so the first cleared state taken from the
+    // layers is reached in the fewest swipes. Within a layer the newest state is taken first,
+    // which runs down toward a cleared state once the last layer is reached. A state that can
+    // never be cleared is kept (so that it is not looked at again) but not searched.
+    void RunBounded(const State& from, bool plain) {
         const int boats = static_cast<int>(h.boats.size());
         const int need = h.Required();
+        std::vector<int> low;  // per state: at least how many swipes are still needed
+        auto count = [&](const State& st) { return std::max(0, need - h.LeftCount(st)); };
         std::vector<std::vector<std::pair<int, int>>> open;  // by bound: (state, its swipes)
-        auto push = [&](int v) {
-            const State& st = table.states[static_cast<std::size_t>(v)];
-            const int d = depth[static_cast<std::size_t>(v)];
-            const std::size_t bound =
-                static_cast<std::size_t>(d + std::max(0, need - h.LeftCount(st)));
+        auto push = [&](int v, std::size_t bound) {
+            if (options.maxSwipes >= 0 && bound > static_cast<std::size_t>(options.maxSwipes)) {
+                result.beyond = true;
+                return;
+            }
             if (open.size() <= bound) open.resize(bound + 1);
-            open[bound].push_back({v, d});
+            open[bound].push_back({v, depth[static_cast<std::size_t>(v)]});
         };
-        push(0);
+        // Per state (on the stronger bound): who stands ahead of whom, read again when it is
+        // searched rather than taken anew from the whole state.
+        std::vector<Harbour::Waiting> waiting;
+        Add(from, -1, {});
+        if (plain) {
+            low.push_back(count(from));
+        } else {
+            waiting.push_back(h.WaitingOf(from));
+            low.push_back(h.LowerBound(waiting[0], from));
+        }
+        if (low[0] < Harbour::kNoWay) push(0, static_cast<std::size_t>(low[0]));
+        Harbour::Waiting here;
         for (std::size_t bound = 0; bound < open.size(); ++bound) {
-            for (std::size_t k = 0; k < open[bound].size(); ++k) {
-                const auto [u, d] = open[bound][k];
-                if (depth[static_cast<std::size_t>(u)] != d) continue;  // reached in fewer since
-                const State here = table.states[static_cast<std::size_t>(u)];
-                if (h.Cleared(here)) {
+            while (!open[bound].empty()) {  // (pushes may grow `open`: no reference kept)
+                const auto [u, d] = open[bound].back();
+                open[bound].pop_back();
+                const std::size_t uu = static_cast<std::size_t>(u);
+                if (depth[uu] != d) continue;  // reached in fewer since
+                const State at = table.states[uu];
+                if (low[uu] == 0) {
                     goal = u;
                     return;
                 }
+                if (!plain) here = waiting[uu];
                 for (int i = 0; i < boats; ++i) {
-                    if (here.Gone(i)) continue;
+                    if (at.Gone(i)) continue;
                     for (std::int8_t way : {std::int8_t{1}, std::int8_t{-1}}) {
                         const Swipe s{static_cast<std::uint8_t>(i), way};
-                        const Outcome o = h.Apply(here, s);
-                        Note(o, here, s);
+                        const Outcome o = h.Apply(at, s);
+                        Note(o, at, s);
                         if (o.kind == Outcome::Kind::Stays) continue;
                         bool added = false;
-                        const int v = table.Find(h.After(here, s, o), added);
+                        const State next = h.After(at, s, o);
+                        const int v = table.Find(next, added);
+                        const std::size_t vv = static_cast<std::size_t>(v);
                         if (added) {
                             parent.push_back(u);
                             via.push_back(s);
                             depth.push_back(d + 1);
                             paths.push_back(0);
-                        } else if (depth[static_cast<std::size_t>(v)] > d + 1) {
-                            parent[static_cast<std::size_t>(v)] = u;
-                            via[static_cast<std::size_t>(v)] = s;
-                            depth[static_cast<std::size_t>(v)] = d + 1;
+                            if (plain) {
+                                low.push_back(count(next));
+                            } else {
+                                Harbour::Waiting& there = waiting.emplace_back(here);
+                                h.Moved(there, next, i);
+                                low.push_back(h.LowerBound(there, next));
+                            }
+                        } else if (depth[vv] > d + 1) {
+                            parent[vv] = u;
+                            via[vv] = s;
+                            depth[vv] = d + 1;
                         } else {
                             continue;
                         }
-                        push(v);
+                        if (low[vv] >= Harbour::kNoWay) continue;
+                        const std::size_t f =
+                            std::max(bound, static_cast<std::size_t>(d + 1 + low[vv]));
+                        if (low[vv] == 0 && f == bound) {  // cleared within this layer's bound
+                            goal = v;
+                            return;
+                        }
+                        push(v, f);
                     }
                 }
                 if (static_cast<int>(table.states.size()) >= options.maxStates) {
@@ -195,11 +229,19 @@ struct Search {
 }  // namespace
 
 Solution Solve(const Harbour& harbour, const State& from, const SolveOptions& options) {
-    Search s(harbour, options);
-    if (options.explore)
-        s.Run(from);
-    else
-        s.RunBounded(from);
+    Search first(harbour, options);
+    std::optional<Search> again;
+    if (options.explore) {
+        first.Run(from);
+    } else {
+        first.RunBounded(from, options.countBound);
+        // The stronger bound reasons from the rules as a sound harbour plays them; where a swipe
+        // met on the way is flawed, the search is made again with the plain count so that the
+        // numbers stay those of the model as it stands.
+        if (first.result.flawed && !options.countBound)
+            again.emplace(harbour, options).RunBounded(from, true);
+    }
+    Search& s = again ? *again : first;
     Solution& r = s.result;
     r.states = static_cast<int>(s.table.states.size());
     if (s.goal >= 0) {

@@ -8,6 +8,11 @@
 // state) and how many distinct shortest swipe sequences there are (path counts along the
 // breadth-first layers).
 //
+// Asked only for a shortest solution (explore false), it searches in layers of swipes so far plus
+// a lower bound on the swipes still needed (Harbour::LowerBound), which reaches the same fewest
+// swipes through far fewer states (about a quarter of them on level 6), and may stop past a
+// number of swipes (maxSwipes).
+//
 // A swipe whose outcome the frame rate could change (Flaw, Harbour.h) is counted and the first
 // one kept; the search goes on with the model's outcome, so the numbers stay meaningful while the
 // harbour is refused as unsound.
@@ -24,12 +29,18 @@ struct SolveOptions {
     // the first cleared state, which is enough for a shortest solution and a hint.
     bool explore = true;
     int maxStates = 3'000'000;  // the search gives up past this many states
-    int maxSwipes = -1;         // states further than this from the start are not expanded
+    // States further than this from the start are not expanded; the quick search also leaves
+    // out those from which the harbour cannot be cleared within this many swipes.
+    int maxSwipes = -1;
+    // The quick search bounds the swipes still needed by Harbour::LowerBound; true bounds them by
+    // the boats still to leave alone (a reference: it reaches many more states).
+    bool countBound = false;
 };
 
 struct Solution {
     bool solved = false;
     bool exhausted = false;      // stopped at maxStates
+    bool beyond = false;         // the quick search left out states past maxSwipes
     std::vector<Swipe> moves;    // one shortest solution
     int states = 0;              // distinct states reached, the start included
     int deadEnds = -1;           // states from which the harbour cannot be cleared (explore only)

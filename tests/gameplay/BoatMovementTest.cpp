@@ -135,6 +135,42 @@ TEST_F(BoardTest, ABoatHittingABoatStopsShowsOneEmojiAndSlidesOneUnitBack) {
     EXPECT_EQ(ActiveEmojis(), 1);
 }
 
+// Two obstacles flush with each other: the boat meets both in the same frame. The second contact
+// comes with the direction already cleared by the first; it must not cancel the slide back, or
+// the boat would rest touching both and, meeting nothing new, sail through them when swiped
+// toward them again.
+TEST_F(BoardTest, ABoatMeetingTwoThingsAtOnceSlidesBackAndMeetsThemAgain) {
+    for (const float perSecond : {30.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(testing::Message() << perSecond << " frames a second");
+        run.Platform().SetFrameTime(1.0f / perSecond);
+        Load();
+        // The pier spans z -6 to -5 across x -1 to 1; the post is flush with its face, in Boat C's
+        // lane (x -0.5 to 0.5).
+        auto& post = SceneObject::Create("Post");
+        post.SetTag("Block");
+        post.AddComponent<BoxCollider>().size = {1, 2, 1};
+        post.GetTransform().SetPosition({0.5f, 0, -5.5f});
+        run.Step();
+        BoatMovement& c = Boat("Boat C");
+        for (int swipe = 1; swipe <= 2; ++swipe) {
+            SCOPED_TRACE(testing::Message() << "swipe " << swipe);
+            SwipeBoat("Boat C", kLeft);
+            ASSERT_TRUE(c.isMove);
+            auto stopped = SailUntilStopped(run, c);
+            ASSERT_TRUE(stopped);
+            EXPECT_FALSE(c.canMoveToPath);
+            EXPECT_EQ(ActiveEmojis(), 1);  // only the first contact sees it sailing
+            // It touched the faces at z -5, within a step's overlap.
+            EXPECT_LE(stopped->z - 1.0f, -5.0f + 1e-3f);
+            EXPECT_GE(stopped->z - 1.0f, -5.0f - 5.0f / perSecond - 1e-3f);
+            run.Step(static_cast<int>(perSecond / 2));
+            EXPECT_TRUE(Near(Position("Boat C"), *stopped + Vector3(0, 0, 1), 1e-3f));
+            EXPECT_EQ(c.directionMove, Vector3::Zero());
+            run.Step(static_cast<int>(perSecond));  // the emoji is taken back
+        }
+    }
+}
+
 TEST_F(BoardTest, ABoatHittingAnObstacleBouncesBack) {
     Load();
     BoatMovement& c = Boat("Boat C");

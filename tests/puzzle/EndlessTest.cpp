@@ -4,6 +4,8 @@
 // the live board in the middle of a level, leads the rest of the way in the fewest swipes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/SceneManager.h"
@@ -20,16 +22,19 @@ namespace {
 #ifdef HARBOUR_SANITIZED
 constexpr int kHarbours = 3;
 constexpr int kNumbers[] = {1};
+constexpr int kReach = 4;
 #else
 constexpr int kHarbours = 50;
 constexpr int kNumbers[] = {1, 9};
+constexpr int kReach = 200;
 #endif
 
 TEST(Endless, TheSameSeedAndNumberMakeTheSameProvenHarbourAndTheAimRisesSlowly) {
     EXPECT_EQ(puzzle::EndlessAim(1), 16);
     EXPECT_EQ(puzzle::EndlessAim(6), 16);
     EXPECT_EQ(puzzle::EndlessAim(7), 17);
-    EXPECT_EQ(puzzle::EndlessAim(1000), 22);
+    EXPECT_EQ(puzzle::EndlessAim(37), 22);
+    EXPECT_EQ(puzzle::EndlessAim(1000), puzzle::kEndlessTop);
     for (int number : kNumbers) {
         const puzzle::EndlessLevel a = puzzle::MakeEndlessLevel(42, number);
         const puzzle::EndlessLevel b = puzzle::MakeEndlessLevel(42, number);
@@ -42,6 +47,24 @@ TEST(Endless, TheSameSeedAndNumberMakeTheSameProvenHarbourAndTheAimRisesSlowly) 
         EXPECT_EQ(puzzle::Solve(h, {.explore = false}).Fewest(), a.solution.Fewest()) << number;
     }
     EXPECT_NE(puzzle::MakeEndlessLevel(43, 1).layout, puzzle::MakeEndlessLevel(42, 1).layout);
+}
+
+// Every harbour up to the 200th comes within the allowed shortfall of its aim, most of them on it.
+TEST(Endless, TheHarboursUpToTheTwoHundredthComeCloseToTheirAim) {
+    int shortBy = 0, onAim = 0, twice = 0;
+    for (int number = 1; number <= kReach; ++number) {
+        const puzzle::EndlessLevel e = puzzle::MakeEndlessLevel(7, number);
+        ASSERT_TRUE(e.solution.solved) << number;
+        EXPECT_TRUE(e.solution.Sound()) << number;
+        EXPECT_GE(e.solution.Fewest(), e.aim - puzzle::kShortfall) << number;
+        twice += puzzle::MustMoveTwice(e.layout.ToHarbour(), e.solution) ? 1 : 0;
+        shortBy += std::max(0, e.aim - e.solution.Fewest());
+        onAim += e.solution.Fewest() >= e.aim ? 1 : 0;
+    }
+    EXPECT_LE(shortBy, kReach / 2) << "on average half a swipe short at most";
+    EXPECT_GE(onAim, kReach * 3 / 4);
+    // Harbours where a boat must make way, not chains of boats that leave one after another.
+    EXPECT_GE(twice, kReach * 19 / 20);
 }
 
 TEST(Endless, FiftyHarboursLoadAsScenesAndArePlayedToTheEndWithTouches) {

@@ -36,10 +36,12 @@ namespace {
 constexpr int kCampaignSwipesPerRate = 40;
 constexpr int kEngineSolverLevels = 3;
 constexpr std::uint64_t kHarbourStride = 20;
+constexpr int kTwoVolumeHarbours = 3;
 #else
 constexpr int kCampaignSwipesPerRate = 600;
 constexpr int kEngineSolverLevels = 5;
 constexpr std::uint64_t kHarbourStride = 1;
+constexpr int kTwoVolumeHarbours = 30;
 #endif
 
 bool Everything() {
@@ -113,6 +115,69 @@ TEST(EngineAgreement, EverySwipeOfTwoHundredGeneratedHarboursEndsWhereTheModelSa
     EXPECT_LT(worst, 5.0f / 30.0f + 0.01f);
     std::printf("%d generated harbours, %d swipes played on the engine, worst difference %.3f\n",
                 checked, swipes, static_cast<double>(worst));
+}
+
+// Rocks made of two volumes: each rock of a written level gets a second "Block" volume over its
+// half toward the top of the screen (-x), flush with the rock's faces there, so a boat that comes
+// at the rock along a row, or down a column from above, meets both volumes in the same frame. The
+// board slides such a boat back from the first contact as from one thing, so these swipes end
+// where the model says at every frame rate, as the others do.
+puzzle::Document TwoVolumeRocks(puzzle::Document scene) {
+    puzzle::Document extra = puzzle::Document::array();
+    int id = 9000;
+    for (const auto& o : scene["objects"]) {
+        const std::string name = o.value("name", "");
+        if (name.rfind("Rock ", 0) != 0) continue;
+        const auto& at = o["position"];
+        extra.push_back(
+            {{"id", id++},
+             {"name", name + " top"},
+             {"tag", "Block"},
+             {"position", {at[0].get<float>() - 0.25f, at[1], at[2]}},
+             {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {0.5, 2.0, 1.0}}}}}}}});
+    }
+    for (auto& o : extra) scene["objects"].push_back(std::move(o));
+    return scene;
+}
+
+TEST(EngineAgreement, ABoatMeetingTwoVolumesAtOnceEndsWhereTheModelSays) {
+    tools::LevelRun run("");
+    int harbours = 0, together = 0;
+    for (std::uint64_t seed = 1; harbours < kTwoVolumeHarbours && seed < 400; ++seed) {
+        puzzle::GenerateOptions o;
+        o.seed = seed;
+        o.boats = 3 + static_cast<int>(seed % 2);
+        o.swipes = o.boats + 1;
+        o.rows = 4;
+        o.cols = 3 + static_cast<int>(seed % 2);
+        o.maxSteps = 100;
+        o.analyse = false;
+        const puzzle::Generated g = puzzle::Generate(o);
+        if (g.layout.rocks.empty()) continue;
+        const std::string scene = "TwoVolumes" + std::to_string(seed);
+        const puzzle::Document doc = TwoVolumeRocks(puzzle::WriteLevel(g.layout));
+        const puzzle::Harbour h = puzzle::ReadLevel(doc, scene, tools::ContentFolder("")).harbour;
+        ASSERT_EQ(h.blocks.size(), g.layout.ToHarbour().blocks.size() + g.layout.rocks.size());
+        // Sound in every state it reaches, and some swipes meet a rock's two volumes at once.
+        const puzzle::Solution all = puzzle::Solve(h);
+        ASSERT_TRUE(all.Sound()) << scene << ": " << puzzle::Describe(all.flaw);
+        const puzzle::Reached reached = puzzle::Explore(h, 10);
+        int here = 0;
+        for (const puzzle::State& st : reached.states)
+            for (int i = 0; i < static_cast<int>(h.boats.size()); ++i)
+                for (std::int8_t way : {std::int8_t{1}, std::int8_t{-1}})
+                    if (!st.Gone(i) && h.Apply(st, {static_cast<std::uint8_t>(i), way}).met > 1)
+                        ++here;
+        if (here == 0) continue;
+        together += here;
+        ++harbours;
+        tools::LoadLevelScene(scene, doc);
+        const tools::CheckReport r = tools::CheckSwipes(h);
+        EXPECT_TRUE(r.Passed()) << scene << ":\n" << Failures(r);
+    }
+    EXPECT_EQ(harbours, kTwoVolumeHarbours);
+    std::printf("%d harbours with two-volume rocks, %d swipes that meet both volumes at once\n",
+                harbours, together);
 }
 
 // The check itself catches a model that is wrong: the same harbour against a model whose rocks,

@@ -109,9 +109,10 @@ TEST(HarbourSwipe, SwipesWhoseOutcomeAFrameRateCouldChangeAreFlawed) {
         {"already touching the boat ahead",
          Open({Hull(Axis::Row, 0, 0), Hull(Axis::Row, 0, 4)}, {}), Flaw::Touching,
          Outcome::Kind::Leaves},
+        // Both are met in the same frame at any rate; the board slides back from the first.
         {"two hulls across the lane met at the same point",
          Open({Hull(Axis::Row, 0, 0), Hull(Axis::Column, 10, -3), Hull(Axis::Column, 10, 3)}, {}),
-         Flaw::Together, Outcome::Kind::Stops},
+         Flaw::None, Outcome::Kind::Stops},
         {"a rock that only touches the lane's edge",
          Open({Hull(Axis::Row, 0, 0)}, {Rock(2, 6, 8, 12)}), Flaw::Grazing, Outcome::Kind::Stops},
         {"the slide back runs into a rock behind",
