@@ -9,8 +9,9 @@
 //                            start of their lanes.
 //
 // Counters (nanoseconds): ns_per_frame is the whole frame (Engine::Step: input, physics, every
-// hook, tweens, audio mix, present); <phase>_ns is the engine's own profile of each phase,
-// averaged over the timed frames. Goal: under 10 us per frame. No peer: this is the
+// hook, tweens, audio mix, present), with the engine's profile off as in the game; <phase>_ns is
+// the engine's own profile of each phase, averaged over one lap of frames profiled before the
+// timing. Goal: under 10 us per frame. No peer: this is the
 // game's own frame, measured against its budget.
 #include <benchmark/benchmark.h>
 
@@ -118,9 +119,21 @@ void BM_BoardFrameAllSailing(benchmark::State& state) {
     level.SetSailing();
     run.Step();
 
+    // One lap with the profile on, for the phases; then the timed frames without it.
+    double phases[engine::FrameProfile::kPhases] = {};
+    engine::Engine::SetFrameProfiling(true);
+    constexpr int kProfiled = kFramesPerLap - 1;  // the frames of a lap after the first
+    for (int i = 0; i < kProfiled; ++i) {
+        engine::Engine::Step();
+        const auto& profile = engine::Engine::LastFrameProfile();
+        for (int p = 0; p < engine::FrameProfile::kPhases; ++p) phases[p] += profile.seconds[p];
+    }
+    engine::Engine::SetFrameProfiling(false);
+    level.SetSailing();
+    run.Step();
+
     int frame = 0;
     double timed = 0;
-    double phases[engine::FrameProfile::kPhases] = {};
     for (auto _ : state) {
         if (++frame % kFramesPerLap == 0) {
             state.PauseTiming();
@@ -131,8 +144,6 @@ void BM_BoardFrameAllSailing(benchmark::State& state) {
         engine::Engine::Step();
         timed += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
                      .count();
-        const auto& profile = engine::Engine::LastFrameProfile();
-        for (int i = 0; i < engine::FrameProfile::kPhases; ++i) phases[i] += profile.seconds[i];
     }
     for (auto* boat : level.boats)
         if (!boat->isMove) state.SkipWithError("a boat stopped sailing: the lanes are not clear");
@@ -141,7 +152,7 @@ void BM_BoardFrameAllSailing(benchmark::State& state) {
     const char* names[] = {"load",     "start", "input",   "physics", "update",
                            "routines", "late",  "present", "end"};
     for (int i = 0; i < engine::FrameProfile::kPhases; ++i)
-        state.counters[std::string(names[i]) + "_ns"] = phases[i] * 1e9 / frames;
+        state.counters[std::string(names[i]) + "_ns"] = phases[i] * 1e9 / kProfiled;
     state.counters["volumes"] = engine::Physics::LastStep().volumes;
 }
 BENCHMARK(BM_BoardFrameAllSailing)->Unit(benchmark::kMicrosecond);

@@ -70,6 +70,7 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     for (int i = 0; i < n; ++i)
         counters.push_back(&engine::SceneObject::Create("c").AddComponent<Counter>());
     run.Step();  // every component starts
+    engine::Engine::SetFrameProfiling(true);
     double updateSeconds = 0;
     PerUnit clock;
     for (auto _ : state) {
@@ -153,6 +154,7 @@ void BM_FrameWithResumingRoutines(benchmark::State& state) {
     for (int i = 0; i < n; ++i)
         owners[static_cast<std::size_t>(i % 100)]->StartRoutine(EveryFrame());
     run.Step();
+    engine::Engine::SetFrameProfiling(true);
     gResumes = 0;
     double routineSeconds = 0;
     PerUnit clock;

@@ -277,11 +277,19 @@ double Exponent(double t1, double t2, int n1, int n2) {
 
 int main(int argc, char** argv) {
     // Five repetitions unless the command line asks for another number.
-    std::vector<char*> args(argv, argv + argc);
+    // --no_comparison leaves out the side-by-side check (for profiling one row alone).
+    bool compare = true;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--no_comparison")
+            compare = false;
+        else
+            args.push_back(argv[i]);
+    }
     std::string repetitions = "--benchmark_repetitions=" + std::to_string(kDefaultRepetitions);
     bool askedFor = false;
-    for (int i = 1; i < argc; ++i)
-        askedFor = askedFor || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    for (std::size_t i = 1; i < args.size(); ++i)
+        askedFor = askedFor || std::string(args[i]).rfind("--benchmark_repetitions", 0) == 0;
     if (!askedFor) args.insert(args.begin() + 1, repetitions.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
@@ -300,6 +308,7 @@ int main(int argc, char** argv) {
 
     bool agreed = true;
     for (const Size& size : kSizes) {
+        if (!compare) break;
         Counts ours;
         int differing = CompareSideBySide(size.n, size.compared, ours);
         std::printf(

@@ -41,6 +41,11 @@ DataCreatePlayer BigRecord() {
         r.inventoryNew.artifacts.emplace_back(TypeResources::Artifact, 1000 + i, i * 7, 1 + i % 5);
     for (int i = 0; i < 333; ++i)
         r.inventoryNew.fragments.emplace_back(TypeResources::Fragment, 2000 + i, i * 13);
+    // The progress members: six levels' stars, the endless harbour, the hint.
+    for (int level = 1; level <= 6; ++level)
+        r.levelStars.push_back({level, 1 + level % 3, 2 * level});
+    r.endless = {917, 4, 3};
+    r.firstHintSeen = true;
     return r;
 }
 
@@ -82,6 +87,13 @@ engine::Json PeerTree(const DataCreatePlayer& r) {
     doc["inventoryNew"] = {{"resources", std::move(resources)},
                            {"artifacts", stacks(r.inventoryNew.artifacts)},
                            {"fragments", stacks(r.inventoryNew.fragments)}};
+    engine::Json stars = engine::Json::array();
+    for (const LevelStars& e : r.levelStars)
+        stars.push_back({{"level", e.level}, {"stars", e.stars}, {"swipes", e.swipes}});
+    doc["levelStars"] = std::move(stars);
+    doc["endless"] = {
+        {"seed", r.endless.seed}, {"reached", r.endless.reached}, {"best", r.endless.best}};
+    doc["firstHintSeen"] = r.firstHintSeen;
     return doc;
 }
 
@@ -118,6 +130,16 @@ DataCreatePlayer PeerRead(const std::string& text) {
     };
     stacks(inv.at("artifacts"), r.inventoryNew.artifacts);
     stacks(inv.at("fragments"), r.inventoryNew.fragments);
+    if (auto it = doc.find("levelStars"); it != doc.end() && it->is_array())
+        for (const engine::Json& e : *it)
+            r.levelStars.push_back(
+                {e.value("level", 0), e.value("stars", 0), e.value("swipes", 0)});
+    if (auto it = doc.find("endless"); it != doc.end() && it->is_object()) {
+        r.endless.seed = it->value("seed", std::int64_t{0});
+        r.endless.reached = it->value("reached", 0);
+        r.endless.best = it->value("best", 0);
+    }
+    r.firstHintSeen = doc.value("firstHintSeen", false);
     return r;
 }
 

@@ -8,12 +8,17 @@
 // generator's time per harbour of 16 fewest swipes beside its reference (goal: under 100 ms), the
 // endless harbour's time and how close it comes to its aim (goal: under 100 ms each, numbers 1 to
 // 200), and a hint from a mid-level state (goal: under 5 ms).
+// BM_EngineSolverOldLevel keeps levels 5 and 6 as they were before the campaign was redrawn
+// (bench/fixtures/OldLevel5.json and OldLevel6.json, 52 and 71 engine states), so the engine
+// solver's figure stays comparable with the earlier measurements (goal: under 5 ms each).
 //
 //     build/solver_bench [--benchmark_filter=Boats]
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -100,12 +105,35 @@ void BM_EngineSolver(benchmark::State& state) {
     state.counters["states"] = r.statesExplored;
 }
 
+// Levels 5 and 6 as they were before the redraw, from bench/fixtures beside this file.
+void BM_EngineSolverOldLevel(benchmark::State& state) {
+    const std::string name = "OldLevel" + std::to_string(state.range(0));
+    const auto file = std::filesystem::path(__FILE__).parent_path() / "fixtures" / (name + ".json");
+    tools::LevelTarget t = tools::ResolveLevel(file.string(), tools::ContentFolder(""));
+    const puzzle::Harbour harbour = t.Read().harbour;
+    tools::LevelRun run("");
+    std::ifstream in(file);
+    tools::RegisterLevelScene(t.scene, puzzle::Document::parse(in));
+    tools::SolverSettings settings;
+    settings.required = harbour.Required();
+    tools::SolveResult r;
+    for (auto _ : state) {
+        r = tools::SolveLevel(t.scene, settings);
+        benchmark::DoNotOptimize(r.moves.data());
+    }
+    if (!r.solved) state.SkipWithError("no solution");
+    state.counters["boats"] = static_cast<double>(harbour.boats.size());
+    state.counters["swipes"] = static_cast<double>(r.moves.size());
+    state.counters["states"] = r.statesExplored;
+}
+
 // The six levels and the generated harbours, each solver on each.
 void Subjects(benchmark::internal::Benchmark* b) {
     for (int arg : {1, 2, 3, 4, 5, 6, 10, 12, 14, 16}) b->Arg(arg);
 }
 BENCHMARK(BM_ModelSolver)->Apply(Subjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineSolver)->Apply(Subjects)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineSolverOldLevel)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every reachable state: dead ends and the count of shortest solutions.
 void BM_ModelExploreAll(benchmark::State& state) {

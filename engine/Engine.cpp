@@ -170,6 +170,12 @@ const FrameProfile& Engine::LastFrameProfile() {
     return World::Get().profile;
 }
 
+void Engine::SetFrameProfiling(bool on) {
+    World& w = World::Get();
+    w.profiling = on;
+    if (!on) w.profile = FrameProfile{};
+}
+
 // Calls one every-frame hook on the listed components that are started, enabled, not being
 // destroyed and on an active object. Only the entries present when the walk begins are visited.
 void Engine::WalkEveryFrame(std::vector<Component*>& list, void (Component::*hook)()) {
@@ -187,9 +193,13 @@ void Engine::WalkEveryFrame(std::vector<Component*>& list, void (Component::*hoo
 
 void Engine::Step() {
     World& w = World::Get();
-    auto phaseStart = Clock::now();
+    // One clock read at each phase boundary, and none at all unless the profile is wanted.
+    const bool profiling = w.profiling;
+    Clock::time_point phaseStart;
+    if (profiling) phaseStart = Clock::now();
     auto mark = [&](Phase p) {
-        auto now = Clock::now();
+        if (!profiling) return;
+        const auto now = Clock::now();
         w.profile.seconds[static_cast<int>(p)] =
             std::chrono::duration<double>(now - phaseStart).count();
         phaseStart = now;

@@ -112,7 +112,11 @@ class Engine {
     // Runs begun in this process (a value that changes with each run).
     static int RunNumber();
 
+    // The wall time of each phase of the last frame. Phases are timed only while profiling is
+    // on (off when a run starts: a frame then reads no clock for it), and the profile holds
+    // zeros until a frame has run with it on.
     static const FrameProfile& LastFrameProfile();
+    static void SetFrameProfiling(bool on);
 
     // The phases of a frame, as numbered above; FrameProfile is indexed by them.
     enum class Phase {

@@ -45,9 +45,12 @@ void Transform::MarkStale(std::uint8_t self, std::uint8_t below) {
     for (Transform* child : children_) child->MarkStale(below, below);
 }
 
-void Transform::Compose() const {
+void Transform::ComposeStale() const {
     // The same arithmetic as composing through the parents afresh: the position through the
     // parents' own TransformPoint, the rotation and scale from the parent's composed ones.
+    // The parents are composed first: a fresh transform under a stale parent would miss the
+    // parent's next change, which stops marking where it meets staleness.
+    if (parent_) parent_->Compose();
     if (!parent_) {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;

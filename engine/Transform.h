@@ -30,19 +30,19 @@ class Transform {
 
     // World space.
     Vector3 Position() const {
-        if (stale_ & kStalePosition) Compose();
+        if (stale_ & kStalePosition) ComposeStale();
         return worldPosition_;
     }
     void SetPosition(Vector3 world);
     Quaternion Rotation() const {
-        if (stale_ & kStaleTurn) Compose();
+        if (stale_ & kStaleTurn) ComposeStale();
         return worldRotation_;
     }
     void SetRotation(Quaternion world);
     Vector3 EulerAngles() const;  // degrees, each in [0, 360)
     void SetEulerAngles(Vector3 degrees);
     Vector3 LossyScale() const {
-        if (stale_ & kStaleTurn) Compose();
+        if (stale_ & kStaleTurn) ComposeStale();
         return worldScale_;
     }
 
@@ -66,11 +66,17 @@ class Transform {
     // Change marks: numbers that move on (never back, never to a number another change had)
     // whenever the world placement may have changed: ChangeMark for any of position, rotation
     // and scale, TurnMark for rotation and scale alone (a parent that only moves leaves it).
+    // A change moves the marks of the transforms whose kept values it makes stale, so a reader
+    // that keeps a mark reads the world values it depends on (or calls Compose) when it takes it.
     std::uint64_t ChangeMark() const { return changeMark_; }
     std::uint64_t TurnMark() const { return turnMark_; }
     // The newest mark handed out to any transform: while it stays, no transform has changed (or
     // been made).
     static std::uint64_t LastMark();
+    // Composes whatever world values are stale, as reading them would.
+    void Compose() const {
+        if (stale_) ComposeStale();
+    }
 
     // Hierarchy. With worldPositionStays the object keeps its world placement.
     Transform* Parent() const { return parent_; }
@@ -91,7 +97,7 @@ class Transform {
     // Marks `self` stale here and `below` in every descendant, moving their change marks on.
     void MarkStale(std::uint8_t self, std::uint8_t below);
     // Composes the stale world values from the parent's.
-    void Compose() const;
+    void ComposeStale() const;
 
     static constexpr std::uint8_t kStalePosition = 1;
     static constexpr std::uint8_t kStaleTurn = 2;  // rotation and scale

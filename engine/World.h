@@ -197,6 +197,7 @@ class World : public ObjectLifetimes,
     // A storage folder the run made for itself (no platform and no folder given): removed at Stop.
     std::filesystem::path ownedStorage;
     FrameProfile profile;
+    bool profiling = false;  // whether frames time their phases into `profile`
     bool stopping = false;
     std::thread::id mainThread = std::this_thread::get_id();  // the thread that started the run
 };

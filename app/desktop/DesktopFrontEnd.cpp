@@ -66,11 +66,13 @@ void RunDesktop(const DesktopJob& job) {
                      "harbour: desktop: first frame %.1f ms after start (window open at %.1f ms, "
                      "first frame drawn in %.1f ms); %d frames, %d drawn, at %dx%d; per drawn "
                      "frame %.3f ms of work (engine %.3f, raster %.3f, upload and present %.3f); "
-                     "%.3f ms asleep per frame; %.0f frames per second of work\n",
+                     "%.3f ms asleep per frame; %.0f frames per second of work; sound kept "
+                     "%.1f ms ahead of the device, ran dry %d times, device stopped %d times\n",
                      f.firstFrameSeconds * 1e3, f.windowSeconds * 1e3, f.firstRasterSeconds * 1e3,
                      f.frames, drawnFrames, static_cast<int>(platform->ScreenSize().x),
                      static_cast<int>(platform->ScreenSize().y), workMs, engineMs, rasterMs,
-                     uploadMs, f.paceSeconds / n * 1e3, workMs > 0 ? 1e3 / workMs : 0.0);
+                     uploadMs, f.paceSeconds / n * 1e3, workMs > 0 ? 1e3 / workMs : 0.0,
+                     f.soundAheadSeconds * 1e3, f.soundDryRuns, f.soundDevicesLost);
     }
 }
 

@@ -8,8 +8,12 @@
 //   of their own. A size change reaches the engine as a Resize event (the camera fit follows).
 // - Minimising or losing focus pauses (the game saves); getting it back resumes; closing the
 //   window quits through the engine's quit hooks (the game saves again).
-// - Sound goes to SDL's audio device from the engine's mixer; without a device the game plays
-//   silently and says so once.
+// - Sound goes to SDL's audio device from the engine's mixer, queued a little ahead of the device
+//   (AudioFeed.h); without a device the game plays silently and says so once. A device that stops
+//   (unplugged, or its driver fails) is said once and opened again until one answers, which is
+//   said the first time.
+// - The window opens once it can be drawn in: SDL's first window is not replaced under a player's
+//   eyes when the renderer needs another kind.
 // - Frames are paced to the rate the game asks for (60 when it asks for none) by sleeping, so an
 //   idle window does not spin a core. The engine's clocks move on per frame: the real clock by the
 //   measured time between frames, the frame time by the same, bounded to 0.1 s, and the wall clock

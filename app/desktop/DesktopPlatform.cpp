@@ -92,8 +92,11 @@ DesktopPlatform::DesktopPlatform(const std::filesystem::path& dataDir,
         w = static_cast<int>(size.x);
         h = static_cast<int>(size.y);
     }
+    // The window opens hidden and shows once its renderer exists: a renderer that needs a window
+    // of another kind (OpenGL) has SDL destroy the first one and make a new one, which the player
+    // would see flash, and which a tool finding the window by its title could take for the game's.
     window_ = SDL_CreateWindow("Harbour", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
         std::string why = SDL_GetError();
@@ -101,6 +104,7 @@ DesktopPlatform::DesktopPlatform(const std::filesystem::path& dataDir,
         SDL_Quit();
         throw NoDisplay("no window could be opened (" + why + ")");
     }
+    SDL_ShowWindow(window_);
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
         displayRate_ = mode.refresh_rate;
@@ -120,11 +124,14 @@ DesktopPlatform::~DesktopPlatform() {
     SDL_Quit();
 }
 
-void DesktopPlatform::OpenAudio() {
+bool DesktopPlatform::OpenAudio() {
+    // A device opened again after one stopped says nothing when none answers: the loss was said.
+    const bool quiet = figures_.soundDevicesLost > 0;
     SilenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::cerr << "harbour: no audio (" << SDL_GetError() << "): playing without sound\n";
-        return;
+        if (!quiet)
+            std::cerr << "harbour: no audio (" << SDL_GetError() << "): playing without sound\n";
+        return false;
     }
     SDL_AudioSpec want{};
     want.freq = AudioSampleRate();
@@ -134,10 +141,49 @@ void DesktopPlatform::OpenAudio() {
     SDL_AudioSpec have{};
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!audioDevice_) {
-        std::cerr << "harbour: no audio device (" << SDL_GetError() << "): playing without sound\n";
-        return;
+        if (!quiet)
+            std::cerr << "harbour: no audio device (" << SDL_GetError()
+                      << "): playing without sound\n";
+        return false;
     }
+    audioFeed_.emplace(have.samples, AudioSampleRate());
     SDL_PauseAudioDevice(audioDevice_, 0);
+    if (quiet && !audioBackSaid_) {
+        audioBackSaid_ = true;
+        std::cerr << "harbour: a sound device answers again\n";
+    }
+    return true;
+}
+
+// The device stopped (unplugged, or its driver failed): it is closed, and the default device is
+// opened again a second later, and every two seconds after that until one answers.
+void DesktopPlatform::LostAudio() {
+    SDL_CloseAudioDevice(audioDevice_);
+    audioDevice_ = 0;
+    if (++figures_.soundDevicesLost == 1)
+        std::cerr << "harbour: the sound device stopped; sound comes back when a device answers\n";
+    audioRetry_ = Clock::now() + std::chrono::seconds(1);
+}
+
+void DesktopPlatform::FeedAudio(std::span<const float> audio) {
+    if (!audioDevice_ && figures_.soundDevicesLost > 0 && Clock::now() >= audioRetry_ &&
+        !OpenAudio())
+        audioRetry_ = Clock::now() + std::chrono::seconds(2);
+    if (!audioDevice_ || audio.empty()) return;
+    constexpr std::size_t kFrameBytes = 2 * sizeof(float);
+    const AudioFeed::Step step =
+        audioFeed_->Next(audio, SDL_GetQueuedAudioSize(audioDevice_) / kFrameBytes);
+    if (step.clear) SDL_ClearQueuedAudio(audioDevice_);
+    if (step.silence > 0) {
+        if (silence_.size() < 2 * step.silence) silence_.resize(2 * step.silence, 0.0f);
+        SDL_QueueAudio(audioDevice_, silence_.data(),
+                       static_cast<Uint32>(step.silence * kFrameBytes));
+    }
+    if (step.samples)
+        SDL_QueueAudio(audioDevice_, audio.data(),
+                       static_cast<Uint32>(audio.size() * sizeof(float)));
+    figures_.soundAheadSeconds = static_cast<double>(audioFeed_->Target()) / AudioSampleRate();
+    figures_.soundDryRuns = audioFeed_->DryRuns();
 }
 
 int DesktopPlatform::PacedFrameRate() const {
@@ -215,6 +261,10 @@ void DesktopPlatform::Translate(const SDL_Event& e, std::vector<PlatformEvent>& 
     switch (e.type) {
         case SDL_QUIT:
             out.push_back(PlatformEvent::Of(Type::Quit));
+            break;
+        case SDL_AUDIODEVICEREMOVED:
+            if (!e.adevice.iscapture && audioDevice_ && e.adevice.which == audioDevice_)
+                LostAudio();
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -325,14 +375,7 @@ void DesktopPlatform::Present(const engine::DrawList& frame, std::span<const flo
         audioTried_ = true;
         OpenAudio();
     }
-    if (audioDevice_ && !audio.empty()) {
-        // Keep at most a quarter of a second queued: a stalled frame drops sound rather than
-        // letting it lag behind the picture.
-        const Uint32 bytes = static_cast<Uint32>(audio.size() * sizeof(float));
-        if (SDL_GetQueuedAudioSize(audioDevice_) > static_cast<Uint32>(AudioSampleRate() / 4 * 8))
-            SDL_ClearQueuedAudio(audioDevice_);
-        SDL_QueueAudio(audioDevice_, audio.data(), bytes);
-    }
+    FeedAudio(audio);
     if (minimised_) return;  // nothing to show
     // A frame that shows what the window already shows is not drawn again: an idle screen costs
     // the engine's frame and no more. A change of size or an exposure draws anew.

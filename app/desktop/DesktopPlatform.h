@@ -6,11 +6,13 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "app/InputRecord.h"
+#include "app/desktop/AudioFeed.h"
 #include "engine/Platform.h"
 #include "render/Rasterizer.h"
 
@@ -31,6 +33,9 @@ struct DesktopFigures {
     double uploadSeconds = 0;       // texture upload and present
     double paceSeconds = 0;         // asleep, waiting for the next frame
     int unchangedFrames = 0;        // frames that showed what the window showed already
+    double soundAheadSeconds = 0;   // how far the sound queue is kept ahead of the device
+    int soundDryRuns = 0;           // times the queue ran dry while a sound played
+    int soundDevicesLost = 0;       // times the sound device stopped (it is opened again)
 };
 
 class DesktopPlatform : public engine::Platform {
@@ -75,7 +80,9 @@ class DesktopPlatform : public engine::Platform {
     engine::Vector2 WindowToPixels(float x,
                                    float y) const;  // window points, y down -> pixels, y up
     int FingerId(long long finger);
-    void OpenAudio();
+    bool OpenAudio();
+    void LostAudio();
+    void FeedAudio(std::span<const float> audio);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -83,6 +90,10 @@ class DesktopPlatform : public engine::Platform {
     int textureW_ = 0, textureH_ = 0;
     unsigned audioDevice_ = 0;
     bool audioTried_ = false;
+    bool audioBackSaid_ = false;  // the first device opened after a loss was said
+    std::optional<AudioFeed> audioFeed_;
+    std::vector<float> silence_;
+    std::chrono::steady_clock::time_point audioRetry_;  // when to open a lost device again
     engine::Vector2 pixels_;
     engine::Vector2 points_;  // the window's size in points
     float density_ = 1;

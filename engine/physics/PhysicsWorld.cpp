@@ -98,9 +98,9 @@ void PhysicsWorld::Step() {
     DeliverNotices();  // 5. exits, then enters, each in the order of the volumes' creation
 }
 
-// Reads every volume's placement and remakes the world shape of those that moved or joined,
-// which become the step's movers. Volumes being destroyed leave silently; slots left since the
-// last step are freed, with their contacts.
+// Reads every volume's change mark and settings, and remakes the world shape of those that moved
+// or joined, which become the step's movers. Volumes being destroyed leave silently; slots left
+// since the last step are freed, with their contacts.
 void PhysicsWorld::ReadPlacements() {
     const bool all = bodiesChanged_;
     bodiesChanged_ = false;
@@ -119,12 +119,17 @@ void PhysicsWorld::ReadPlacements() {
             bodies_[n] = body ? body->GetInstanceID() : 0;
         }
         const Transform& t = *p.transform;
+        const std::uint64_t mark = t.ChangeMark();
+        const Proxy::Settings settings{c.center, c.LocalExtent()};
+        if (!fresh && mark == p.mark && Same(settings, p.settings)) continue;
+        // The world values are composed as they are read, so that the transform's next change
+        // (or its parents') moves its mark on again.
         const Pose pose =
             t.Parent() ? Pose::Of(t) : Pose{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-        const Proxy::Placement now{pose, c.center, c.LocalExtent()};
-        if (!fresh && Same(now, p.placement)) continue;
-        p.placement = now;
-        WorldShape shape = c.ShapeAt(now.pose);
+        t.Compose();
+        p.mark = mark;
+        p.settings = settings;
+        WorldShape shape = c.ShapeAt(pose);
         if (!fresh && shape.SameAs(shapes_[n])) continue;
         shapes_[n] = shape;
         if (!p.joined) {
@@ -442,30 +447,40 @@ void PhysicsWorld::BuildMovingTable() {
 
 // order_: the tier in the order of each volume's first cell's slot, by a stable radix sort.
 void PhysicsWorld::SortTier() {
-    order_.resize(tier_.size());
-    for (std::size_t k = 0; k < tier_.size(); ++k) {
-        const auto n = static_cast<std::size_t>(tier_[k]);
-        Mover& m = order_[k];
-        m.cells = places_[n].cells;
-        m.entry = entries_[n];
+    const auto moverOf = [this](std::size_t n) {
+        Mover m{places_[n].cells, entries_[n]};
         if (flags_[n] & kMoved) m.entry.flags |= CellEntry::kMoved;
-    }
+        return m;
+    };
     // Runs of slots along a row, at most 4,096 of them, so that one pass sorts: within a run the
     // tables' memory is a few kilobytes, near enough.
     const unsigned bits = static_cast<unsigned>(std::countr_zero(grid_.Slots()));
     const unsigned run = bits > 12 ? bits - 12 : 0;
-    const auto key = [this, run](const Mover& m) {
-        return grid_.Slot(m.cells.lo[0], m.cells.lo[1]) >> run;
+    const auto keyOf = [this, run](const CellRange& cells) {
+        return grid_.Slot(cells.lo[0], cells.lo[1]) >> run;
     };
-    const auto byKey = [&](const Mover& x, const Mover& y) {
-        const std::uint32_t kx = key(x), ky = key(y);
-        return kx != ky ? kx < ky : x.entry.proxy < y.entry.proxy;
-    };
-    if (order_.size() < 256) {
-        std::sort(order_.begin(), order_.end(), byKey);
+    if (tier_.size() < 256) {
+        // A small tier sorts by key, then by volume: one number a volume (the key, the volume
+        // with its sign bit flipped so that unsigned order is signed order, its place in the
+        // tier), sorted, then the movers made in that order.
+        smallKeys_.resize(tier_.size());
+        for (std::size_t k = 0; k < tier_.size(); ++k) {
+            const auto n = static_cast<std::size_t>(tier_[k]);
+            const auto proxy = static_cast<std::uint32_t>(entries_[n].proxy) ^ 0x80000000u;
+            smallKeys_[k] =
+                (std::uint64_t{keyOf(places_[n].cells)} << 40) | (std::uint64_t{proxy} << 8) | k;
+        }
+        std::sort(smallKeys_.begin(), smallKeys_.end());
+        order_.resize(tier_.size());
+        for (std::size_t i = 0; i < smallKeys_.size(); ++i)
+            order_[i] = moverOf(static_cast<std::size_t>(tier_[smallKeys_[i] & 0xff]));
         return;
     }
-    RadixSort(order_, scratch_, buckets_, bits - run, key);
+    order_.resize(tier_.size());
+    for (std::size_t k = 0; k < tier_.size(); ++k)
+        order_[k] = moverOf(static_cast<std::size_t>(tier_[k]));
+    RadixSort(order_, scratch_, buckets_, bits - run,
+              [&](const Mover& m) { return keyOf(m.cells); });
 }
 
 // ---------------------------------------------------------------- pairs

@@ -4,9 +4,10 @@
 //
 // Data
 // - Proxies: one slot per switched-on volume, with a free list; what each step reads of a volume
-//   sits in parallel arrays by slot (its placement, its world shape, its bounds, its body), so
-//   the read of every placement walks memory in order. A slot keeps the placement its world
-//   shape was made from, so an unmoved volume costs a compare.
+//   sits in parallel arrays by slot (its collider and transform, its world shape, its bounds, its
+//   body), so the read of every placement walks memory in order. A slot keeps the transform's
+//   change mark and the volume's own settings that its world shape was made from, so a volume
+//   that did not move costs two compares, and no placement is read or composed for it.
 // - The grid (SpatialGrid.h) holds volumes in one of three places: the resting table (volumes
 //   that have stayed put, packed by cell and rebuilt only now and then), the moving tier (volumes
 //   that moved lately, packed by cell anew every step, in cell order) or the short list of big
@@ -23,7 +24,6 @@
 //   after the step's bookkeeping is complete, so notices that switch volumes on or off never
 //   disturb the step itself; each delivery checks again that both volumes are still in.
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "engine/physics/ContactTable.h"
@@ -57,23 +57,19 @@ class PhysicsWorld {
         Collider* collider = nullptr;  // valid while the slot's id is set: a volume leaves before
                                        // it dies
         const Transform* transform = nullptr;  // its object's, for the same time
-        // What the world shape was made from: the object's pose, the volume's own centre and
-        // extent; sixteen floats, compared four at a time.
-        struct Placement {
-            Pose pose;
+        // What the world shape was made from: the transform's change mark (Transform.h), and the
+        // volume's own centre and extent, compared at every step.
+        std::uint64_t mark = 0;
+        struct Settings {
             Vector3 center, extent;
-        } placement;
+        } settings;
         bool joined = false;  // has been through a step
     };
-    // As comparing every float with ==, four at a time.
-    static bool Same(const Proxy::Placement& a, const Proxy::Placement& b) {
-        static_assert(sizeof(Proxy::Placement) == 16 * sizeof(float));
-        using Four = float __attribute__((vector_size(16)));
-        Four x[4], y[4];
-        std::memcpy(x, &a, sizeof a);
-        std::memcpy(y, &b, sizeof b);
-        const auto differ = (x[0] != y[0]) | (x[1] != y[1]) | (x[2] != y[2]) | (x[3] != y[3]);
-        return !(differ[0] | differ[1] | differ[2] | differ[3]);
+    // As comparing every float with ==, three at a time.
+    static bool Same(const Proxy::Settings& a, const Proxy::Settings& b) {
+        static_assert(sizeof(Proxy::Settings) == 6 * sizeof(float));
+        return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
+               a.extent.x == b.extent.x && a.extent.y == b.extent.y && a.extent.z == b.extent.z;
     }
     enum class Where : std::uint8_t { None, Resting, Tier, Big };
     // Where a volume is in the grid, by slot.
@@ -142,7 +138,8 @@ class PhysicsWorld {
     std::vector<std::int32_t> tier_;
     std::vector<std::int32_t> bigs_;
     std::vector<Mover> order_, scratch_;
-    std::vector<std::uint32_t> buckets_;  // the sort's counts
+    std::vector<std::uint32_t> buckets_;    // the sort's counts
+    std::vector<std::uint64_t> smallKeys_;  // a small tier's sort keys
     // Pairs found overlapping are gathered while the contact table has at least 2^17 slots (a
     // MiB of keys, more than a core's own cache).
     static constexpr unsigned kSortedTouchBits = 17;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <thread>
@@ -56,6 +57,14 @@ bool WaitUntil(Done&& done, std::chrono::seconds within = kDeadline) {
 // display number itself and reports it through a pipe (-displayfd), so tests that start servers
 // at the same moment never share one; it counts as started once a client (xdotool) can talk to it.
 // `failed` says why it did not start.
+//
+// The server never resets (-noreset). By default an X server resets each time its last client
+// leaves, and a client that connects during the reset is turned away: the test's own xdotool
+// leaves just before the game connects, so under load the game found no display, ran headless,
+// and the test failed in a fraction of a second. Servers that other tests start at the same
+// time (each trying display numbers in turn) made it likelier: with eight such starts at once,
+// a connection straight after another's was refused about once in a hundred, and never with
+// -noreset.
 struct VirtualDisplay {
     pid_t pid = -1;
     std::string name;
@@ -66,8 +75,8 @@ struct VirtualDisplay {
             failed = "no pipe for the display number";
             return;
         }
-        std::vector<std::string> args{"Xvfb", "-displayfd",   "3",         "-screen",
-                                      "0",    "1024x1024x24", "-nolisten", "tcp"};
+        std::vector<std::string> args{"Xvfb",         "-displayfd", "3",   "-screen", "0",
+                                      "1024x1024x24", "-nolisten",  "tcp", "-noreset"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -134,7 +143,24 @@ struct GameWindow {
     pid_t pid = -1;
     unsigned long window = 0;
     int x = 0, y = 0, width = 0, height = 0;
-    std::string xdo;  // the xdotool command line for this display
+    std::string xdo;               // the xdotool command line for this display
+    std::filesystem::path saidTo;  // the game's stderr
+
+    // Whether the game still runs, or how it ended (the process is left to be waited for), and
+    // what it said on stderr: for the messages of a test that failed.
+    std::string Said() const {
+        std::string state = "the game is still running";
+        siginfo_t info{};
+        if (pid <= 0)
+            state = "the game has ended";
+        else if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                 info.si_pid == pid)
+            state = info.si_code == CLD_EXITED
+                        ? "the game exited with code " + std::to_string(info.si_status)
+                        : "the game was ended by signal " + std::to_string(info.si_status) + " (" +
+                              strsignal(info.si_status) + ")";
+        return state + "; it said: " + ReadFile(saidTo);
+    }
 
     ~GameWindow() {
         int status;
@@ -153,6 +179,7 @@ struct GameWindow {
         // so they cannot be told apart).
         env.push_back("ASAN_OPTIONS=detect_leaks=0");
         xdo = "DISPLAY=" + display.name + " timeout 20 xdotool ";
+        saidTo = dir.path / "stderr";
         pid = Spawn(args, env, dir);
         if (pid <= 0) return "the game did not start";
         // One start: a game that cannot open its window (it falls back to running headless, and
@@ -182,7 +209,7 @@ struct GameWindow {
         if (id.empty())
             return "no visible window within " + std::to_string(kDeadline.count()) + " s (" +
                    tried + "; hidden ones: " + Output(xdo + "search --name '^Harbour$' 2>&1") +
-                   "); the game said: " + ReadFile(dir.path / "stderr");
+                   "); " + Said();
         window = std::stoul(id);
         std::map<std::string, int> geometry;
         const std::string line =
@@ -199,7 +226,7 @@ struct GameWindow {
         y = geometry["Y"];
         width = geometry["WIDTH"];
         height = geometry["HEIGHT"];
-        return width > 0 ? "" : "the window has no size";
+        return width > 0 ? "" : "window " + id + " has no size (" + line + "); " + Said();
     }
 
     // The window's picture, taken through the window system.

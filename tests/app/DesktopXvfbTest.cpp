@@ -55,7 +55,7 @@ TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowClose
     render::Image image;
     ASSERT_TRUE(g.WaitForPicture(
         x, shot, image, [&](const render::Image& i) { return i.At(bx, by).Near(kRed, 6); }))
-        << "the level never showed its red boat; the game said: " << ReadFile(dir.path / "stderr");
+        << "the level never showed its red boat; " << g.Said();
     EXPECT_TRUE(image.At(3, wh - 3).Near(kWater, 6));
     EXPECT_TRUE(image.At(ww - 3, wh / 2).Near(kWater, 6));
 
@@ -135,7 +135,7 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
         [&](const render::Image& i) {
             return i.At(first.path.front().x, first.path.front().y).Near(first.hull, 12);
         }))
-        << "level 1 never showed its boats; the game said: " << ReadFile(dir.path / "stderr");
+        << "level 1 never showed its boats; " << g.Said();
 
     for (const RehearsedSwipe& s : level1.swipes)
         ASSERT_TRUE(PlaySwipe(g, x, shot, s)) << s.boat << " did not leave";
@@ -150,7 +150,7 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
                                             std::abs(p.g - want.g) <= 8 &&
                                             std::abs(p.b - want.b) <= 8;
                                  }))
-        << "the win window did not open; the game said: " << ReadFile(dir.path / "stderr");
+        << "the win window did not open; " << g.Said();
     Output(g.xdo + "mousemove --sync " + std::to_string(g.x + button.x) + " " +
            std::to_string(g.y + button.y) + " click 1");
 
@@ -197,6 +197,37 @@ std::size_t SizeOf(const std::filesystem::path& file) {
 
 bool Sounds(float sample) {
     return std::fabs(sample) > 1e-3f;
+}
+
+double SecondsAt(std::size_t bytes) {
+    return static_cast<double>(bytes) / kBytesPerSecond;
+}
+
+// What the device has played, as spans of sound and of silence in 50 ms steps, for the message
+// of a test that failed: "silence 0.00-1.85 s, sound 1.85-2.75 s, ...".
+std::string Played(const std::filesystem::path& file) {
+    const std::vector<float> all = Samples(file);
+    constexpr std::size_t kStep = 48000 / 20 * 2;
+    std::string out = "the device played " + std::to_string(SecondsAt(SizeOf(file))) + " s: ";
+    bool sound = false;
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < all.size(); at += kStep) {
+        const auto end =
+            all.begin() + static_cast<std::ptrdiff_t>(std::min(at + kStep, all.size()));
+        const bool now = std::any_of(all.begin() + static_cast<std::ptrdiff_t>(at), end, Sounds);
+        if (at > 0 && now != sound) {
+            char span[64];
+            std::snprintf(span, sizeof span, "%s %.2f-%.2f s, ", sound ? "sound" : "silence",
+                          static_cast<double>(from) / 96000, static_cast<double>(at) / 96000);
+            out += span;
+            from = at;
+        }
+        sound = now;
+    }
+    char span[64];
+    std::snprintf(span, sizeof span, "%s %.2f-%.2f s", sound ? "sound" : "silence",
+                  static_cast<double>(from) / 96000, static_cast<double>(all.size()) / 96000);
+    return out + span;
 }
 
 // How well a clip of the game's sounds matches the device's samples at its best place in
@@ -255,11 +286,16 @@ double ClipMatch(const std::vector<float>& stereo, std::size_t from, std::size_t
 // waveform. The game's other sounds may play over a part of it, and a frame that comes late
 // leaves a gap in what the device plays, so a quarter need only match by half; a clip that was
 // not played matches by a few hundredths.
+// `figures`, if given, receives each quarter's match.
 bool Heard(const std::vector<float>& stereo, std::size_t from, std::size_t to,
-           const std::string& clipName) {
-    for (int piece = 0; piece < 4; ++piece)
-        if (ClipMatch(stereo, from, to, clipName, piece, 4) < 0.5) return false;
-    return true;
+           const std::string& clipName, std::string* figures = nullptr) {
+    bool heard = true;
+    for (int piece = 0; piece < 4; ++piece) {
+        const double match = ClipMatch(stereo, from, to, clipName, piece, 4);
+        heard = heard && match >= 0.5;
+        if (figures) *figures += (piece ? ", " : "") + std::to_string(match);
+    }
+    return heard;
 }
 
 }  // namespace
@@ -304,15 +340,19 @@ TEST_P(DesktopSound, TheWinCueAndABounceReachTheDeviceUnlessSoundEffectsAreOff) 
             return i.At(s.path.front().x, s.path.front().y).Near(s.hull, 12);
         });
     };
-    ASSERT_TRUE(shows(level1.swipes.front())) << ReadFile(dir.path / "stderr");
-    for (const RehearsedSwipe& s : level1.swipes) ASSERT_TRUE(PlaySwipe(g, x, shot, s)) << s.boat;
+    ASSERT_TRUE(shows(level1.swipes.front())) << g.Said();
+    for (const RehearsedSwipe& s : level1.swipes)
+        ASSERT_TRUE(PlaySwipe(g, x, shot, s)) << s.boat << " did not leave; " << g.Said();
     const WindowPoint button = *level1.nextButton;
-    ASSERT_TRUE(g.WaitForPicture(x, shot, image, [&](const render::Image& i) {
-        const render::Rgba8 p = i.At(button.x, button.y);
-        const render::Rgba8 want = level1.nextButtonShows;
-        return std::abs(p.r - want.r) <= 8 && std::abs(p.g - want.g) <= 8 &&
-               std::abs(p.b - want.b) <= 8;
-    })) << "the win window did not open";
+    ASSERT_TRUE(g.WaitForPicture(x, shot, image,
+                                 [&](const render::Image& i) {
+                                     const render::Rgba8 p = i.At(button.x, button.y);
+                                     const render::Rgba8 want = level1.nextButtonShows;
+                                     return std::abs(p.r - want.r) <= 8 &&
+                                            std::abs(p.g - want.g) <= 8 &&
+                                            std::abs(p.b - want.b) <= 8;
+                                 }))
+        << "the win window did not open; " << g.Said();
     // The win cue plays a second before the window shows, the last boat's sounds some seconds
     // before that: what the device has played by now ends with them.
     ASSERT_TRUE(WaitUntil([&] { return SizeOf(audio) > 0; })) << "nothing reached the device";
@@ -320,7 +360,7 @@ TEST_P(DesktopSound, TheWinCueAndABounceReachTheDeviceUnlessSoundEffectsAreOff) 
 
     Output(g.xdo + "mousemove --sync " + std::to_string(g.x + button.x) + " " +
            std::to_string(g.y + button.y) + " click 1");
-    ASSERT_TRUE(shows(into)) << "level 2 did not show";
+    ASSERT_TRUE(shows(into)) << "level 2 did not show; " << g.Said();
     // Half a second of silence on the device, then the swipe into the obstacle.
     ASSERT_TRUE(WaitUntil([&] {
         const std::size_t now = SizeOf(audio);
@@ -328,7 +368,8 @@ TEST_P(DesktopSound, TheWinCueAndABounceReachTheDeviceUnlessSoundEffectsAreOff) 
         for (float v : Samples(audio, now - kBytesPerSecond / 2, now))
             if (Sounds(v)) return false;
         return true;
-    })) << "the device never went quiet before the swipe";
+    })) << "the device never went quiet before the swipe; "
+        << Played(audio) << "; " << g.Said();
     const std::size_t beforeBounce = SizeOf(audio);
     ASSERT_TRUE(PlaySwipe(g, x, shot, into));
     if (effects) {
@@ -337,10 +378,13 @@ TEST_P(DesktopSound, TheWinCueAndABounceReachTheDeviceUnlessSoundEffectsAreOff) 
                 if (Sounds(v)) return true;
             return false;
         })) << "the bounce of "
-            << into.boat << " was not heard";
+            << into.boat << " was not heard after the swipe at " << SecondsAt(beforeBounce)
+            << " s; " << Played(audio) << "; " << g.Said();
     }
     // Two more seconds of what the device plays, time enough for any bounce to be heard.
-    ASSERT_TRUE(WaitUntil([&] { return SizeOf(audio) > beforeBounce + 2 * kBytesPerSecond; }));
+    ASSERT_TRUE(WaitUntil([&] { return SizeOf(audio) > beforeBounce + 2 * kBytesPerSecond; }))
+        << "the device played no two seconds after the swipe at " << SecondsAt(beforeBounce)
+        << " s; " << Played(audio) << "; " << g.Said();
 
     ASSERT_TRUE(RequestClose(x.name, g.window));
     int code = -1;
@@ -353,10 +397,14 @@ TEST_P(DesktopSound, TheWinCueAndABounceReachTheDeviceUnlessSoundEffectsAreOff) 
         // before the window showed, the bounce's after the swipe.
         const std::size_t window = atWindow / sizeof(float), swipe = beforeBounce / sizeof(float);
         const std::size_t tenSeconds = 10 * kBytesPerSecond / sizeof(float);
-        EXPECT_TRUE(Heard(all, window > tenSeconds ? window - tenSeconds : 0, window, "Win"))
-            << "the win cue did not reach the device";
-        EXPECT_TRUE(Heard(all, swipe, all.size(), "Collision"))
-            << "the bounce did not reach the device";
+        std::string win, bounce;
+        EXPECT_TRUE(Heard(all, window > tenSeconds ? window - tenSeconds : 0, window, "Win", &win))
+            << "the win cue did not reach the device before the window showed at "
+            << SecondsAt(atWindow) << " s (its quarters matched by " << win << "); "
+            << Played(audio);
+        EXPECT_TRUE(Heard(all, swipe, all.size(), "Collision", &bounce))
+            << "the bounce did not reach the device after the swipe at " << SecondsAt(beforeBounce)
+            << " s (its quarters matched by " << bounce << "); " << Played(audio);
         // And nothing like the win cue where it was not played.
         EXPECT_FALSE(Heard(all, swipe, all.size(), "Win"));
     } else {
@@ -368,6 +416,43 @@ TEST_P(DesktopSound, TheWinCueAndABounceReachTheDeviceUnlessSoundEffectsAreOff) 
 
 INSTANTIATE_TEST_SUITE_P(SoundEffects, DesktopSound, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
+
+// A sound device that stops while the game plays (SDL's file driver stops the device when a
+// write fails, as on a full disk: /dev/full fails every write) is said once, opened again until
+// one answers, which is said once too, and the game plays on and quits as it always does.
+TEST(DesktopUnderXvfb, ASoundDeviceThatStopsIsSaidOnceAndOpenedAgain) {
+    if (!Have("Xvfb") || !Have("xdotool") || !Have("import"))
+        GTEST_SKIP() << "Xvfb, xdotool or import is not installed";
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    VirtualDisplay x;
+    ASSERT_EQ(x.failed, "") << "Xvfb did not start";
+    TempDir dir;
+    GameWindow g;
+    ASSERT_EQ(
+        g.Open(x, {"--data-dir", dir / "data"},
+               {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/full", "HARBOUR_FRAME_STATS=1"},
+               dir),
+        "");
+    const std::string stopped = "the sound device stopped", back = "a sound device answers again";
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string said = ReadFile(g.saidTo);
+        return said.find(stopped) != std::string::npos && said.find(back) != std::string::npos;
+    })) << g.Said();
+    ASSERT_TRUE(RequestClose(x.name, g.window));
+    int code = -1;
+    ASSERT_TRUE(Exited(g.pid, code)) << "the window did not close; " << g.Said();
+    g.pid = -1;
+    EXPECT_EQ(code, 0) << g.Said();
+    const std::string said = ReadFile(g.saidTo);
+    EXPECT_EQ(said.find(stopped), said.rfind(stopped)) << said;
+    EXPECT_EQ(said.find(back), said.rfind(back)) << said;
+    EXPECT_EQ(said.find("playing without sound"), std::string::npos) << said;
+    // The figures at the end count the losses (each device opened again stops at its first
+    // write, which may come after the close).
+    const std::size_t at = said.find("device stopped ");
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_GE(std::atoi(said.c_str() + at + std::strlen("device stopped ")), 1) << said;
+}
 
 // --level in a window plays on a copy of the saved record: the player's own record, further
 // along, is as it was when the window closes (which saves), and the window says so.

@@ -199,6 +199,72 @@ TEST_F(PhysicsFixture, ScaleAndParentsPlaceTheVolumeInTheWorld) {
     EXPECT_FALSE(Physics::Touching(box, far));
 }
 
+// A volume that moves is seen again at the next step however it moved, though nothing reads
+// its world placement back: written through local values (its own or a parent's), twice between
+// two steps, or through its own centre and size. Even changes put it on the marker, odd ones
+// take it off.
+TEST_F(PhysicsFixture, EveryChangeOfPlacementOrSettingsIsSeenAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(BoxCollider&, Transform& parent, int k)> change;
+    };
+    const Case cases[] = {
+        {"its own local position",
+         [](BoxCollider& box, Transform&, int k) {
+             box.GetTransform().SetLocalPosition({k % 2 ? 13.0f : 3.0f + 0.1f * k, 0, 0});
+         }},
+        {"its parent's position",
+         [](BoxCollider&, Transform& parent, int k) {
+             parent.SetLocalPosition(k % 2 ? Vector3{0, 0, 10} : Vector3{0.05f * k, 0, 0});
+         }},
+        {"its parent's turn",
+         [](BoxCollider&, Transform& parent, int k) {
+             parent.SetLocalEulerAngles({0, 180.0f * k, 0});
+         }},
+        {"its parent's scale",
+         [](BoxCollider&, Transform& parent, int k) {
+             parent.SetLocalScale(k % 2 ? Vector3{5, 1, 5} : Vector3{1.0f + 0.01f * k, 1, 1});
+         }},
+        {"its centre",
+         [](BoxCollider& box, Transform&, int k) {
+             box.center = {k % 2 ? 10.0f : 0.01f * k, 0, 0};
+         }},
+        {"its size",
+         [](BoxCollider& box, Transform&, int k) {
+             box.GetTransform().SetLocalPosition({6, 0, 0});
+             box.size = {k % 2 ? 1.0f : 6.0f + 0.1f * k, 1, 1};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& marker = Box("marker", {3, 0, 0});
+        SceneObject& parent = SceneObject::Create("parent");
+        auto& box = Box("box", {0, 0, 0});
+        box.GetTransform().SetParent(&parent.GetTransform(), false);
+        box.GetTransform().SetLocalPosition({3, 0, 0});
+        c.change(box, parent.GetTransform(), 0);
+        run.Step();
+        ASSERT_TRUE(Physics::Touching(box, marker));
+        Take();
+        for (int k = 1; k <= 6; ++k) {
+            SCOPED_TRACE(k);
+            // Twice in one frame: onto the marker, then off it again.
+            if (k == 3) c.change(box, parent.GetTransform(), 4);
+            c.change(box, parent.GetTransform(), k);
+            run.Step();
+            const bool on = k % 2 == 0;
+            EXPECT_EQ(Physics::Touching(box, marker), on);
+            const Lines heard = on ? Lines{"marker enter box", "box enter marker"}
+                                   : Lines{"marker exit box", "box exit marker"};
+            EXPECT_EQ(Take(), heard);
+        }
+        SceneObject::Destroy(marker.Owner());
+        SceneObject::Destroy(parent);
+        run.Step();
+        Take();
+    }
+}
+
 TEST_F(PhysicsFixture, ClosestPointOnBoundsClampsToTheWorldBox) {
     auto& rock = Box("rock", {2, 0, 0}, {2, 2, 2});
     struct Case {

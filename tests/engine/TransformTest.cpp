@@ -266,3 +266,54 @@ TEST_F(TransformFixture, KeptWorldValuesMatchAFreshWalkAndChangeMarksFollowChang
         }
     }
 }
+
+// Only the leaf of a chain is read between changes, so the changed ancestor itself is never read
+// again: every later change above must still reach the leaf's kept values and its change mark.
+TEST_F(TransformFixture, ALeafReadAloneFollowsEveryLaterChangeAbove) {
+    struct Case {
+        const char* name;
+        int changed;  // 0: the root, 1: the middle
+        std::function<void(Transform&, int)> change;
+    };
+    const Case cases[] = {
+        {"the root moves", 0,
+         [](Transform& t, int k) {
+             t.SetLocalPosition({1.0f + k, 0, 2.0f * k});
+         }},
+        {"the middle moves", 1,
+         [](Transform& t, int k) {
+             t.SetLocalPosition({0, 0.5f * k, 3.0f - k});
+         }},
+        {"the root turns", 0,
+         [](Transform& t, int k) {
+             t.SetLocalEulerAngles({0, 20.0f + 35.0f * k, 0});
+         }},
+        {"the middle scales", 1,
+         [](Transform& t, int k) {
+             t.SetLocalScale({1.0f + k, 1, 2.0f - 0.25f * k});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform& root = Make("root");
+        Transform& mid = Make("mid");
+        Transform& leaf = Make("leaf");
+        mid.SetParent(&root);
+        leaf.SetParent(&mid);
+        mid.SetLocalPosition({0.5f, 0, -2});
+        leaf.SetLocalPosition({0.1f, 0.2f, 0.3f});
+        Transform& changed = c.changed == 0 ? root : mid;
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            (void)leaf.Position();
+            (void)leaf.Rotation();
+            const std::uint64_t mark = leaf.ChangeMark();
+            c.change(changed, k + 1);
+            EXPECT_NE(leaf.ChangeMark(), mark);
+            EXPECT_TRUE(SameBits(leaf.Position(), FreshPosition(leaf)))
+                << leaf.Position() << " fresh " << FreshPosition(leaf);
+            EXPECT_TRUE(SameBits(leaf.Rotation(), FreshRotation(leaf)));
+            EXPECT_TRUE(SameBits(leaf.LossyScale(), FreshScale(leaf)));
+        }
+    }
+}

@@ -2,18 +2,23 @@
 // the "#localize_" placeholder), and drawn with the game's fonts it has no unknown glyph and no ink
 // outside its box and none smaller than 11 pixels (its ink at least as tall as the same text's
 // at 11 pixels), at phone portrait, desktop landscape and the smallest screens, 360 x 640 either
-// way round. The language menu relabels every
-// screen at once and stores the choice for the next start.
+// way round; the buttons shown there lie on the screen, big enough for a finger and
+// apart from each other. The language menu relabels every screen at once and stores the choice
+// for the next start.
 //
 // Set HARBOUR_SCREENSHOTS to a folder to keep the pictures (<screen>-<language>-<aspect>.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScreenLayout.h"
 #include "engine/ui/UIFrame.h"
 #include "flow/HUDPanelController.h"
 #include "flow/LanguageMenu.h"
@@ -47,6 +52,10 @@ const Aspect kAspects[] = {{"phone-portrait", {1080, 2340}},
                            {"small-portrait", {360, 640}},
                            {"small-landscape", {640, 360}}};
 constexpr float kSmallestText = 11;  // pixels
+// Between two buttons a touch can reach, and the shorter side of each, as shares of the screen's
+// shorter side.
+constexpr float kButtonGap = 0.015f;
+constexpr float kSmallestButton = 0.08f;
 
 // The keys of the "localize" tables, from the English table on disk.
 std::set<std::string> TableKeys() {
@@ -129,7 +138,50 @@ class LabelsTest : public ScreensTest, public testing::WithParamInterface<Offere
             }
             EXPECT_GT(texts, 0);
             EXPECT_EQ(raster.Stats().overflowingTexts, 0);
+            ExpectButtonsApart(ScreenGeometry::ForSize(a.screen));
         }
+    }
+
+    // The buttons a player sees to press (those of the window open on top, else those of the
+    // screens; a locked one too, since a finger aimed at its neighbour may land on it) lie on the
+    // screen, are big enough for a finger and keep a gap between them, so a press lands on the
+    // button meant.
+    static void ExpectButtonsApart(const ScreenGeometry& screen) {
+        const auto frames = UIFrame::ActiveFrames();
+        const UIWindow* window = frames.empty() ? nullptr : frames.back()->CurrentWindow();
+        struct Shown {
+            std::string name;
+            ScreenRect rect;
+        };
+        std::vector<Shown> shown;
+        for (const Button* b : SceneObject::FindObjectsOfType<Button>()) {
+            if (!b->Enabled() || !b->Owner().ActiveInHierarchy()) continue;
+            if (window && !Below(b->Owner(), window->Owner())) continue;
+            if (auto rect = LayoutRectOf(b->Owner(), screen))
+                shown.push_back({b->Owner().Name(), *rect});
+        }
+        const float shorter = std::min(screen.size.x, screen.size.y);
+        const float gap = kButtonGap * shorter, smallest = kSmallestButton * shorter;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const ScreenRect& r = shown[i].rect;
+            EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= screen.size.x + 0.5f &&
+                        r.max.y <= screen.size.y + 0.5f)
+                << shown[i].name << " is not all on the screen";
+            EXPECT_GE(std::min(r.Width(), r.Height()), smallest)
+                << shown[i].name << " is too small to hit";
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const ScreenRect& o = shown[j].rect;
+                const float apart = std::max(std::max(o.min.x - r.max.x, r.min.x - o.max.x),
+                                             std::max(o.min.y - r.max.y, r.min.y - o.max.y));
+                EXPECT_GE(apart, gap) << shown[i].name << " and " << shown[j].name << " are "
+                                      << apart << " pixels apart";
+            }
+        }
+    }
+    static bool Below(const SceneObject& o, const SceneObject& root) {
+        for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
+            if (&t->Owner() == &root) return true;
+        return false;
     }
 
     void OpenAndShoot(const char* screenId, const std::string& name) {
