@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the libFuzzer harnesses of tests/fuzz/ (clang, AddressSanitizer and UBSan) in build-fuzz/.
+# Runs the libFuzzer harnesses of tests/fuzz/ (clang, AddressSanitizer and UBSan), built in the
+# sanitizer tree build-asan-clang/ (scripts/test.sh --sanitize builds them there beside the suites).
 #   scripts/fuzz.sh [SECONDS] [HARNESS...]   each harness for SECONDS (default 15), all by default
 # Environment:
 #   HARBOUR_FUZZ_RUNS=N       stop each harness after N executions instead of after SECONDS
@@ -14,10 +15,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-15}
 shift || true
 command -v clang++ >/dev/null || bash "$root/scripts/setup.sh"
+source "$root/scripts/trees.sh"
+harbour_tree sanitize
+harbour_configure "$root"
+objects="$root/$tree"
 build="$root/build-fuzz"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DHARBOUR_FUZZ=ON -DHARBOUR_SANITIZE=address,undefined -DHARBOUR_TESTS=OFF -DHARBOUR_BENCH=OFF \
-  >/dev/null
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
   for src in "$root"/tests/fuzz/*_fuzz.cpp; do
@@ -27,7 +29,7 @@ if [ ${#harnesses[@]} -eq 0 ]; then
 fi
 targets=()
 for h in "${harnesses[@]}"; do targets+=("${h}_fuzz"); done
-cmake --build "$build" -j "${HARBOUR_JOBS:-$(nproc)}" --target "${targets[@]}"
+cmake --build "$objects" -j "${HARBOUR_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 limit=(-max_total_time="$seconds")
 [ -n "${HARBOUR_FUZZ_RUNS:-}" ] && limit=(-runs="$HARBOUR_FUZZ_RUNS")
@@ -50,7 +52,7 @@ run_one() {
     [ "$workers" -gt 1 ] && log="$build/logs/$h.$w.log"
     logs+=("$log")
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$build/${h}_fuzz" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 -max_len="$max_len" \
+      "$objects/${h}_fuzz" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 -max_len="$max_len" \
       -print_final_stats=1 -artifact_prefix="$build/artifacts/$h/" \
       "$build/corpus/$h" $seeds >"$log" 2>&1 &
     wpids+=($!)

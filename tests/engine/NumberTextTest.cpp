@@ -20,8 +20,9 @@ namespace {
 
 // The samples' sizes: hundreds of thousands of values in an optimised build; a tenth of that in
 // an unoptimised one (the sanitizer build), whose run is there for memory errors, not for the
-// breadth of the comparison, and would take minutes over the long fixed forms.
-#if defined(__OPTIMIZE__)
+// breadth of the comparison, and would take minutes over the long fixed forms. (The suites' own
+// files are compiled without optimisation everywhere; HARBOUR_OPTIMISED says the engine is not.)
+#if defined(__OPTIMIZE__) || defined(HARBOUR_OPTIMISED)
 constexpr int kScale = 10;
 #else
 constexpr int kScale = 1;

@@ -7,16 +7,13 @@
 # (threads, fork, death tests); scripts/web.sh --test prints that list before it runs them.
 find_program(HARBOUR_NODE_PROGRAM ${HARBOUR_NODE})
 set(HARBOUR_WEB_GTEST ${HARBOUR_WEB_GTEST_SOURCES}/googletest)
-set(HARBOUR_WEB_GMOCK ${HARBOUR_WEB_GTEST_SOURCES}/googlemock)
 if(NOT EXISTS ${HARBOUR_WEB_GTEST}/src/gtest-all.cc)
   message(FATAL_ERROR "web build: no GoogleTest sources in ${HARBOUR_WEB_GTEST_SOURCES}; install "
-                      "libgtest-dev and libgmock-dev (scripts/setup.sh installs them)")
+                      "libgtest-dev (scripts/setup.sh installs it)")
 endif()
-add_library(harbour_web_gtest STATIC ${HARBOUR_WEB_GTEST}/src/gtest-all.cc
-                                     ${HARBOUR_WEB_GMOCK}/src/gmock-all.cc)
-target_include_directories(harbour_web_gtest SYSTEM PUBLIC ${HARBOUR_WEB_GTEST}/include
-                           ${HARBOUR_WEB_GMOCK}/include)
-target_include_directories(harbour_web_gtest PRIVATE ${HARBOUR_WEB_GTEST} ${HARBOUR_WEB_GMOCK})
+add_library(harbour_web_gtest STATIC ${HARBOUR_WEB_GTEST}/src/gtest-all.cc)
+target_include_directories(harbour_web_gtest SYSTEM PUBLIC ${HARBOUR_WEB_GTEST}/include)
+target_include_directories(harbour_web_gtest PRIVATE ${HARBOUR_WEB_GTEST})
 target_compile_options(harbour_web_gtest PRIVATE -O0 -w)
 target_compile_definitions(harbour_web_gtest PUBLIC GTEST_HAS_PTHREAD=0)
 
