@@ -26,6 +26,19 @@ namespace {
 constexpr engine::Color kWater{0.11f, 0.42f, 0.63f, 1};
 constexpr engine::Color kRed{0.86f, 0.18f, 0.14f, 1};
 
+// Waits until the window shows the win window open in full: its next-level button as the level
+// played headless at the window's size showed it.
+bool ShowsTheWinButton(const GameWindow& g, const VirtualDisplay& x, const std::string& shot,
+                       render::Image& image, const Rehearsal& level1) {
+    const WindowPoint button = *level1.nextButton;
+    return g.WaitForPicture(x, shot, image, [&](const render::Image& i) {
+        const render::Rgba8 p = i.At(button.x, button.y);
+        const render::Rgba8 want = level1.nextButtonShows;
+        return std::abs(p.r - want.r) <= 8 && std::abs(p.g - want.g) <= 8 &&
+               std::abs(p.b - want.b) <= 8;
+    });
+}
+
 }  // namespace
 
 TEST(DesktopUnderXvfb, PlaysAMouseSwipeAndLeavesItsInputRecordWhenTheWindowCloses) {
@@ -142,14 +155,7 @@ TEST_P(DesktopPlayThrough, Level1ToTheWinWindowAndOnToLevel2) {
 
     // The win window, open in full, with its next-level button.
     const WindowPoint button = *level1.nextButton;
-    ASSERT_TRUE(g.WaitForPicture(x, shot, image,
-                                 [&](const render::Image& i) {
-                                     const render::Rgba8 p = i.At(button.x, button.y);
-                                     const render::Rgba8 want = level1.nextButtonShows;
-                                     return std::abs(p.r - want.r) <= 8 &&
-                                            std::abs(p.g - want.g) <= 8 &&
-                                            std::abs(p.b - want.b) <= 8;
-                                 }))
+    ASSERT_TRUE(ShowsTheWinButton(g, x, shot, image, level1))
         << "the win window did not open; " << g.Said();
     Output(g.xdo + "mousemove --sync " + std::to_string(g.x + button.x) + " " +
            std::to_string(g.y + button.y) + " click 1");
@@ -344,14 +350,7 @@ TEST_P(DesktopSound, TheWinCueAndABounceReachTheDeviceUnlessSoundEffectsAreOff) 
     for (const RehearsedSwipe& s : level1.swipes)
         ASSERT_TRUE(PlaySwipe(g, x, shot, s)) << s.boat << " did not leave; " << g.Said();
     const WindowPoint button = *level1.nextButton;
-    ASSERT_TRUE(g.WaitForPicture(x, shot, image,
-                                 [&](const render::Image& i) {
-                                     const render::Rgba8 p = i.At(button.x, button.y);
-                                     const render::Rgba8 want = level1.nextButtonShows;
-                                     return std::abs(p.r - want.r) <= 8 &&
-                                            std::abs(p.g - want.g) <= 8 &&
-                                            std::abs(p.b - want.b) <= 8;
-                                 }))
+    ASSERT_TRUE(ShowsTheWinButton(g, x, shot, image, level1))
         << "the win window did not open; " << g.Said();
     // The win cue plays a second before the window shows, the last boat's sounds some seconds
     // before that: what the device has played by now ends with them.
