@@ -67,6 +67,14 @@ SceneObject* SceneObject::Find(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+std::uint64_t searchEpoch = 1;
+}  // namespace
+
+std::uint64_t SceneObject::SearchEpoch() {
+    return searchEpoch;
+}
+
 std::vector<SceneObject*> SceneObject::AllObjects() {
     std::vector<SceneObject*> out;
     World* w = World::Current();
@@ -87,6 +95,7 @@ void SceneObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now) ++searchEpoch;
     for (auto& c : components_) c->ownerActive_ = now;
     World& w = World::Get();
     // Snapshot: a hook may add components or children.
@@ -132,6 +141,7 @@ Component* AddComponentErased(SceneObject& owner, std::unique_ptr<Component> com
     // Added to an object that is being destroyed: it goes with the object, without hooks.
     c->destroying_ = owner.destroying_;
     owner.components_.push_back(std::move(component));
+    ++searchEpoch;
     if (update) {
         c->updateIndex_ = static_cast<std::int32_t>(w.updateList.size());
         w.updateList.push_back(c);

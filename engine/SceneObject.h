@@ -6,6 +6,7 @@
 //
 // Searches (Find, FindObjectOfType, FindObjectsOfType) walk the live objects in creation order,
 // and each object's components in the order they were added, so every run is deterministic.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,14 @@ class SceneObject final : public Object {
     static T* FindObjectOfType(bool includeInactive = false);
     template <class T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    // FindObjectOfType for a service looked up every frame, remembering a miss in `missedAt`
+    // (0: none yet): asked again while no object has gained a component or become active since,
+    // it answers none without walking the objects.
+    template <class T>
+    static T* FindObjectOfTypeUnlessMissed(std::uint64_t& missedAt);
+    // Moves on whenever an object gains a component or becomes active in the hierarchy: what a
+    // search found missing may be there since. Never 0.
+    static std::uint64_t SearchEpoch();
     static std::vector<SceneObject*> AllObjects();  // live objects in creation order
 
     const std::string& Name() const { return name_; }
@@ -152,6 +161,15 @@ T* SceneObject::FindObjectOfType(bool includeInactive) {
         if (auto* t = o->GetComponent<T>()) return t;
     }
     return nullptr;
+}
+
+template <class T>
+T* SceneObject::FindObjectOfTypeUnlessMissed(std::uint64_t& missedAt) {
+    const std::uint64_t epoch = SearchEpoch();
+    if (missedAt == epoch) return nullptr;
+    T* found = FindObjectOfType<T>();
+    missedAt = found ? 0 : epoch;
+    return found;
 }
 
 template <class T>

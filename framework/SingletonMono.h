@@ -7,6 +7,7 @@
 //
 // T derives from SingletonMono<T>. A T that overrides OnCreate calls this base's OnCreate first
 // and returns if IsDestroying() is then true (it was a duplicate).
+#include <cstdint>
 #include <mutex>
 
 #include "engine/Component.h"
@@ -33,7 +34,7 @@ class SingletonMono : public engine::Component {
     static T* Find() {
         EnsureReset();
         std::lock_guard lock(syncRoot);
-        if (!instance) instance = engine::SceneObject::FindObjectOfType<T>();
+        if (!instance) instance = engine::SceneObject::FindObjectOfTypeUnlessMissed<T>(missedAt);
         return instance.Get();
     }
 
@@ -53,11 +54,15 @@ class SingletonMono : public engine::Component {
     SingletonMono() = default;
     static inline engine::Ref<T> instance;
     static inline std::recursive_mutex syncRoot;
+    static inline std::uint64_t missedAt = 0;  // when a search last found none (0: not yet)
 
   private:
     static void EnsureReset() {
         static const bool registered = [] {
-            engine::Engine::AddRunReset([] { instance = nullptr; });
+            engine::Engine::AddRunReset([] {
+                instance = nullptr;
+                missedAt = 0;
+            });
             return true;
         }();
         (void)registered;

@@ -8,6 +8,7 @@
 //
 // T derives from SingletonMonoDontDestroy<T>. A T that overrides OnDestroy calls this base's
 // OnDestroy too. All state but className exists once per T and is reset with each run.
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -52,7 +53,7 @@ class SingletonMonoDontDestroy : public engine::Component {
         EnsureReset();
         std::lock_guard lock(_lock);
         if (applicationIsQuitting) return nullptr;
-        if (!_instance) _instance = engine::SceneObject::FindObjectOfType<T>();
+        if (!_instance) _instance = engine::SceneObject::FindObjectOfTypeUnlessMissed<T>(missedAt);
         return _instance.Get();
     }
 
@@ -70,6 +71,7 @@ class SingletonMonoDontDestroy : public engine::Component {
     static inline engine::Ref<T> _instance;
     static inline std::recursive_mutex _lock;
     static inline bool applicationIsQuitting = false;
+    static inline std::uint64_t missedAt = 0;  // when a search last found none (0: not yet)
 
   private:
     static void EnsureReset() {
@@ -77,6 +79,7 @@ class SingletonMonoDontDestroy : public engine::Component {
             engine::Engine::AddRunReset([] {
                 _instance = nullptr;
                 applicationIsQuitting = false;
+                missedAt = 0;
             });
             return true;
         }();

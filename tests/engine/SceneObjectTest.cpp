@@ -156,6 +156,29 @@ TEST_F(EngineFixture, FindingIsInCreationOrderAndSkipsInactiveUnlessAsked) {
     EXPECT_EQ(SceneObject::FindObjectOfType<Quiet>(), nullptr);
 }
 
+// A search that remembers its miss finds what appears later all the same: a component added, an
+// object (or its parent) made active.
+TEST_F(EngineFixture, ARememberedMissStillFindsWhatIsAddedOrActivatedSince) {
+    std::uint64_t missed = 0;
+    EXPECT_EQ(SceneObject::FindObjectOfTypeUnlessMissed<Recorder>(missed), nullptr);
+    EXPECT_NE(missed, 0u);
+    EXPECT_EQ(SceneObject::FindObjectOfTypeUnlessMissed<Recorder>(missed), nullptr);
+    auto& added = Make("added");
+    EXPECT_EQ(SceneObject::FindObjectOfTypeUnlessMissed<Recorder>(missed), &added);
+    EXPECT_EQ(missed, 0u);
+
+    SceneObject& parent = SceneObject::Create("parent");
+    parent.SetActive(false);
+    SceneObject& child = SceneObject::Create("child");
+    child.GetTransform().SetParent(&parent.GetTransform());
+    Quiet& quiet = child.AddComponent<Quiet>();
+    std::uint64_t quietMissed = 0;
+    EXPECT_EQ(SceneObject::FindObjectOfTypeUnlessMissed<Quiet>(quietMissed), nullptr);
+    EXPECT_EQ(SceneObject::FindObjectOfTypeUnlessMissed<Quiet>(quietMissed), nullptr);
+    parent.SetActive(true);
+    EXPECT_EQ(SceneObject::FindObjectOfTypeUnlessMissed<Quiet>(quietMissed), &quiet);
+}
+
 TEST_F(EngineFixture, AFailureInAHookIsLoggedAndTheFrameGoesOn) {
     auto& bad = Make("bad");
     Make("good");
