@@ -267,33 +267,12 @@ class RecordReader {
         }
     }
 
-    void ReadResources(FastJson::Value& value, std::vector<ItemResources>& list) {
-        FastJson::Array array;
-        if (!json_.ArrayOrNull(value, array)) return;
-        list.clear();
-        int index = 0;
-        for (auto element : array) {
-            At("inventoryNew.resources", {}, index);
-            FastJson::Value entry;
-            json_.Check(element.get(entry));
-            ItemResources& e = list.emplace_back();
-            for (auto field : json_.AsObject(entry, "expected an object")) {
-                FastJson::Value member = Member(field, "inventoryNew.resources", index);
-                std::string_view key = context_.member;
-                if (key == "type")
-                    Int32(member, e.type);
-                else if (key == "idItem")
-                    Int32(member, e.idItem);
-                else if (key == "value")
-                    json_.Integer(member, kInt64Min, kInt64Max, e.value);
-                else
-                    json_.Skip(member);
-            }
-            ++index;
-        }
-    }
-
-    void ReadStacks(FastJson::Value& value, std::vector<ItemStack>& list, const char* section) {
+    // Reads an array of objects (or null: the list stays as it is) into `list`, one element an
+    // object; `read(key, member, element)` reads a member it knows and returns false for one it
+    // does not, which is skipped.
+    template <class T, class ReadMember>
+    void ReadList(FastJson::Value& value, std::vector<T>& list, const char* section,
+                  ReadMember&& read) {
         FastJson::Array array;
         if (!json_.ArrayOrNull(value, array)) return;
         list.clear();
@@ -302,54 +281,65 @@ class RecordReader {
             At(section, {}, index);
             FastJson::Value entry;
             json_.Check(element.get(entry));
-            ItemStack& e = list.emplace_back();
+            T& e = list.emplace_back();
             for (auto field : json_.AsObject(entry, "expected an object")) {
                 FastJson::Value member = Member(field, section, index);
-                std::string_view key = context_.member;
-                if (key == "type")
-                    Int32(member, e.type);
-                else if (key == "idItem")
-                    Int32(member, e.idItem);
-                else if (key == "idOnInventory")
-                    Int32(member, e.idOnInventory);
-                else if (key == "fragment")
-                    Int32(member, e.fragment);
-                else if (key == "level")
-                    Int32(member, e.level);
-                else
-                    json_.Skip(member);
+                if (!read(std::string_view(context_.member), member, e)) json_.Skip(member);
             }
             ++index;
         }
     }
 
+    void ReadResources(FastJson::Value& value, std::vector<ItemResources>& list) {
+        ReadList(value, list, "inventoryNew.resources",
+                 [this](std::string_view key, FastJson::Value& member, ItemResources& e) {
+                     if (key == "type")
+                         Int32(member, e.type);
+                     else if (key == "idItem")
+                         Int32(member, e.idItem);
+                     else if (key == "value")
+                         json_.Integer(member, kInt64Min, kInt64Max, e.value);
+                     else
+                         return false;
+                     return true;
+                 });
+    }
+
+    void ReadStacks(FastJson::Value& value, std::vector<ItemStack>& list, const char* section) {
+        ReadList(value, list, section,
+                 [this](std::string_view key, FastJson::Value& member, ItemStack& e) {
+                     if (key == "type")
+                         Int32(member, e.type);
+                     else if (key == "idItem")
+                         Int32(member, e.idItem);
+                     else if (key == "idOnInventory")
+                         Int32(member, e.idOnInventory);
+                     else if (key == "fragment")
+                         Int32(member, e.fragment);
+                     else if (key == "level")
+                         Int32(member, e.level);
+                     else
+                         return false;
+                     return true;
+                 });
+    }
+
     void ReadLevelStars(FastJson::Value& value, std::vector<LevelStars>& list) {
-        FastJson::Array array;
-        if (!json_.ArrayOrNull(value, array)) return;
-        list.clear();
-        int index = 0;
-        for (auto element : array) {
-            At("levelStars", {}, index);
-            FastJson::Value entry;
-            json_.Check(element.get(entry));
-            LevelStars& e = list.emplace_back();
-            for (auto field : json_.AsObject(entry, "expected an object")) {
-                FastJson::Value member = Member(field, "levelStars", index);
-                std::string_view key = context_.member;
-                if (key == "level")
-                    Int32(member, e.level);
-                else if (key == "stars")
-                    Int32(member, e.stars);
-                else if (key == "swipes")
-                    Int32(member, e.swipes);
-                else
-                    json_.Skip(member);
-            }
-            // Stars out of their range (a hand-edited record) are held within it, not refused:
-            // refusing would cost the player the whole record.
-            e.stars = std::clamp(e.stars, 0, LevelStars::kMaxStars);
-            ++index;
-        }
+        ReadList(value, list, "levelStars",
+                 [this](std::string_view key, FastJson::Value& member, LevelStars& e) {
+                     if (key == "level")
+                         Int32(member, e.level);
+                     else if (key == "stars")
+                         Int32(member, e.stars);
+                     else if (key == "swipes")
+                         Int32(member, e.swipes);
+                     else
+                         return false;
+                     return true;
+                 });
+        // Stars out of their range (a hand-edited record) are held within it, not refused:
+        // refusing would cost the player the whole record.
+        for (LevelStars& e : list) e.stars = std::clamp(e.stars, 0, LevelStars::kMaxStars);
     }
 
     void ReadEndless(FastJson::Value& value, EndlessProgress& out) {

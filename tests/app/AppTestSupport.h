@@ -16,7 +16,9 @@
 
 #include "app/App.h"
 #include "engine/Component.h"
+#include "engine/HeadlessPlatform.h"
 #include "engine/Math.h"
+#include "render/Typesetter.h"
 
 extern char** environ;
 
@@ -30,6 +32,19 @@ inline const std::filesystem::path kFixtureContent =
 inline constexpr engine::Vector2 kRedBoat{0, 2};
 inline constexpr engine::Vector2 kYellowBoat{-2.5f, -2.5f};
 inline constexpr float kOrthographicSize = 8;
+
+// A headless platform that draws with the rasteriser's text measure, `size` pixels large, its
+// storage in `folder` and no sound: what the picture tests look at.
+inline std::shared_ptr<engine::HeadlessPlatform> DrawingPlatform(
+    const std::filesystem::path& folder, engine::Vector2 size) {
+    engine::HeadlessSettings hs;
+    hs.storageFolder = folder;
+    hs.screenSize = size;
+    hs.keepAudio = false;
+    auto platform = std::make_shared<engine::HeadlessPlatform>(hs);
+    platform->SetTextMeasure(render::MeasureText);
+    return platform;
+}
 
 // A folder of its own, removed afterwards.
 struct TempDir {

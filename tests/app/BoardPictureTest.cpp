@@ -49,12 +49,8 @@ struct BoardPicture : ::testing::Test {
 
     void Start(const std::string& level, Size size) {
         run.reset();
-        engine::HeadlessSettings hs;
-        hs.storageFolder = dir.path;
-        hs.screenSize = {static_cast<float>(size.w), static_cast<float>(size.h)};
-        hs.keepAudio = false;
-        platform = std::make_shared<engine::HeadlessPlatform>(hs);
-        platform->SetTextMeasure(render::MeasureText);
+        platform = apptest::DrawingPlatform(
+            dir.path, {static_cast<float>(size.w), static_cast<float>(size.h)});
         engine::RunSettings s;
         s.platform = platform;
         s.contentRoot = HARBOUR_CONTENT_DIR;

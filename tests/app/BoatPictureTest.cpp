@@ -81,12 +81,7 @@ struct Level1Picture : ::testing::Test {
     // Starts the run with level 1 loaded (after anything that needs a run of its own, such as the
     // solver).
     void Start() {
-        engine::HeadlessSettings hs;
-        hs.storageFolder = dir.path;
-        hs.screenSize = {540, 1170};
-        hs.keepAudio = false;
-        platform = std::make_shared<engine::HeadlessPlatform>(hs);
-        platform->SetTextMeasure(render::MeasureText);
+        platform = apptest::DrawingPlatform(dir.path, {540, 1170});
         engine::RunSettings s;
         s.platform = platform;
         s.contentRoot = HARBOUR_CONTENT_DIR;

@@ -213,12 +213,8 @@ Rehearsal RehearseABounce(const std::string& scene, int width, int height) {
     TempDir dir;
     for (int i = 0;; ++i) {
         for (int w = 0; w < 2; ++w) {
-            engine::HeadlessSettings hs;
-            hs.screenSize = {static_cast<float>(width), static_cast<float>(height)};
-            hs.storageFolder = dir.path;
-            hs.keepAudio = false;
-            auto platform = std::make_shared<engine::HeadlessPlatform>(hs);
-            platform->SetTextMeasure(render::MeasureText);
+            auto platform =
+                DrawingPlatform(dir.path, {static_cast<float>(width), static_cast<float>(height)});
             engine::RunSettings s;
             s.platform = platform;
             engine::HeadlessRun run(s);
